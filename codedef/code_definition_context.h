@@ -11,15 +11,15 @@ class FieldCheck;
 struct MainDialogState;
 
 struct CodeDefinitionContext {
-  CVarnisDatamatrixDlg& dlg;
-  FieldCheck& check;
-  CConfigCodeDefinition& page;
+    CVarnisDatamatrixDlg& dlg;
+    FieldCheck& check;
+    CConfigCodeDefinition& page;
 
-  MainDialogState& state() const;
-  QString text(int id) const;
-  // A box owned by the main window; caption the language string captionId,
-  // or the application title when captionId is 0.
-  QMessageBox::StandardButton Message(int textId, int captionId, QMessageBox::Icon icon) const;
-  // The code type's name in the status bar (part 4).
-  void ShowCodeTypeInStatusBar(const QString& name) const;
+    MainDialogState& state() const;
+    QString text(int id) const;
+    // A box owned by the main window; caption the language string captionId,
+    // or the application title when captionId is 0.
+    QMessageBox::StandardButton Message(int textId, int captionId, QMessageBox::Icon icon) const;
+    // The code type's name in the status bar (part 4).
+    void ShowCodeTypeInStatusBar(const QString& name) const;
 };

@@ -10,24 +10,24 @@ class QComboBox;
 class QLabel;
 
 class CConfigCodeDefTab2 : public QWidget {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  explicit CConfigCodeDefTab2(CodeDefinitionContext& ctx, QWidget* parent = nullptr);
+    explicit CConfigCodeDefTab2(CodeDefinitionContext& ctx, QWidget* parent = nullptr);
 
-  void LoadLanguageTexts();
-  void ShowFilters();
-  // The three lists into the configuration and the configuration to the
-  // sensor; 0 written, else the status (shown).
-  int ApplyFilters();
-  void EnableControls(bool on);
-  void FocusFirstList();
-  QComboBox* list(int index) const { return lists_[index]; }
+    void LoadLanguageTexts();
+    void ShowFilters();
+    // The three lists into the configuration and the configuration to the
+    // sensor; 0 written, else the status (shown).
+    int ApplyFilters();
+    void EnableControls(bool on);
+    void FocusFirstList();
+    QComboBox* list(int index) const { return lists_[index]; }
 
 private:
-  void OnFilterChanged();
+    void OnFilterChanged();
 
-  CodeDefinitionContext& ctx_;
-  QComboBox* lists_[3] = {};
-  QLabel* labels_[3] = {};
-  bool filling_ = false;
+    CodeDefinitionContext& ctx_;
+    QComboBox* lists_[3] = {};
+    QLabel* labels_[3] = {};
+    bool filling_ = false;
 };

@@ -10,34 +10,34 @@
 class CAztecCodeGeometry;
 
 class CConfigCodeDefTab3Aztec : public TwoDCodeTab {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  enum Field { Contrast };
+    enum Field { Contrast };
 
-  explicit CConfigCodeDefTab3Aztec(CodeDefinitionContext& ctx, QWidget* parent = nullptr);
-  ~CConfigCodeDefTab3Aztec() override;
+    explicit CConfigCodeDefTab3Aztec(CodeDefinitionContext& ctx, QWidget* parent = nullptr);
+    ~CConfigCodeDefTab3Aztec() override;
 
-  std::uint8_t family() const override;
-  int ReadCodeData() override;
-  void ShowCodeData() override;
-  int SendCodeData() override;
-  int ValidateInput() override;
-  QComboBox* sizeFrom() const { return sizes_[0]; }
-  QComboBox* sizeTo() const { return sizes_[1]; }
-  CAztecCodeGeometry* geometryDialog();
+    std::uint8_t family() const override;
+    int ReadCodeData() override;
+    void ShowCodeData() override;
+    int SendCodeData() override;
+    int ValidateInput() override;
+    QComboBox* sizeFrom() const { return sizes_[0]; }
+    QComboBox* sizeTo() const { return sizes_[1]; }
+    CAztecCodeGeometry* geometryDialog();
 
 protected:
-  int RunGeometry() override;
-  bool CodeAt(int index, TaughtCode& out) const override;
-  bool Accepts(const TaughtCode& code) const override;
-  void ApplyCodes(const std::vector<TaughtCode>& codes) override;
+    int RunGeometry() override;
+    bool CodeAt(int index, TaughtCode& out) const override;
+    bool Accepts(const TaughtCode& code) const override;
+    void ApplyCodes(const std::vector<TaughtCode>& codes) override;
 
 private:
-  // The item of exactly that size; a size not in the list leaves the selection.
-  void SelectSize(QComboBox* list, int size);
+    // The item of exactly that size; a size not in the list leaves the selection.
+    void SelectSize(QComboBox* list, int size);
 
-  QComboBox* sizes_[2] = {};  // 1091 from, 1092 to
-  std::unique_ptr<CAztecCodeGeometry> geometryDialog_;
+    QComboBox* sizes_[2] = {};  // 1091 from, 1092 to
+    std::unique_ptr<CAztecCodeGeometry> geometryDialog_;
 };
 
 // The 34 Aztec symbol sizes (modules per side), ascending.

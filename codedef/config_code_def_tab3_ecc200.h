@@ -11,29 +11,29 @@
 class CECC200CodeGeometry;
 
 class CConfigCodeDefTab3ECC200 : public TwoDCodeTab {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  // The six edits in the order columns from, to, rows from, to, slant, contrast.
-  enum Field { ColsMin, ColsMax, RowsMin, RowsMax, Slant, Contrast, kFields };
+    // The six edits in the order columns from, to, rows from, to, slant, contrast.
+    enum Field { ColsMin, ColsMax, RowsMin, RowsMax, Slant, Contrast, kFields };
 
-  explicit CConfigCodeDefTab3ECC200(CodeDefinitionContext& ctx, QWidget* parent = nullptr);
-  ~CConfigCodeDefTab3ECC200() override;
+    explicit CConfigCodeDefTab3ECC200(CodeDefinitionContext& ctx, QWidget* parent = nullptr);
+    ~CConfigCodeDefTab3ECC200() override;
 
-  std::uint8_t family() const override;
-  int ReadCodeData() override;
-  void ShowCodeData() override;
-  int SendCodeData() override;
-  int ValidateInput() override;
-  CECC200CodeGeometry* geometryDialog();
+    std::uint8_t family() const override;
+    int ReadCodeData() override;
+    void ShowCodeData() override;
+    int SendCodeData() override;
+    int ValidateInput() override;
+    CECC200CodeGeometry* geometryDialog();
 
 protected:
-  int RunGeometry() override;
-  bool CodeAt(int index, TaughtCode& out) const override;
-  bool Accepts(const TaughtCode& code) const override;
-  void ApplyCodes(const std::vector<TaughtCode>& codes) override;
+    int RunGeometry() override;
+    bool CodeAt(int index, TaughtCode& out) const override;
+    bool Accepts(const TaughtCode& code) const override;
+    void ApplyCodes(const std::vector<TaughtCode>& codes) override;
 
 private:
-  std::unique_ptr<CECC200CodeGeometry> geometryDialog_;
+    std::unique_ptr<CECC200CodeGeometry> geometryDialog_;
 };
 
 // Slant: degrees to the radians the sensor keeps and back, with the

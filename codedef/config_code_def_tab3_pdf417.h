@@ -10,26 +10,26 @@
 class CPDF417CodeGeometry;
 
 class CConfigCodeDefTab3PDF417 : public TwoDCodeTab {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  enum Field { ColsMin, ColsMax, RowsMin, RowsMax, Contrast };
+    enum Field { ColsMin, ColsMax, RowsMin, RowsMax, Contrast };
 
-  explicit CConfigCodeDefTab3PDF417(CodeDefinitionContext& ctx, QWidget* parent = nullptr);
-  ~CConfigCodeDefTab3PDF417() override;
+    explicit CConfigCodeDefTab3PDF417(CodeDefinitionContext& ctx, QWidget* parent = nullptr);
+    ~CConfigCodeDefTab3PDF417() override;
 
-  std::uint8_t family() const override;
-  int ReadCodeData() override;
-  void ShowCodeData() override;
-  int SendCodeData() override;
-  int ValidateInput() override;
-  CPDF417CodeGeometry* geometryDialog();
+    std::uint8_t family() const override;
+    int ReadCodeData() override;
+    void ShowCodeData() override;
+    int SendCodeData() override;
+    int ValidateInput() override;
+    CPDF417CodeGeometry* geometryDialog();
 
 protected:
-  int RunGeometry() override;
-  bool CodeAt(int index, TaughtCode& out) const override;
-  bool Accepts(const TaughtCode& code) const override;
-  void ApplyCodes(const std::vector<TaughtCode>& codes) override;
+    int RunGeometry() override;
+    bool CodeAt(int index, TaughtCode& out) const override;
+    bool Accepts(const TaughtCode& code) const override;
+    void ApplyCodes(const std::vector<TaughtCode>& codes) override;
 
 private:
-  std::unique_ptr<CPDF417CodeGeometry> geometryDialog_;
+    std::unique_ptr<CPDF417CodeGeometry> geometryDialog_;
 };

@@ -16,32 +16,32 @@ class QLineEdit;
 struct MainDialogState;
 
 class FieldCheck : public QObject {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  // Where the focus went: true when the check is skipped for that target.
-  using Exempt = std::function<bool(QWidget* to)>;
-  using Check = std::function<void()>;
+    // Where the focus went: true when the check is skipped for that target.
+    using Exempt = std::function<bool(QWidget* to)>;
+    using Check = std::function<void()>;
 
-  explicit FieldCheck(MainDialogState& state, QObject* parent = nullptr);
+    explicit FieldCheck(MainDialogState& state, QObject* parent = nullptr);
 
-  // Runs check when edit loses the focus, unless exempt(to) says otherwise.
-  void watch(QLineEdit* edit, Check check, Exempt exempt = {});
-  // Runs f (which may show boxes) as a check: no other check starts meanwhile.
-  void runGuarded(const std::function<void()>& f);
-  bool checking() const { return checking_; }
+    // Runs check when edit loses the focus, unless exempt(to) says otherwise.
+    void watch(QLineEdit* edit, Check check, Exempt exempt = {});
+    // Runs f (which may show boxes) as a check: no other check starts meanwhile.
+    void runGuarded(const std::function<void()>& f);
+    bool checking() const { return checking_; }
 
-  // True when w is the control of that id ("id<id>") or inside it.
-  static bool isControl(const QWidget* w, int id);
+    // True when w is the control of that id ("id<id>") or inside it.
+    static bool isControl(const QWidget* w, int id);
 
 private:
-  void onFocusChanged(QWidget* old, QWidget* now);
+    void onFocusChanged(QWidget* old, QWidget* now);
 
-  struct Watched {
-    QPointer<QLineEdit> edit;
-    Check check;
-    Exempt exempt;
-  };
-  MainDialogState& state_;
-  std::vector<Watched> watched_;
-  bool checking_ = false;
+    struct Watched {
+        QPointer<QLineEdit> edit;
+        Check check;
+        Exempt exempt;
+    };
+    MainDialogState& state_;
+    std::vector<Watched> watched_;
+    bool checking_ = false;
 };

@@ -8,10 +8,10 @@
 
 // The words of one three-entry list, by the program's own string ids.
 using WordIds = std::array<int, 3>;
-inline constexpr WordIds kPolarityWords{301, 302, 303};   // dark_on_light, light_on_dark, any
-inline constexpr WordIds kMirrorWords{306, 307, 308};     // no, yes, any
-inline constexpr WordIds kGapWords{316, 317, 318};        // no, small, big
-inline constexpr WordIds kGridWords{319, 320, 321};       // any, fixed, variable
+inline constexpr WordIds kPolarityWords{301, 302, 303};  // dark_on_light, light_on_dark, any
+inline constexpr WordIds kMirrorWords{306, 307, 308};    // no, yes, any
+inline constexpr WordIds kGapWords{316, 317, 318};       // no, small, big
+inline constexpr WordIds kGridWords{319, 320, 321};      // any, fixed, variable
 inline constexpr int kYesWord = 311;
 inline constexpr int kNoWord = 312;
 

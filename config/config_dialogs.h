@@ -11,16 +11,16 @@ class QDialog;
 
 class CConfigDialogs : public ConfigDialogsService {
 public:
-  explicit CConfigDialogs(CConfigManager& manager);
-  void CancelNewItem() override;
-  void EndDialogs() override;
-  void RunNewItem(bool downloadToDevice) override;
-  void RunRename() override;
-  void RunInfo() override;
+    explicit CConfigDialogs(CConfigManager& manager);
+    void CancelNewItem() override;
+    void EndDialogs() override;
+    void RunNewItem(bool downloadToDevice) override;
+    void RunRename() override;
+    void RunInfo() override;
 
 private:
-  int Run(QDialog& dialog);
-  CConfigManager& manager_;
-  QPointer<CConfigNewItem> newItem_;
-  QPointer<QDialog> other_;
+    int Run(QDialog& dialog);
+    CConfigManager& manager_;
+    QPointer<CConfigNewItem> newItem_;
+    QPointer<QDialog> other_;
 };

@@ -16,57 +16,57 @@ class QPushButton;
 struct GridNotifyRecord;
 
 class CConfigFuncTestSeq : public QWidget {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  static constexpr int kRows = 32;
-  static constexpr int kRowHeight = 48;
-  static constexpr int kNumberWidth = 41;
-  static constexpr int kPictureWidth = 68;
+    static constexpr int kRows = 32;
+    static constexpr int kRowHeight = 48;
+    static constexpr int kNumberWidth = 41;
+    static constexpr int kPictureWidth = 68;
 
-  explicit CConfigFuncTestSeq(QWidget* parent = nullptr);
-  ~CConfigFuncTestSeq() override;
+    explicit CConfigFuncTestSeq(QWidget* parent = nullptr);
+    ~CConfigFuncTestSeq() override;
 
-  void Attach(CVarnisDatamatrixDlg& dlg);
-  // Whether a row may be shown again: the live image off and the test off.
-  void setDisplayAllowed(std::function<bool()> allowed) { displayAllowed_ = std::move(allowed); }
-  void LoadLanguageTexts();
-  // Display and Save on or off; on only while readings are kept (without
-  // one they would do nothing).
-  void EnableButtons(bool enable);
-  // The kept readings changed (a reading stored, the store emptied).
-  void RefreshButtons() { EnableButtons(buttonsWanted_); }
-  void EnableList(bool enable);
-  // Back to the first row, the highlight on row 1 alone, the grid focused.
-  void HighlightFirstRow();
-  void HighlightRow(int row);
+    void Attach(CVarnisDatamatrixDlg& dlg);
+    // Whether a row may be shown again: the live image off and the test off.
+    void setDisplayAllowed(std::function<bool()> allowed) { displayAllowed_ = std::move(allowed); }
+    void LoadLanguageTexts();
+    // Display and Save on or off; on only while readings are kept (without
+    // one they would do nothing).
+    void EnableButtons(bool enable);
+    // The kept readings changed (a reading stored, the store emptied).
+    void RefreshButtons() { EnableButtons(buttonsWanted_); }
+    void EnableList(bool enable);
+    // Back to the first row, the highlight on row 1 alone, the grid focused.
+    void HighlightFirstRow();
+    void HighlightRow(int row);
 
-  void OnDisplay();
-  void OnSave();
+    void OnDisplay();
+    void OnSave();
 
-  CGridCtrl* grid() const { return grid_; }
-  QPushButton* displayButton() const { return display_; }
-  QPushButton* saveButton() const { return save_; }
-  QLabel* label() const { return label_; }
-  // Set by Display, cleared when a test starts or stops.
-  bool m_bDisplay = false;
+    CGridCtrl* grid() const { return grid_; }
+    QPushButton* displayButton() const { return display_; }
+    QPushButton* saveButton() const { return save_; }
+    QLabel* label() const { return label_; }
+    // Set by Display, cleared when a test starts or stops.
+    bool m_bDisplay = false;
 
 protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  int OnGridNotify(const GridNotifyRecord& n);
-  // The rows from the first whose picture cell is selected or focused.
-  std::vector<int> ChosenRows() const;
-  bool DisplayAllowed() const { return !displayAllowed_ || displayAllowed_(); }
-  ImageStoreService* store() const;
-  QString SaveFolder() const;
-  bool busy() const;
+    int OnGridNotify(const GridNotifyRecord& n);
+    // The rows from the first whose picture cell is selected or focused.
+    std::vector<int> ChosenRows() const;
+    bool DisplayAllowed() const { return !displayAllowed_ || displayAllowed_(); }
+    ImageStoreService* store() const;
+    QString SaveFolder() const;
+    bool busy() const;
 
-  CVarnisDatamatrixDlg* dlg_ = nullptr;
-  CGridCtrl* grid_ = nullptr;
-  QLabel* label_ = nullptr;
-  QPushButton* display_ = nullptr;
-  QPushButton* save_ = nullptr;
-  std::function<bool()> displayAllowed_;
-  bool buttonsWanted_ = true;
+    CVarnisDatamatrixDlg* dlg_ = nullptr;
+    CGridCtrl* grid_ = nullptr;
+    QLabel* label_ = nullptr;
+    QPushButton* display_ = nullptr;
+    QPushButton* save_ = nullptr;
+    std::function<bool()> displayAllowed_;
+    bool buttonsWanted_ = true;
 };

@@ -7,16 +7,16 @@ class CVarnisDatamatrixDlg;
 class QLabel;
 
 class CConfigInfoDlg : public QDialog {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  CConfigInfoDlg(CVarnisDatamatrixDlg& dlg, QWidget* parent);
-  QLabel* control(int id) const { return controls_.value(id); }
-  // The full text of a value control (before it was shortened).
-  QString fullText(int id) const { return full_.value(id); }
+    CConfigInfoDlg(CVarnisDatamatrixDlg& dlg, QWidget* parent);
+    QLabel* control(int id) const { return controls_.value(id); }
+    // The full text of a value control (before it was shortened).
+    QString fullText(int id) const { return full_.value(id); }
 
 private:
-  void Fill();
-  CVarnisDatamatrixDlg& dlg_;
-  QMap<int, QLabel*> controls_;
-  QMap<int, QString> full_;
+    void Fill();
+    CVarnisDatamatrixDlg& dlg_;
+    QMap<int, QLabel*> controls_;
+    QMap<int, QString> full_;
 };

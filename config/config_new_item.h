@@ -4,17 +4,17 @@
 #include "config/config_name_dialog.h"
 
 class CConfigNewItem : public ConfigNameDialog {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  CConfigNewItem(CConfigManager& manager, QWidget* parent);
-  // Ends the dialog with Cancel (the connection was reset).
-  void CancelDialog();
+    CConfigNewItem(CConfigManager& manager, QWidget* parent);
+    // Ends the dialog with Cancel (the connection was reset).
+    void CancelDialog();
 
 protected:
-  void OnOK() override;
-  void OnEscape() override;
+    void OnOK() override;
+    void OnEscape() override;
 
 private:
-  // The file to load: its path, or "-1" (cancelled or gone).
-  QString AskConfigFile();
+    // The file to load: its path, or "-1" (cancelled or gone).
+    QString AskConfigFile();
 };

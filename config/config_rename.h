@@ -5,13 +5,13 @@
 #include "core/config_store.h"
 
 class CConfigRename : public ConfigNameDialog {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  CConfigRename(CConfigManager& manager, const CConfig& source, QWidget* parent);
+    CConfigRename(CConfigManager& manager, const CConfig& source, QWidget* parent);
 
 protected:
-  void OnOK() override;
+    void OnOK() override;
 
 private:
-  CConfig source_;
+    CConfig source_;
 };

@@ -10,13 +10,13 @@ class CVarnisDatamatrixDlg;
 class QPushButton;
 
 class CConfigurationButtons : public QWidget {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  explicit CConfigurationButtons(CVarnisDatamatrixDlg& dlg, QWidget* parent = nullptr);
-  QPushButton* button(int id) const;
-  void LoadLanguageTexts();
+    explicit CConfigurationButtons(CVarnisDatamatrixDlg& dlg, QWidget* parent = nullptr);
+    QPushButton* button(int id) const;
+    void LoadLanguageTexts();
 
 private:
-  CVarnisDatamatrixDlg& dlg_;
-  std::array<QPushButton*, kConfigCommands> buttons_{};
+    CVarnisDatamatrixDlg& dlg_;
+    std::array<QPushButton*, kConfigCommands> buttons_{};
 };

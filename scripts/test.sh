@@ -13,6 +13,9 @@ export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-/tmp/vt-runtime-$(id -u)}"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=offscreen
 
+echo "=== format: every C and C++ file as .clang-format makes it"
+bash scripts/check-format.sh
+
 presets=("$@")
 [ ${#presets[@]} -gt 0 ] || presets=(default asan-ubsan tsan fuzz)
 jobs=$(nproc)

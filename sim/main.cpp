@@ -30,8 +30,10 @@ namespace {
 void usage() {
     std::fprintf(stderr,
                  "usage: varnis-sim [--address A.B.C.D] [--port N] [--discovery-port N] [--live-port N]\n"
-                 "                  [--reading-period-ms N]  (readings in test and monitor states; 0: on trigger only)\n"
-                 "                  [--plausible]  (configurations with values in range, as a real sensor keeps them)\n");
+                 "                  [--reading-period-ms N]  (readings in test and monitor states; 0: on "
+                 "trigger only)\n"
+                 "                  [--plausible]  (configurations with values in range, as a real sensor "
+                 "keeps them)\n");
 }
 
 bool readPort(const std::string& value, long& port) {
@@ -57,16 +59,17 @@ int main(int argc, char** argv) {
         std::string arg = argv[i];
         if (arg == "--plausible") {
             plausible = true;
-        } else if ((arg == "--address" || arg == "--port" || arg == "--discovery-port" || arg == "--live-port" ||
-             arg == "--reading-period-ms") &&
-            i + 1 < argc) {
+        } else if ((arg == "--address" || arg == "--port" || arg == "--discovery-port" ||
+                    arg == "--live-port" || arg == "--reading-period-ms") &&
+                   i + 1 < argc) {
             std::string value = argv[++i];
             if (arg == "--address") {
                 address = value;
             } else if (arg == "--reading-period-ms") {
                 char* end = nullptr;
                 readingPeriodMs = std::strtol(value.c_str(), &end, 10);
-                if (end == value.c_str() || *end != '\0' || readingPeriodMs < 0 || readingPeriodMs > 3600000) {
+                if (end == value.c_str() || *end != '\0' || readingPeriodMs < 0 ||
+                    readingPeriodMs > 3600000) {
                     std::fprintf(stderr, "varnis-sim: not a period: %s\n", value.c_str());
                     return 2;
                 }

@@ -12,39 +12,40 @@
 #include "services/view_services.h"
 
 class CMainBckgndBmp : public QLabel {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  static constexpr int kSourceWidth = 147;
-  static constexpr int kSourceHeight = 611;
+    static constexpr int kSourceWidth = 147;
+    static constexpr int kSourceHeight = 611;
 
-  explicit CMainBckgndBmp(QWidget* parent = nullptr);
-  // The same as setPixmap: the window's header look sets it that way.
-  void SetBitmap(const QPixmap& bitmap) { setPixmap(bitmap); }
+    explicit CMainBckgndBmp(QWidget* parent = nullptr);
+    // The same as setPixmap: the window's header look sets it that way.
+    void SetBitmap(const QPixmap& bitmap) { setPixmap(bitmap); }
 
 protected:
-  void paintEvent(QPaintEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };
 
 class CMonBckgndBmp : public QWidget {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  // renderOnPaint: the window's flag; render: the image view's Render.
-  CMonBckgndBmp(std::function<bool()> renderOnPaint, std::function<void()> render, QWidget* parent = nullptr);
+    // renderOnPaint: the window's flag; render: the image view's Render.
+    CMonBckgndBmp(std::function<bool()> renderOnPaint, std::function<void()> render,
+                  QWidget* parent = nullptr);
 
 protected:
-  void paintEvent(QPaintEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-  std::function<bool()> renderOnPaint_;
-  std::function<void()> render_;
+    std::function<bool()> renderOnPaint_;
+    std::function<void()> render_;
 };
 
 // The window's service that makes them.
 class WindowBackgrounds : public BackgroundStaticsService {
 public:
-  QLabel* MakeMainBackground(QWidget* parent) override { return new CMainBckgndBmp(parent); }
-  QWidget* MakeMonitorBackground(QWidget* parent, std::function<bool()> renderOnPaint,
-                                 std::function<void()> render) override {
-    return new CMonBckgndBmp(std::move(renderOnPaint), std::move(render), parent);
-  }
+    QLabel* MakeMainBackground(QWidget* parent) override { return new CMainBckgndBmp(parent); }
+    QWidget* MakeMonitorBackground(QWidget* parent, std::function<bool()> renderOnPaint,
+                                   std::function<void()> render) override {
+        return new CMonBckgndBmp(std::move(renderOnPaint), std::move(render), parent);
+    }
 };

@@ -10,24 +10,24 @@
 
 class ImageStore : public ImageStoreService {
 public:
-  ImageStore();
-  ~ImageStore() override;
-  void AttachView(const ViewHost& host) override;
-  int AddFrame(int passFlag) override { return store_.AddFrame(passFlag); }
-  void ResetSlots() override { store_.ResetSlots(); }
-  void FreeFrames() override { store_.FreeFrames(); }
-  int frameCount() const override { return store_.frameCount(); }
-  int ShowFrame(int index) override { return store_.ShowFrame(index); }
-  int ExportHtml(int index, const QString& pagePath) override { return store_.ExportHtml(index, pagePath); }
-  void setGrid(CGridCtrl* grid) override;
-  void DrawThumbnails(QPainter& painter) const override { store_.DrawThumbnails(painter); }
+    ImageStore();
+    ~ImageStore() override;
+    void AttachView(const ViewHost& host) override;
+    int AddFrame(int passFlag) override { return store_.AddFrame(passFlag); }
+    void ResetSlots() override { store_.ResetSlots(); }
+    void FreeFrames() override { store_.FreeFrames(); }
+    int frameCount() const override { return store_.frameCount(); }
+    int ShowFrame(int index) override { return store_.ShowFrame(index); }
+    int ExportHtml(int index, const QString& pagePath) override { return store_.ExportHtml(index, pagePath); }
+    void setGrid(CGridCtrl* grid) override;
+    void DrawThumbnails(QPainter& painter) const override { store_.DrawThumbnails(painter); }
 
-  // The clock of the exported page's date line (local time); the system
-  // clock by default.
-  void setClock(std::function<QDateTime()> now) { now_ = std::move(now); }
-  ResultImageStore& store() { return store_; }
+    // The clock of the exported page's date line (local time); the system
+    // clock by default.
+    void setClock(std::function<QDateTime()> now) { now_ = std::move(now); }
+    ResultImageStore& store() { return store_; }
 
 private:
-  ResultImageStore store_;
-  std::function<QDateTime()> now_;
+    ResultImageStore store_;
+    std::function<QDateTime()> now_;
 };

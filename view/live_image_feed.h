@@ -11,26 +11,26 @@
 class CDirectX;
 
 class LiveImageFeed : public QObject {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  explicit LiveImageFeed(CDirectX& view, QObject* parent = nullptr);
+    explicit LiveImageFeed(CDirectX& view, QObject* parent = nullptr);
 
-  // Any thread. True when it sent a notification (none was pending).
-  bool offer(LiveFrame frame);
-  // Shows the newest frame now, as the notification does (GUI thread).
-  void showNewest();
+    // Any thread. True when it sent a notification (none was pending).
+    bool offer(LiveFrame frame);
+    // Shows the newest frame now, as the notification does (GUI thread).
+    void showNewest();
 
-  const LiveFrameHandover& handover() const { return handover_; }
-  int framesShown() const { return shown_.load(); }
+    const LiveFrameHandover& handover() const { return handover_; }
+    int framesShown() const { return shown_.load(); }
 
-  // A grey QImage over the frame's own pixels (no copy).
-  static QImage toImage(LiveFrame frame);
+    // A grey QImage over the frame's own pixels (no copy).
+    static QImage toImage(LiveFrame frame);
 
 signals:
-  void frameShown(int number);
+    void frameShown(int number);
 
 private:
-  CDirectX& view_;
-  LiveFrameHandover handover_;
-  std::atomic<int> shown_{0};
+    CDirectX& view_;
+    LiveFrameHandover handover_;
+    std::atomic<int> shown_{0};
 };

@@ -10,37 +10,37 @@ class QScrollBar;
 class CDirectX;
 
 class PictureControl : public QWidget {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  static constexpr int kWidth = 480;
-  static constexpr int kHeight = 360;
+    static constexpr int kWidth = 480;
+    static constexpr int kHeight = 360;
 
-  PictureControl(CDirectX& view, QWidget* parent);
+    PictureControl(CDirectX& view, QWidget* parent);
 
-  QScrollBar* horizontalScrollBar() const { return hScroll_; }  // m_wndPictureHScroll
-  QScrollBar* verticalScrollBar() const { return vScroll_; }    // m_wndPictureVScroll
-  void showScrollBars(bool shown);
-  // Where the surface is shown: the whole control, less the scroll bars'
-  // extent while zoomed (also when they are hidden, so the mouse mapping and
-  // the copy agree).
-  QRect pictureArea() const;
-  // Sets both scroll positions without taking them as a scroll.
-  void setScrollPositions(int x, int y);
-  int paintCount() const { return paints_; }
-  // The view is going: paint nothing from now on.
-  void detach() { view_ = nullptr; }
+    QScrollBar* horizontalScrollBar() const { return hScroll_; }  // m_wndPictureHScroll
+    QScrollBar* verticalScrollBar() const { return vScroll_; }    // m_wndPictureVScroll
+    void showScrollBars(bool shown);
+    // Where the surface is shown: the whole control, less the scroll bars'
+    // extent while zoomed (also when they are hidden, so the mouse mapping and
+    // the copy agree).
+    QRect pictureArea() const;
+    // Sets both scroll positions without taking them as a scroll.
+    void setScrollPositions(int x, int y);
+    int paintCount() const { return paints_; }
+    // The view is going: paint nothing from now on.
+    void detach() { view_ = nullptr; }
 
 protected:
-  void paintEvent(QPaintEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-  void placeScrollBars();
-  void scrolled();
+    void placeScrollBars();
+    void scrolled();
 
-  CDirectX* view_;
-  QScrollBar* hScroll_;
-  QScrollBar* vScroll_;
-  QWidget* corner_;  // CScrollSideDlg: fills the corner between the two bars
-  int paints_ = 0;
+    CDirectX* view_;
+    QScrollBar* hScroll_;
+    QScrollBar* vScroll_;
+    QWidget* corner_;  // CScrollSideDlg: fills the corner between the two bars
+    int paints_ = 0;
 };

@@ -12,18 +12,18 @@
 
 class PictureScaler {
 public:
-  // Draws `from` (picture coordinates) of the picture over the whole target;
-  // false, drawing nothing, for a picture or target it does not take.
-  bool draw(QImage& target, const QImage& picture, const QRectF& from);
+    // Draws `from` (picture coordinates) of the picture over the whole target;
+    // false, drawing nothing, for a picture or target it does not take.
+    bool draw(QImage& target, const QImage& picture, const QRectF& from);
 
 private:
-  // For each target index along one axis, the picture index Qt samples.
-  static std::vector<int> samples(Qt::Orientation axis, int pictureLength, qreal fromStart, qreal fromLength,
-                                  int targetLength);
+    // For each target index along one axis, the picture index Qt samples.
+    static std::vector<int> samples(Qt::Orientation axis, int pictureLength, qreal fromStart,
+                                    qreal fromLength, int targetLength);
 
-  QSize pictureSize_;
-  QSize targetSize_;
-  QRectF from_;
-  std::vector<int> columns_;
-  std::vector<int> rows_;
+    QSize pictureSize_;
+    QSize targetSize_;
+    QRectF from_;
+    std::vector<int> columns_;
+    std::vector<int> rows_;
 };

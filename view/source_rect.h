@@ -13,8 +13,8 @@ int offsetOfScroll(int position, int visible, int extent);
 int scrollOfOffset(int offset, int visible, int extent);
 
 struct Axis {
-  int offset = 0;
-  int scroll = 0;
+    int offset = 0;
+    int scroll = 0;
 };
 // Centred on c, clamped to the picture.
 Axis centred(int centre, int visible, int extent);

@@ -9,35 +9,35 @@ class CDirectX;
 
 class CZoom {
 public:
-  static constexpr std::array<float, 6> kSteps{1.0f, 1.25f, 1.5f, 1.75f, 2.0f, 3.0f};
-  static constexpr int kLastStep = 5;
+    static constexpr std::array<float, 6> kSteps{1.0f, 1.25f, 1.5f, 1.75f, 2.0f, 3.0f};
+    static constexpr int kLastStep = 5;
 
-  CZoom(MainDialogState& state, CDirectX& view);
+    CZoom(MainDialogState& state, CDirectX& view);
 
-  // Step index 0..5 (others are ignored): factor and visible size, truncated.
-  void Apply(int index);
-  // Step 0, the whole picture centred, zoom tool unarmed.
-  void Reset();
-  // Sets zoom mode and goes one step in; nothing at step 5.
-  void ZoomIn();
-  // One step out in zoom mode; at step 0 only the window-of-interest drag is unarmed.
-  void ZoomOut();
-  void SetToolActive(bool active) { m_bToolActive = active; }
+    // Step index 0..5 (others are ignored): factor and visible size, truncated.
+    void Apply(int index);
+    // Step 0, the whole picture centred, zoom tool unarmed.
+    void Reset();
+    // Sets zoom mode and goes one step in; nothing at step 5.
+    void ZoomIn();
+    // One step out in zoom mode; at step 0 only the window-of-interest drag is unarmed.
+    void ZoomOut();
+    void SetToolActive(bool active) { m_bToolActive = active; }
 
-  float factor() const { return m_fFactor; }
-  int step() const { return m_nStep; }
-  int visibleWidth() const { return m_nVisibleWidth; }
-  int visibleHeight() const { return m_nVisibleHeight; }
-  bool zoomed() const { return m_bZoomed; }
-  bool toolActive() const { return m_bToolActive; }
+    float factor() const { return m_fFactor; }
+    int step() const { return m_nStep; }
+    int visibleWidth() const { return m_nVisibleWidth; }
+    int visibleHeight() const { return m_nVisibleHeight; }
+    bool zoomed() const { return m_bZoomed; }
+    bool toolActive() const { return m_bToolActive; }
 
 private:
-  MainDialogState& state_;
-  CDirectX& view_;
-  float m_fFactor = 1.0f;
-  int m_nStep = 0;
-  int m_nVisibleWidth = 640;
-  int m_nVisibleHeight = 480;
-  bool m_bZoomed = false;
-  bool m_bToolActive = false;
+    MainDialogState& state_;
+    CDirectX& view_;
+    float m_fFactor = 1.0f;
+    int m_nStep = 0;
+    int m_nVisibleWidth = 640;
+    int m_nVisibleHeight = 480;
+    bool m_bZoomed = false;
+    bool m_bToolActive = false;
 };

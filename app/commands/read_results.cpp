@@ -32,7 +32,8 @@ QImage GreyPixels(int width, int height, const std::uint8_t* pixels) {
     if (width <= 0 || height <= 0 || !pixels) return {};
     QImage out(width, height, QImage::Format_Grayscale8);
     for (int y = 0; y < height; ++y)
-        std::memcpy(out.scanLine(y), pixels + static_cast<std::size_t>(y) * width, static_cast<std::size_t>(width));
+        std::memcpy(out.scanLine(y), pixels + static_cast<std::size_t>(y) * width,
+                    static_cast<std::size_t>(width));
     return out;
 }
 
@@ -131,10 +132,12 @@ void CReadResults::ReadCode(int k, const CodeFetch& code) {
     CodeResultRecord& record = s_.m_CodeResults[slot];
     QualitySettings& quality = s_.m_CodeQuality[slot];
     if (flags & CODE_FLAG_ECC200) {
-        if (!code.detail.empty()) CECC200Results::GetInstance()->Extract(code.detail, SlotAs<Ecc200ResultRecord>(record));
+        if (!code.detail.empty())
+            CECC200Results::GetInstance()->Extract(code.detail, SlotAs<Ecc200ResultRecord>(record));
         if (!code.quality.empty()) CECC200QualityParams::GetInstance()->ReadAll(code.quality, quality);
     } else if (flags & CODE_FLAG_PDF417) {
-        if (!code.detail.empty()) CPDF417Results::GetInstance()->Extract(code.detail, SlotAs<Pdf417ResultRecord>(record));
+        if (!code.detail.empty())
+            CPDF417Results::GetInstance()->Extract(code.detail, SlotAs<Pdf417ResultRecord>(record));
         if (!code.quality.empty()) CPDF417QualityParams::GetInstance()->ReadAll(code.quality, quality);
     } else if (flags & (CODE_FLAG_QR | CODE_FLAG_AZTEC)) {
         if (!code.detail.empty()) {
@@ -146,8 +149,10 @@ void CReadResults::ReadCode(int k, const CodeFetch& code) {
         if (!code.quality.empty()) CECC200QualityParams::GetInstance()->ReadAll(code.quality, quality);
     } else if ((flags & CODE_FLAG_BARCODE) && !code.quality.empty()) {
         CBarcodeQualityParams::GetInstance()->ReadAll(code.quality, s_.m_BarcodeQuality[slot],
-                                                     (flags & CODE_FLAG_COMPOSITE) != 0);
+                                                      (flags & CODE_FLAG_COMPOSITE) != 0);
     }
 }
 
-int CReadResults::ShowCurrentImage(ImageViewService* view) { return ShowFetched(&GetCurrentImage, view); }
+int CReadResults::ShowCurrentImage(ImageViewService* view) {
+    return ShowFetched(&GetCurrentImage, view);
+}

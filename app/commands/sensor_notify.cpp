@@ -9,13 +9,13 @@
 #include <utility>
 
 #include "commands/main_dialog_helpers.h"
-#include "core/waiting_write.h"
 #include "core/code_types.h"
-#include "core/error_codes.h"
 #include "core/command_rows.h"
+#include "core/error_codes.h"
 #include "core/sensor_address.h"
 #include "core/sensor_command.h"
 #include "core/sensor_command_post.h"
+#include "core/waiting_write.h"
 #include "dravik/dravik.h"
 #include "dravik/results.h"
 #include "dravik/sensor_bitmap.h"
@@ -27,10 +27,10 @@
 #include "records/ecc200_quality_params.h"
 #include "records/pdf417_quality_params.h"
 #pragma pop_macro("slots")
+#include "core/dialog_state_rules.h"
 #include "services/prompt.h"
 #include "text/text_codecs.h"
 #include "update/software_update.h"
-#include "core/dialog_state_rules.h"
 #include "window/dialog_control.h"
 #include "window/main_commands.h"
 #include "window/main_window.h"
@@ -152,7 +152,8 @@ void CSensorNotify::OnReply(CommandReply reply) {
 void CSensorNotify::OnResultsListWaitOver() {
     MainDialogState& s = dlg_.state();
     // A disconnect or a lost connection meanwhile: the list is no longer wanted.
-    if (resultsListSession_ != engine_.Session() || !s.m_bConnected || s.m_nSensorState != 9 || s.m_bTestRunning) {
+    if (resultsListSession_ != engine_.Session() || !s.m_bConnected || s.m_nSensorState != 9 ||
+        s.m_bTestRunning) {
         EndOfCommand();
         return;
     }
@@ -221,12 +222,14 @@ void CSensorNotify::OnSensorNotify(int id, int status, CommandReply* reply) {
                 endsAtOnce = HandleReplyRow(id, status, reply);
             // The detection's start switched controls off: they come back on a failure too.
             if (error && id == CMD_AUTO_DETECT_CODE)
-                if (CodeDefinitionService* page = dlg_.panels().codeDefinition.get()) page->AutoDetectFailed();
+                if (CodeDefinitionService* page = dlg_.panels().codeDefinition.get())
+                    page->AutoDetectFailed();
             if (error && id == CMD_REVERT_CODE_DATA)
                 if (CodeDefinitionService* page = dlg_.panels().codeDefinition.get()) page->RevertFailed();
             // A regex test that failed found nothing: its error follows below.
             if (error && id == CMD_APPLY_REGEX)
-                if (ProcessInterfaceService* page = dlg_.panels().processInterface.get()) page->ShowRegexResult(0);
+                if (ProcessInterfaceService* page = dlg_.panels().processInterface.get())
+                    page->ShowRegexResult(0);
             // A failed configuration command: the manager's flags and tree recover.
             if (error)
                 if (auto& manager = dlg_.panels().configManager) manager->OnCommandFailed(id);
@@ -361,7 +364,8 @@ void CSensorNotify::RememberConnection() {
 void CSensorNotify::ShowReplyImage(CommandReply* reply) {
     // Only a new picture replaces the shown one.
     if (!reply || !reply->image) return;
-    if (ImageViewService* view = dlg_.panels().imageView.get()) view->ShowPicture(GreyToImage(std::move(*reply->image)));
+    if (ImageViewService* view = dlg_.panels().imageView.get())
+        view->ShowPicture(GreyToImage(std::move(*reply->image)));
 }
 
 void CSensorNotify::ReadStatistics(const ReadingFetch& fetched) {
@@ -422,8 +426,8 @@ bool CSensorNotify::ReadReading(int id, CommandReply* reply) {
     ShowReplyImage(reply);
     if (reader_.ReadSensorResults(fetched, panels.results.get()) != 0) return true;
     // Codes on a shown picture can be looked at closer.
-    if (id == CMD_GET_RESULT_WITH_IMAGE && s.m_nReadCount > 0 && panels.monitor && panels.monitor->imagesShown() &&
-        control)
+    if (id == CMD_GET_RESULT_WITH_IMAGE && s.m_nReadCount > 0 && panels.monitor &&
+        panels.monitor->imagesShown() && control)
         control->EnableZoomButtons(true);
     ReadStatistics(fetched);
     if (panels.results && panels.results->Refresh() != 0) return true;
@@ -432,7 +436,8 @@ bool CSensorNotify::ReadReading(int id, CommandReply* reply) {
         if (s.m_nSensorState == 7) {
             // A picture the function test could not keep is reported by the tail.
             if (panels.results)
-                if (const int stored = panels.results->StoreResultImage(); stored != 0 && libraryCallStatus_ == 0)
+                if (const int stored = panels.results->StoreResultImage();
+                    stored != 0 && libraryCallStatus_ == 0)
                     libraryCallStatus_ = stored;
             if (panels.functionTest) panels.functionTest->UpdateStatistics();
         }
@@ -576,11 +581,13 @@ bool CSensorNotify::HandleReplyRow(int id, int status, CommandReply* reply) {
             ShowWoiOverlay(dlg_);
             ShowReplyImage(reply);
             s.m_nCodeType = s.m_nDetectedCodeType;
-            if (CodeDefinitionService* page = dlg_.panels().codeDefinition.get()) page->ShowAutoDetectResult();
+            if (CodeDefinitionService* page = dlg_.panels().codeDefinition.get())
+                page->ShowAutoDetectResult();
             return false;
         case CMD_GET_SENSOR_GLOBALS:
             EndOfCommand();
-            if (SensorSettingsService* settings = dlg_.panels().sensorSettings.get()) settings->OnGlobalsRead();
+            if (SensorSettingsService* settings = dlg_.panels().sensorSettings.get())
+                settings->OnGlobalsRead();
             return false;
         case CMD_SET_SENSOR_GLOBALS:
             EndOfCommand();

@@ -67,8 +67,8 @@ struct ResultArgs {
     int withImage = 1;
 };
 
-using CommandArgs =
-    std::variant<std::monostate, ConnectArgs, SlotArgs, ValueArgs, ListArgs, RegexArgs, ResultArgs, ReadingArgs>;
+using CommandArgs = std::variant<std::monostate, ConnectArgs, SlotArgs, ValueArgs, ListArgs, RegexArgs,
+                                 ResultArgs, ReadingArgs>;
 
 struct SensorCommandRequest {
     int id = 0;
@@ -107,9 +107,9 @@ struct CommandReply {
     int storedResultCount = 0;
     std::u16string resultsText;
     std::vector<ResultListEntry> resultsList;
-    std::optional<GreyImage> image;  // a new picture, only when one came
-    ReadingFetch reading;            // a reading's records, fetched while the result was locked
-    std::string connectKey;          // the key the connect used
+    std::optional<GreyImage> image;     // a new picture, only when one came
+    ReadingFetch reading;               // a reading's records, fetched while the result was locked
+    std::string connectKey;             // the key the connect used
     bool updateConnectionLost = false;  // the update's image got no answer
 };
 

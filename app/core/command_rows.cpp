@@ -149,7 +149,8 @@ int Run(const SensorCommandRequest& r, CommandReply& reply, VtWindow window) {
             return SetState(Args<ValueArgs>(r).value);
         case CMD_START_LIVE_IMAGE: {
             const auto& a = Args<ConnectArgs>(r);
-            int status = CConfigMngt::StartLiveImage(Wide(a.host), a.port != 0 ? a.port : kDefaultLiveImagePort);
+            int status =
+                CConfigMngt::StartLiveImage(Wide(a.host), a.port != 0 ? a.port : kDefaultLiveImagePort);
             // Already running is as good as started; other failures are reported.
             return status == COMM_LIVE_IMAGE_ALREADY_RUNNING ? 0 : status;
         }
@@ -256,7 +257,8 @@ int Run(const SensorCommandRequest& r, CommandReply& reply, VtWindow window) {
         }
         case CMD_AUTO_DETECT_CODE: {
             const auto& a = Args<ValueArgs>(r);
-            const int status = AutoDetectCode(a.value, a.second, &reply.detectedCodeType, &reply.detectedValue);
+            const int status =
+                AutoDetectCode(a.value, a.second, &reply.detectedCodeType, &reply.detectedValue);
             // The picture the detection looked at, when one comes.
             BitmapHolder bitmap;
             if (status == 0) GetCurrentImage(&bitmap.bitmap);

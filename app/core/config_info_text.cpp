@@ -19,19 +19,27 @@ int FilterTextId(int filter) {
 
 int OutputModeTextId(int mode) {
     switch (mode) {
-        case 1: return 8035;
-        case 3: return 8036;
-        case 5: return 8037;
-        case 7: return 8038;
-        case 9: return 8039;
-        case 11: return 8040;
-        default: return 0;
+        case 1:
+            return 8035;
+        case 3:
+            return 8036;
+        case 5:
+            return 8037;
+        case 7:
+            return 8038;
+        case 9:
+            return 8039;
+        case 11:
+            return 8040;
+        default:
+            return 0;
     }
 }
 
 }  // namespace
 
-ConfigInfoTexts BuildConfigInfoTexts(const ConfigInfoInput& in, const std::function<std::u16string(int)>& text) {
+ConfigInfoTexts BuildConfigInfoTexts(const ConfigInfoInput& in,
+                                     const std::function<std::u16string(int)>& text) {
     ConfigInfoTexts out;
     auto& v = out.values;
     static const ConfigurationRecords kNone;
@@ -44,7 +52,8 @@ ConfigInfoTexts BuildConfigInfoTexts(const ConfigInfoInput& in, const std::funct
     v[1083] = text(r.imageQuality.Logarithmic == 1 ? 7908 : 7907);
     ExposureTable table;
     const int count = BuildExposureTable(table);
-    v[1082] = ExposureText(table, FindExposureStep(table, count, r.imageQuality.ExposureTime), text(8612), text(8611));
+    v[1082] = ExposureText(table, FindExposureStep(table, count, r.imageQuality.ExposureTime), text(8612),
+                           text(8611));
     const int codeName = CMisc::GetCodeTypeStringId(r.codeDefinition.CodeType);
     v[1084] = codeName > 0 ? text(codeName) : u"";
     const int recognition = r.codeDefinition.Recognition;
@@ -95,15 +104,23 @@ ConfigInfoTexts BuildConfigInfoTexts(const ConfigInfoInput& in, const std::funct
     else
         v[1095] = text(7820);
     switch (t.TriggerSource) {
-        case 1: v[1094] = text(8607); break;
+        case 1:
+            v[1094] = text(8607);
+            break;
         case 2: {
             const int type = in.processInterfaceType;
             v[1094] = text(type == 0 ? 7806 : type == 2 ? 7835 : 7805);
             break;
         }
-        case 3: v[1094] = text(8605); break;
-        case 4: v[1094] = text(8613); break;
-        default: v[1094] = text(8606); break;
+        case 3:
+            v[1094] = text(8605);
+            break;
+        case 4:
+            v[1094] = text(8613);
+            break;
+        default:
+            v[1094] = text(8606);
+            break;
     }
     return out;
 }

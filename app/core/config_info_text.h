@@ -23,4 +23,5 @@ struct ConfigInfoTexts {
 };
 
 // text(id) gives a language string.
-ConfigInfoTexts BuildConfigInfoTexts(const ConfigInfoInput& in, const std::function<std::u16string(int)>& text);
+ConfigInfoTexts BuildConfigInfoTexts(const ConfigInfoInput& in,
+                                     const std::function<std::u16string(int)>& text);

@@ -21,7 +21,8 @@ const CConfig* ConfigStore::Find(int number) const {
 }
 
 bool ConfigStore::GroupHasConfig(int group) const {
-    return std::any_of(configSlots.begin(), configSlots.end(), [group](const auto& s) { return s && s->group == group; });
+    return std::any_of(configSlots.begin(), configSlots.end(),
+                       [group](const auto& s) { return s && s->group == group; });
 }
 
 std::vector<int> ConfigStore::FreeNumbers(int current) const {
@@ -35,7 +36,8 @@ ConfigStore BuildConfigStore(const ParameterList& configList, const ParameterLis
     ConfigStore store;
     for (int g = 1; g <= kConfigGroups; ++g) {
         const std::size_t i = static_cast<std::size_t>(g - 1);
-        if (i < groupList.size()) store.groupNames[static_cast<std::size_t>(g)] = DecodeSensorText(groupList[i].stringValue);
+        if (i < groupList.size())
+            store.groupNames[static_cast<std::size_t>(g)] = DecodeSensorText(groupList[i].stringValue);
     }
     CConfigMngt table;
     table.RebuildConfigMap(configList);
@@ -78,53 +80,80 @@ int ConfigIcon(const CConfig& config) {
     using namespace TreeIcon;
     if (config.group == 0) return config.active ? kActiveConfig : kConfig;
     switch (config.masterState) {
-        case 1: return kMaster1;
-        case 2: return kMaster2;
-        case 3: return kMaster3;
-        default: return kConfig;
+        case 1:
+            return kMaster1;
+        case 2:
+            return kMaster2;
+        case 3:
+            return kMaster3;
+        default:
+            return kConfig;
     }
 }
 
 int CutIcon(int icon) {
     using namespace TreeIcon;
     switch (icon) {
-        case kActiveConfig: return kActiveConfigCut;
-        case kMaster2: return kMaster2Cut;
-        case kConfig: return kConfigCut;
-        case kMaster1: return kMaster1Cut;
-        case kMaster3: return kMaster3Cut;
-        default: return icon;
+        case kActiveConfig:
+            return kActiveConfigCut;
+        case kMaster2:
+            return kMaster2Cut;
+        case kConfig:
+            return kConfigCut;
+        case kMaster1:
+            return kMaster1Cut;
+        case kMaster3:
+            return kMaster3Cut;
+        default:
+            return icon;
     }
 }
 
 int UncutIcon(int icon) {
     using namespace TreeIcon;
     switch (icon) {
-        case kActiveConfigCut: return kActiveConfig;
-        case kMaster2Cut: return kMaster2;
-        case kConfigCut: return kConfig;
-        case kMaster1Cut: return kMaster1;
-        case kMaster3Cut: return kMaster3;
-        default: return icon;
+        case kActiveConfigCut:
+            return kActiveConfig;
+        case kMaster2Cut:
+            return kMaster2;
+        case kConfigCut:
+            return kConfig;
+        case kMaster1Cut:
+            return kMaster1;
+        case kMaster3Cut:
+            return kMaster3;
+        default:
+            return icon;
     }
 }
 
 int MasterStateOfIcon(int icon) {
     using namespace TreeIcon;
     switch (icon) {
-        case kMaster1: case kMaster1Cut: return 1;
-        case kMaster2: case kMaster2Cut: return 2;
-        case kMaster3: case kMaster3Cut: return 3;
-        default: return 0;
+        case kMaster1:
+        case kMaster1Cut:
+            return 1;
+        case kMaster2:
+        case kMaster2Cut:
+            return 2;
+        case kMaster3:
+        case kMaster3Cut:
+            return 3;
+        default:
+            return 0;
     }
 }
 
 int MasterRequestType(int masterState, bool capture) {
     switch (masterState) {
-        case 2: return 3;
-        case 1: return capture ? 0 : 3;
-        case 3: return 2;
-        default: return capture ? 1 : 2;
+        case 2:
+            return 3;
+        case 1:
+            return capture ? 0 : 3;
+        case 3:
+            return 2;
+        default:
+            return capture ? 1 : 2;
     }
 }
 
@@ -136,19 +165,20 @@ SelectionKind SelectionKindOf(int icon, bool parentIsRoot) {
     return MasterStateOfIcon(icon) >= 2 ? SelectionKind::GroupedHigh : SelectionKind::GroupedLow;
 }
 
-ConfigCommandStates CommandStatesFor(SelectionKind kind, bool groupHasConfig, bool active, bool clipboardFilled) {
+ConfigCommandStates CommandStatesFor(SelectionKind kind, bool groupHasConfig, bool active,
+                                     bool clipboardFilled) {
     ConfigCommandStates st;
     auto& on = st.on;
     const bool top = kind == SelectionKind::Root || kind == SelectionKind::Group;
     const bool config = !top;
     on[0] = top;  // New
     on[1] = (kind == SelectionKind::Group && groupHasConfig && !active) ||
-            (kind == SelectionKind::Ungrouped && !active);  // Activate
-    for (int i : {2, 3, 4, 5, 6, 8, 10}) on[static_cast<std::size_t>(i)] = config;  // Edit .. Copy
-    on[7] = top;                                       // Download to device
+            (kind == SelectionKind::Ungrouped && !active);                            // Activate
+    for (int i : {2, 3, 4, 5, 6, 8, 10}) on[static_cast<std::size_t>(i)] = config;    // Edit .. Copy
+    on[7] = top;                                                                      // Download to device
     on[9] = kind == SelectionKind::GroupedLow || kind == SelectionKind::GroupedHigh;  // Capture master
-    on[11] = top && clipboardFilled;                   // Paste
-    on[12] = kind == SelectionKind::GroupedLow;        // Group master
+    on[11] = top && clipboardFilled;                                                  // Paste
+    on[12] = kind == SelectionKind::GroupedLow;                                       // Group master
     st.fileTransfer = config ? 1 : 0;
     st.newDelete = config ? 0 : 1;
     return st;

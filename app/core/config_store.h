@@ -17,12 +17,12 @@ inline constexpr int kConfigGroups = 8;
 
 // One configuration slot as the manager keeps it.
 struct CConfig {
-    std::u16string name;          // display name, decoded
+    std::u16string name;           // display name, decoded
     std::uint8_t nameEncoded = 1;  // 1: the sensor sent the name encoded; 0: plain, escaped
-    int number = -1;              // 1..32
-    int group = -1;               // 1..8, 0 = no group
+    int number = -1;               // 1..32
+    int group = -1;                // 1..8, 0 = no group
     int active = 0;
-    int masterState = 0;          // 0 none, 1..3
+    int masterState = 0;  // 0 none, 1..3
     friend bool operator==(const CConfig&, const CConfig&) = default;
 };
 
@@ -89,7 +89,8 @@ struct ConfigCommandStates {
 // kind of selection; for a group whether it holds a configuration and is
 // the active group; for an ungrouped configuration whether it is the
 // active one; whether the clipboard is filled.
-ConfigCommandStates CommandStatesFor(SelectionKind kind, bool groupHasConfig, bool active, bool clipboardFilled);
+ConfigCommandStates CommandStatesFor(SelectionKind kind, bool groupHasConfig, bool active,
+                                     bool clipboardFilled);
 SelectionKind SelectionKindOf(int icon, bool parentIsRoot);
 
 // The checks of a typed configuration name: 0 or the message id.

@@ -13,15 +13,17 @@
 // each page that sets a group of controls itself (the configuration tree
 // sets the slot buttons, the pages the zoom and wizard buttons).
 struct ControlRequests {
-  int newDeleteButtons = -1;     // SetNewDeleteButtons: 1 free slot (New), 0 configuration (Delete), -1 both off
-  int fileTransferButtons = -1;  // SetFileTransferButtons: 1 configuration (Upload), 0 free (Download), -1 off
-  bool zoomButtons = false;      // EnableZoomButtons
-  int zoomTool = 0;              // pressed zoom tool while in zoom mode: 0 none, 1 zoom in, 2 zoom out
-  bool wizardButtons = false;    // EnableWizardButtons
-  bool connectButtonOff = false; // SetConnectButton(true): the panel holds nothing complete to connect to
-  bool connecting = false;       // a connect is posted and its reply not handled
-  bool connectionPanel = false;  // the connection panel is shown
-  friend bool operator==(const ControlRequests&, const ControlRequests&) = default;
+    int newDeleteButtons =
+        -1;  // SetNewDeleteButtons: 1 free slot (New), 0 configuration (Delete), -1 both off
+    int fileTransferButtons =
+        -1;                    // SetFileTransferButtons: 1 configuration (Upload), 0 free (Download), -1 off
+    bool zoomButtons = false;  // EnableZoomButtons
+    int zoomTool = 0;          // pressed zoom tool while in zoom mode: 0 none, 1 zoom in, 2 zoom out
+    bool wizardButtons = false;     // EnableWizardButtons
+    bool connectButtonOff = false;  // SetConnectButton(true): the panel holds nothing complete to connect to
+    bool connecting = false;        // a connect is posted and its reply not handled
+    bool connectionPanel = false;   // the connection panel is shown
+    friend bool operator==(const ControlRequests&, const ControlRequests&) = default;
 };
 
 namespace DialogIds {
@@ -53,53 +55,53 @@ inline constexpr int kLockMonitor = 4;
 }  // namespace DialogIds
 
 struct ToolButtonState {
-  int command = 0;
-  bool enabled = false;
-  int image = 0;         // index in the toolbar's picture list
-  bool pressed = false;  // the zoom tool in use (its pressed image)
-  friend bool operator==(const ToolButtonState&, const ToolButtonState&) = default;
+    int command = 0;
+    bool enabled = false;
+    int image = 0;         // index in the toolbar's picture list
+    bool pressed = false;  // the zoom tool in use (its pressed image)
+    friend bool operator==(const ToolButtonState&, const ToolButtonState&) = default;
 };
 
 struct MenuItemState {
-  int command = 0;
-  bool enabled = false;
-  int textId = 0;  // 0: the entry keeps its text from the menu table
-  friend bool operator==(const MenuItemState&, const MenuItemState&) = default;
+    int command = 0;
+    bool enabled = false;
+    int textId = 0;  // 0: the entry keeps its text from the menu table
+    friend bool operator==(const MenuItemState&, const MenuItemState&) = default;
 };
 
 // What a status-bar part shows.
 enum class StatusText : std::uint8_t {
-  Keep,             // left as a page set it (the code type in part 4)
-  Empty,
-  String,           // the language string stringId
-  ConnectionLabel,  // " " and the connection label
-  SensorInfo,       // "  type  [<1019>version]"
-  Readings,         // "<1014> <total readings>"
+    Keep,  // left as a page set it (the code type in part 4)
+    Empty,
+    String,           // the language string stringId
+    ConnectionLabel,  // " " and the connection label
+    SensorInfo,       // "  type  [<1019>version]"
+    Readings,         // "<1014> <total readings>"
 };
 struct StatusPart {
-  StatusText kind = StatusText::Empty;
-  int stringId = 0;
-  friend bool operator==(const StatusPart&, const StatusPart&) = default;
+    StatusText kind = StatusText::Empty;
+    int stringId = 0;
+    friend bool operator==(const StatusPart&, const StatusPart&) = default;
 };
 enum class StatusIcon : std::uint8_t { None, Idle, Sensor, Locked, Unlocked };
 
 struct DialogControls {
-  // 5000, 5001, 5003, 5004, 5005, 5006, 5009, 5010, 5011, 5032 in this order.
-  std::array<ToolButtonState, 10> toolbar{};
-  // 1015, 32779, 32799, 32800, 57610 in this order.
-  std::array<MenuItemState, 5> menu{};
-  bool configMenu = false;    // the Configurations popup
-  bool passwordMenu = false;  // Settings > Password Protection
-  bool wizardButtons = false; // 1026, 1027, 1028
-  int activeModeStatic = 0;   // 1019, 1020, 1021 shows its active picture; 0 none
-  StatusIcon statusIcon = StatusIcon::Idle;  // part 0
-  StatusIcon lockIcon = StatusIcon::None;    // part 5
-  std::array<StatusPart, 8> status{};
-  int pageTitleId = 0;        // language string of the page title; 0 empty
+    // 5000, 5001, 5003, 5004, 5005, 5006, 5009, 5010, 5011, 5032 in this order.
+    std::array<ToolButtonState, 10> toolbar{};
+    // 1015, 32779, 32799, 32800, 57610 in this order.
+    std::array<MenuItemState, 5> menu{};
+    bool configMenu = false;                   // the Configurations popup
+    bool passwordMenu = false;                 // Settings > Password Protection
+    bool wizardButtons = false;                // 1026, 1027, 1028
+    int activeModeStatic = 0;                  // 1019, 1020, 1021 shows its active picture; 0 none
+    StatusIcon statusIcon = StatusIcon::Idle;  // part 0
+    StatusIcon lockIcon = StatusIcon::None;    // part 5
+    std::array<StatusPart, 8> status{};
+    int pageTitleId = 0;  // language string of the page title; 0 empty
 
-  const ToolButtonState* tool(int command) const;
-  const MenuItemState* item(int command) const;
-  friend bool operator==(const DialogControls&, const DialogControls&) = default;
+    const ToolButtonState* tool(int command) const;
+    const MenuItemState* item(int command) const;
+    friend bool operator==(const DialogControls&, const DialogControls&) = default;
 };
 
 // The controls for the shared state and the controller's requests.

@@ -11,14 +11,14 @@ namespace ErrorCodes {
 enum class Severity { Information = 0, Warning = 1, Error = 2, ConnectionError = 3 };
 enum class Origin { Sensor = 0, Library = 1, Program = 2 };
 
-inline constexpr int kConnectionLost = 11;           // positive: no reply, the connection is gone
+inline constexpr int kConnectionLost = 11;  // positive: no reply, the connection is gone
 inline constexpr int kConnectionLostText = 6005;
-inline constexpr int kNoOwnText = 40536;             // text of a code without one of its own
-inline constexpr int kConnectFailedLibrary = -38;    // shown as kConnectFailedShown
+inline constexpr int kNoOwnText = 40536;           // text of a code without one of its own
+inline constexpr int kConnectFailedLibrary = -38;  // shown as kConnectFailedShown
 inline constexpr int kConnectFailedShown = -19032;
 inline constexpr int kFoldersUnreadable = -10004;
-inline constexpr int kDisplayLost = -11056;          // the box ends the program
-inline constexpr int kConnectionLostIdle = -11060;   // the box resets the interface
+inline constexpr int kDisplayLost = -11056;         // the box ends the program
+inline constexpr int kConnectionLostIdle = -11060;  // the box resets the interface
 // The sensor ended the connect with a status of its own above 0; its text
 // names that status ("%1").
 inline constexpr int kConnectNotAccepted = -14222;

@@ -42,7 +42,8 @@ std::u16string ExposureText(const ExposureTable& table, int position, const std:
     const bool milli = value >= 1000.0;
     // Locale-free digits: the program's locale may use a decimal comma.
     const auto end = std::to_chars(digits, digits + sizeof digits, milli ? value / 1000.0 : value,
-                                   std::chars_format::fixed, 2).ptr;
+                                   std::chars_format::fixed, 2)
+                         .ptr;
     std::u16string out(digits, end);
     return out + u" " + (milli ? milliUnit : microUnit);
 }

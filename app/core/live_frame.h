@@ -10,14 +10,14 @@
 struct SensorBitmap;
 
 struct LiveFrame {
-  int number = 0;  // the image number of the event that announced it
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> pixels;  // width * height grey bytes, top row first
+    int number = 0;  // the image number of the event that announced it
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;  // width * height grey bytes, top row first
 
-  // Copies a bitmap's pixels; an empty frame for a null or malformed bitmap.
-  static LiveFrame fromBitmap(const SensorBitmap* bitmap, int number);
-  bool empty() const { return pixels.empty(); }
+    // Copies a bitmap's pixels; an empty frame for a null or malformed bitmap.
+    static LiveFrame fromBitmap(const SensorBitmap* bitmap, int number);
+    bool empty() const { return pixels.empty(); }
 };
 
 using LiveFrameHandover = LatestHandover<LiveFrame>;

@@ -15,8 +15,8 @@ inline constexpr int kLockPasswordMax = 15;
 enum class LockInputFrame { None, Password, Confirmation, Items };
 
 struct LockInputFault {
-  int textId = 0;  // 0: the input passes
-  LockInputFrame frame = LockInputFrame::None;
+    int textId = 0;  // 0: the input passes
+    LockInputFrame frame = LockInputFrame::None;
 };
 
 // The first failing check: 9962 different or empty, 9963 too short, 9964

@@ -131,13 +131,26 @@ bool CMisc::IsValidOctet(std::u16string_view text) {
 }
 
 bool CMisc::IsPlausibleAddress(int a, int b, int c, int d) {
-    static constexpr int kRefused[][4] = {
-        {0, 0, 0, 0},     {10, 0, 0, 0},    {14, 0, 0, 0},     {24, 0, 0, 0},   {39, 0, 0, 0},
-        {127, 0, 0, 0},   {128, 0, 0, 0},   {192, 0, 0, 0},    {224, 0, 0, 0},  {240, 0, 0, 0},
-        {169, 254, 0, 0}, {172, 16, 0, 0},  {191, 255, 0, 0},  {198, 18, 0, 0}, {192, 0, 2, 0},
-        {192, 88, 99, 0}, {192, 168, 0, 0}, {223, 255, 255, 0},
-        // The broadcast to every host is no host either.
-        {255, 255, 255, 255}};
+    static constexpr int kRefused[][4] = {{0, 0, 0, 0},
+                                          {10, 0, 0, 0},
+                                          {14, 0, 0, 0},
+                                          {24, 0, 0, 0},
+                                          {39, 0, 0, 0},
+                                          {127, 0, 0, 0},
+                                          {128, 0, 0, 0},
+                                          {192, 0, 0, 0},
+                                          {224, 0, 0, 0},
+                                          {240, 0, 0, 0},
+                                          {169, 254, 0, 0},
+                                          {172, 16, 0, 0},
+                                          {191, 255, 0, 0},
+                                          {198, 18, 0, 0},
+                                          {192, 0, 2, 0},
+                                          {192, 88, 99, 0},
+                                          {192, 168, 0, 0},
+                                          {223, 255, 255, 0},
+                                          // The broadcast to every host is no host either.
+                                          {255, 255, 255, 255}};
     for (const auto& r : kRefused)
         if (a == r[0] && b == r[1] && c == r[2] && d == r[3]) return false;
     return true;

@@ -10,12 +10,12 @@ inline constexpr std::array<int, kPageButtons> kPageButtonIds = {1079, 1082, 108
 
 // Pictures of the resource library.
 enum PageButtonBitmap {
-  kBitmapUnchanged = 0,
-  kBitmapShown = 217,        // the page was shown
-  kBitmapNotShown = 218,     // not yet shown
-  kBitmapCurrent = 219,      // the page shown now
-  kBitmapLockedEmpty = 220,  // locked, not shown
-  kBitmapLockedShown = 221,  // locked, shown before
+    kBitmapUnchanged = 0,
+    kBitmapShown = 217,        // the page was shown
+    kBitmapNotShown = 218,     // not yet shown
+    kBitmapCurrent = 219,      // the page shown now
+    kBitmapLockedEmpty = 220,  // locked, not shown
+    kBitmapLockedShown = 221,  // locked, shown before
 };
 
 // Page states: 0 not yet shown, 1 being entered, 2 shown.
@@ -23,8 +23,8 @@ enum PageState { kPageNotShown = 0, kPageEntering = 1, kPageShown = 2 };
 using PageStates = std::array<int, kPageButtons>;
 
 struct PageButtonLook {
-  std::array<int, kPageButtons> bitmap{};  // kBitmapUnchanged keeps the picture
-  std::array<bool, kPageButtons> enabled{};
+    std::array<int, kPageButtons> bitmap{};  // kBitmapUnchanged keeps the picture
+    std::array<bool, kPageButtons> enabled{};
 };
 
 // The picture of a page state (entering 219, shown 217, else 218).

@@ -47,9 +47,11 @@ int FetchDetail(int k, bool extended, CodeFetch& code) {
             return qr ? GetQRCodeResult(k, l) : GetAztecCodeResult(k, l);
         });
         if (status == 0)
-            status = FetchList(code.quality, [&](ParameterList* l) { return GetCodeQualityResult(k, codeType, l); });
+            status = FetchList(code.quality,
+                               [&](ParameterList* l) { return GetCodeQualityResult(k, codeType, l); });
     } else if ((flags & CODE_FLAG_BARCODE) && extended) {
-        status = FetchList(code.quality, [&](ParameterList* l) { return GetCodeQualityResult(k, codeType, l); });
+        status =
+            FetchList(code.quality, [&](ParameterList* l) { return GetCodeQualityResult(k, codeType, l); });
     }
     return status;
 }

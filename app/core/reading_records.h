@@ -11,8 +11,8 @@
 
 // Arguments of a reading's fetch, copied from the window when it is posted.
 struct ReadingArgs {
-    int first = -1;  // the result to lock: -1, 0 the newest; a stored result's number ...
-    int second = 0;  // ... and option
+    int first = -1;        // the result to lock: -1, 0 the newest; a stored result's number ...
+    int second = 0;        // ... and option
     bool monitor = false;  // in the monitor the active configuration (2) is read again first
     bool extended = false;
     // The slots' code types so far: a code whose general result came back
@@ -38,8 +38,8 @@ struct ReadingFetch {
     // In order; when a call failed, up to the code whose detail or quality
     // failed, or before the code whose general result failed.
     std::vector<CodeFetch> codes;
-    int failure = 0;  // the failed call's status; 0 when every code was read
-    bool statisticsRead = false;   // after a whole reading (not a single decode)
+    int failure = 0;              // the failed call's status; 0 when every code was read
+    bool statisticsRead = false;  // after a whole reading (not a single decode)
     int statisticsStatus = 0;
     int total = 0, good = 0;
 };

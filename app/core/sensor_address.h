@@ -10,19 +10,19 @@
 #include "dravik/parameter_list.h"
 
 struct ConnectionPanelFields {
-  std::array<std::u16string, 4> octets;  // fields 1009..1012
-  std::u16string portText;               // field 1013
-  bool connectFromScan = false;          // the connection was started from the scan dialog
-  std::u16string bookmarkAddress;        // the selected saved connection's address, if any
-  std::u16string bookmarkName;           // the name of the selected grid row, if any
-  int bookmarkPort = 0;                  // that saved connection's "XMLPort"
-  std::u16string scanAddress;            // the record the scan dialog handed over, if any
+    std::array<std::u16string, 4> octets;  // fields 1009..1012
+    std::u16string portText;               // field 1013
+    bool connectFromScan = false;          // the connection was started from the scan dialog
+    std::u16string bookmarkAddress;        // the selected saved connection's address, if any
+    std::u16string bookmarkName;           // the name of the selected grid row, if any
+    int bookmarkPort = 0;                  // that saved connection's "XMLPort"
+    std::u16string scanAddress;            // the record the scan dialog handed over, if any
 };
 
 struct SensorAddressChoice {
-  std::u16string address;         // empty: no address (an error for the connect)
-  std::u16string connectionName;  // the saved connection's name when it came from one
-  bool fromBookmark = false;      // the bookmark-address flag
+    std::u16string address;         // empty: no address (an error for the connect)
+    std::u16string connectionName;  // the saved connection's name when it came from one
+    bool fromBookmark = false;      // the bookmark-address flag
 };
 
 inline constexpr int kDefaultSensorPort = 8080;

@@ -21,7 +21,8 @@ namespace {
 
 bool SameValue(const ParameterItem& a, const ParameterItem& b) {
     return a.kind == b.kind && a.type == b.type && a.intValue == b.intValue &&
-           std::memcmp(&a.doubleValue, &b.doubleValue, sizeof a.doubleValue) == 0 && a.stringValue == b.stringValue;
+           std::memcmp(&a.doubleValue, &b.doubleValue, sizeof a.doubleValue) == 0 &&
+           a.stringValue == b.stringValue;
 }
 
 }  // namespace

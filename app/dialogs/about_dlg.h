@@ -11,15 +11,15 @@ class ResourceLibraries;
 class StaticTextsService;
 
 class CAboutDlg : public QDialog {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  // texts paints the product block and makes the link (else plain labels);
-  // the link's failure is told through the prompt.
-  explicit CAboutDlg(const ResourceLibraries& resources, QWidget* parent = nullptr,
-                     StaticTextsService* texts = nullptr, Prompt* prompt = nullptr);
-  QString linkTarget() const { return link_; }
+    // texts paints the product block and makes the link (else plain labels);
+    // the link's failure is told through the prompt.
+    explicit CAboutDlg(const ResourceLibraries& resources, QWidget* parent = nullptr,
+                       StaticTextsService* texts = nullptr, Prompt* prompt = nullptr);
+    QString linkTarget() const { return link_; }
 
 private:
-  void OnSystemInfo();
-  QString link_;
+    void OnSystemInfo();
+    QString link_;
 };

@@ -8,14 +8,14 @@ class ErrorHost;
 class QLabel;
 
 class CDisconnectMesg : public QDialog {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  explicit CDisconnectMesg(ErrorHost& host, QWidget* parent);
-  // Texts, place, the state change and the disconnect command.
-  void OnInitDialog();
-  void Close();
+    explicit CDisconnectMesg(ErrorHost& host, QWidget* parent);
+    // Texts, place, the state change and the disconnect command.
+    void OnInitDialog();
+    void Close();
 
 private:
-  ErrorHost& host_;
-  QLabel* text_ = nullptr;  // 1039
+    ErrorHost& host_;
+    QLabel* text_ = nullptr;  // 1039
 };

@@ -13,22 +13,22 @@ class QLineEdit;
 inline constexpr int kLoginPasswordMaxLength = 64;
 
 class CLogin : public QDialog {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  CLogin(ErrorHost& host, const LockOps& ops, const QPixmap& icon, QWidget* parent = nullptr);
+    CLogin(ErrorHost& host, const LockOps& ops, const QPixmap& icon, QWidget* parent = nullptr);
 
-  void OnOK();
-  bool passwordFrame() const { return m_bPasswordFrame; }
+    void OnOK();
+    bool passwordFrame() const { return m_bPasswordFrame; }
 
 protected:
-  void paintEvent(QPaintEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  void Info(int textId);
+    void Info(int textId);
 
-  ErrorHost& host_;
-  const LockOps& ops_;
-  bool m_bPasswordFrame = false;
-  QLineEdit* password_ = nullptr;  // 1254
+    ErrorHost& host_;
+    const LockOps& ops_;
+    bool m_bPasswordFrame = false;
+    QLineEdit* password_ = nullptr;  // 1254
 };

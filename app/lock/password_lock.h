@@ -11,28 +11,28 @@ class ErrorHost;
 
 class CPasswordLock {
 public:
-  CPasswordLock(ErrorHost& host, LockOps ops, QPixmap icon = {});
+    CPasswordLock(ErrorHost& host, LockOps ops, QPixmap icon = {});
 
-  LockOps& ops() { return ops_; }
+    LockOps& ops() { return ops_; }
 
-  // Menu 32799.
-  void OnLockSensor();
-  // Menu 32800.
-  void OnLogin();
-  // A connect to a sensor in a monitor state: the login when the sensor
-  // protects its configuration and the user has not logged in. False when
-  // the user cancelled it.
-  bool LoginAtConnect();
-  // Applies the reset-statistics rule to the monitor's button.
-  void UpdateResetStatistics();
+    // Menu 32799.
+    void OnLockSensor();
+    // Menu 32800.
+    void OnLogin();
+    // A connect to a sensor in a monitor state: the login when the sensor
+    // protects its configuration and the user has not logged in. False when
+    // the user cancelled it.
+    bool LoginAtConnect();
+    // Applies the reset-statistics rule to the monitor's button.
+    void UpdateResetStatistics();
 
-  // Runs the login dialog; its result.
-  int RunLogin();
+    // Runs the login dialog; its result.
+    int RunLogin();
 
 private:
-  ErrorHost& host_;
-  LockOps ops_;
-  QPixmap icon_;
+    ErrorHost& host_;
+    LockOps ops_;
+    QPixmap icon_;
 };
 
 // libkeltrov's calls for LockOps: each with the wait cursor; activate and

@@ -9,9 +9,9 @@ class CPasswordLock;
 class CSoftwareUpdate;
 
 struct LockAndUpdateFeatures {
-  LockAndUpdateFeatures(CVarnisDatamatrixDlg& window, CSensorNotify& notify);
-  ~LockAndUpdateFeatures();
+    LockAndUpdateFeatures(CVarnisDatamatrixDlg& window, CSensorNotify& notify);
+    ~LockAndUpdateFeatures();
 
-  std::unique_ptr<CPasswordLock> lock;
-  std::unique_ptr<CSoftwareUpdate> update;
+    std::unique_ptr<CPasswordLock> lock;
+    std::unique_ptr<CSoftwareUpdate> update;
 };

@@ -14,22 +14,22 @@ struct LockAndUpdateFeatures;
 
 class ProgramWindow {
 public:
-  explicit ProgramWindow(Prompt& prompt);
-  ~ProgramWindow();
-  ProgramWindow(const ProgramWindow&) = delete;
-  ProgramWindow& operator=(const ProgramWindow&) = delete;
+    explicit ProgramWindow(Prompt& prompt);
+    ~ProgramWindow();
+    ProgramWindow(const ProgramWindow&) = delete;
+    ProgramWindow& operator=(const ProgramWindow&) = delete;
 
-  // The window's start and what needs the started window; false when the
-  // program ends there (a missing library or language, after its message).
-  bool Start();
+    // The window's start and what needs the started window; false when the
+    // program ends there (a missing library or language, after its message).
+    bool Start();
 
-  CVarnisDatamatrixDlg& window() { return window_; }
-  // Null before Start().
-  CSensorNotify* notify() { return notify_.get(); }
+    CVarnisDatamatrixDlg& window() { return window_; }
+    // Null before Start().
+    CSensorNotify* notify() { return notify_.get(); }
 
 private:
-  CVarnisDatamatrixDlg window_;
-  // Stopped and disconnected before the window goes.
-  std::unique_ptr<CSensorNotify> notify_;
-  std::unique_ptr<LockAndUpdateFeatures> lockAndUpdate_;
+    CVarnisDatamatrixDlg window_;
+    // Stopped and disconnected before the window goes.
+    std::unique_ptr<CSensorNotify> notify_;
+    std::unique_ptr<LockAndUpdateFeatures> lockAndUpdate_;
 };

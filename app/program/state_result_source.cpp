@@ -9,6 +9,6 @@
 // The formatter already takes these tables when the window attaches it;
 // plugging them again keeps a window made before that step right.
 void PlugReadingTables(CVarnisDatamatrixDlg& window) {
-  if (auto* results = dynamic_cast<CTestResults*>(window.panels().results.get()))
-    results->setSource(std::make_unique<StateResultSource>(window.state()));
+    if (auto* results = dynamic_cast<CTestResults*>(window.panels().results.get()))
+        results->setSource(std::make_unique<StateResultSource>(window.state()));
 }

@@ -12,16 +12,32 @@ struct QualityPair;
 struct QualitySettings;
 
 // --- General result of one reading (ReadResultRecord, items 0..38) ---
-inline int32_t verdict(const ReadResultRecord& r) { return r.ints0[1]; }  // 1 = good reading
-inline int32_t codeType(const ReadResultRecord& r) { return r.ints0[2]; }
+inline int32_t verdict(const ReadResultRecord& r) {
+    return r.ints0[1];
+}  // 1 = good reading
+inline int32_t codeType(const ReadResultRecord& r) {
+    return r.ints0[2];
+}
 // Non-zero: the reading is judged per code (verdict text 9807), else 9802.
-inline int32_t verdictSelector(const ReadResultRecord& r) { return r.ints0[3]; }
+inline int32_t verdictSelector(const ReadResultRecord& r) {
+    return r.ints0[3];
+}
 // The configuration label: number, ")" and the stored (encoded) name.
-inline std::string_view configLabel(const ReadResultRecord& r) { return r.text4.view(); }
-inline int32_t goodCodes(const ReadResultRecord& r) { return r.ints5[1]; }
-inline int32_t expectedCodes(const ReadResultRecord& r) { return r.ints5[2]; }
-inline std::string_view codeText(const ReadResultRecord& r) { return r.text8.view(); }
-inline int32_t decodingTime(const ReadResultRecord& r) { return r.int9; }
+inline std::string_view configLabel(const ReadResultRecord& r) {
+    return r.text4.view();
+}
+inline int32_t goodCodes(const ReadResultRecord& r) {
+    return r.ints5[1];
+}
+inline int32_t expectedCodes(const ReadResultRecord& r) {
+    return r.ints5[2];
+}
+inline std::string_view codeText(const ReadResultRecord& r) {
+    return r.text8.view();
+}
+inline int32_t decodingTime(const ReadResultRecord& r) {
+    return r.int9;
+}
 
 struct SearchWindow {
     int32_t left, top, right, bottom;
@@ -36,23 +52,43 @@ inline std::array<int32_t, 8> codeCorners(const ReadResultRecord& r) {
     for (std::size_t i = 0; i < c.size(); ++i) c[i] = r.ints11[4 + i];
     return c;
 }
-inline int32_t codeVerdict(const ReadResultRecord& r) { return r.ints11[12]; }  // 1 or more = good code
-inline int32_t totalDecodingTime(const ReadResultRecord& r) { return r.ints11[13]; }  // multi-image reading
-inline int32_t imageCount(const ReadResultRecord& r) { return r.ints11[14]; }
-inline int32_t continuationFlag(const ReadResultRecord& r) { return r.ints11[15]; }
-inline int32_t readingMode(const ReadResultRecord& r) { return r.ints11[16]; }
-inline bool isMultiImage(const ReadResultRecord& r) { return readingMode(r) == 4 || readingMode(r) == 5; }
+inline int32_t codeVerdict(const ReadResultRecord& r) {
+    return r.ints11[12];
+}  // 1 or more = good code
+inline int32_t totalDecodingTime(const ReadResultRecord& r) {
+    return r.ints11[13];
+}  // multi-image reading
+inline int32_t imageCount(const ReadResultRecord& r) {
+    return r.ints11[14];
+}
+inline int32_t continuationFlag(const ReadResultRecord& r) {
+    return r.ints11[15];
+}
+inline int32_t readingMode(const ReadResultRecord& r) {
+    return r.ints11[16];
+}
+inline bool isMultiImage(const ReadResultRecord& r) {
+    return readingMode(r) == 4 || readingMode(r) == 5;
+}
 
 // --- Detail of one code: every family begins with polarity, mirroring and
 // the code's text; then rows and columns ---
 template <class Detail>
-std::string_view polarity(const Detail& d) { return d.texts0[0].view(); }
+std::string_view polarity(const Detail& d) {
+    return d.texts0[0].view();
+}
 template <class Detail>
-std::string_view mirroring(const Detail& d) { return d.texts0[1].view(); }
+std::string_view mirroring(const Detail& d) {
+    return d.texts0[1].view();
+}
 template <class Detail>
-int32_t symbolRows(const Detail& d) { return d.ints3[0]; }
+int32_t symbolRows(const Detail& d) {
+    return d.ints3[0];
+}
 template <class Detail>
-int32_t symbolColumns(const Detail& d) { return d.ints3[1]; }
+int32_t symbolColumns(const Detail& d) {
+    return d.ints3[1];
+}
 
 // The values of the tooltip's detail lines, each family's positions.
 struct CodeDetailValues {

@@ -4,9 +4,9 @@
 #include <QString>
 
 namespace ProgramStrings {
-inline constexpr int kDefinitionsName = 102;   // folder of the common definitions
-inline constexpr int kResourcesName = 103;     // folder of the common resources
-inline constexpr int kStartupCaption = 104;    // "Varnis ZV"
+inline constexpr int kDefinitionsName = 102;  // folder of the common definitions
+inline constexpr int kResourcesName = 103;    // folder of the common resources
+inline constexpr int kStartupCaption = 104;   // "Varnis ZV"
 inline constexpr int kDefinitionsMissing = 111;
 inline constexpr int kResourcesMissing = 112;
 inline constexpr int kXmlConfigMissing = 113;

@@ -9,16 +9,16 @@ enum class EditorPageKind { ImageQuality = 0, CodeDefinition = 1, ProcessInterfa
 
 class EditorPage {
 public:
-  virtual ~EditorPage() = default;
-  virtual EditorPageKind editorPageKind() const = 0;
-  // The page's saving step, run before a switch whether or not the page is
-  // the one shown (the code definition, the process interface): 0 stored,
-  // the switch goes on; else the page has told the user why (its message, the
-  // focus on the bad field) and the page shown stays.
-  virtual int Validate() { return 0; }
-  // The page is being shown; the others are hidden already. first: its first
-  // entry since the editor opened the configuration.
-  virtual void Enter(bool /*first*/) {}
-  // The page is hidden by a switch to another one.
-  virtual void Leave() {}
+    virtual ~EditorPage() = default;
+    virtual EditorPageKind editorPageKind() const = 0;
+    // The page's saving step, run before a switch whether or not the page is
+    // the one shown (the code definition, the process interface): 0 stored,
+    // the switch goes on; else the page has told the user why (its message, the
+    // focus on the bad field) and the page shown stays.
+    virtual int Validate() { return 0; }
+    // The page is being shown; the others are hidden already. first: its first
+    // entry since the editor opened the configuration.
+    virtual void Enter(bool /*first*/) {}
+    // The page is hidden by a switch to another one.
+    virtual void Leave() {}
 };

@@ -6,7 +6,7 @@ class QWidget;
 
 class Panel {
 public:
-  virtual ~Panel() = default;
-  virtual QWidget* widget() = 0;
-  virtual void ReloadTexts() = 0;
+    virtual ~Panel() = default;
+    virtual QWidget* widget() = 0;
+    virtual void ReloadTexts() = 0;
 };

@@ -11,40 +11,40 @@
 
 class CReg {
 public:
-  // The config folder defaults to the user's (XDG_CONFIG_HOME).
-  explicit CReg(QString basePath = {}, QString configFolder = {});
-  virtual ~CReg();
+    // The config folder defaults to the user's (XDG_CONFIG_HOME).
+    explicit CReg(QString basePath = {}, QString configFolder = {});
+    virtual ~CReg();
 
-  void setBasePath(const QString& basePath);
-  const QString& basePath() const { return basePath_; }
-  QString fileName() const;
+    void setBasePath(const QString& basePath);
+    const QString& basePath() const { return basePath_; }
+    QString fileName() const;
 
-  int Create(const QString& keyPath);  // creates or opens the key
-  int Open(const QString& keyPath);    // opens a key that exists
-  void Close();
-  bool isOpen() const { return !key_.isEmpty(); }
-  int SetString(const QString& name, const QString& text);
-  int SetDword(const QString& name, quint32 value);
-  int GetString(const QString& name, QString& out);
-  int GetDword(const QString& name, quint32& out);
-  int DeleteKey(const QString& keyPath);
-  int DeleteValue(const QString& name);
-  // Subkeys of a key: their count, and the key path of each.
-  int CountSubkeys(const QString& keyPath, int& count);
-  int EnumSubkeys(const QString& keyPath, int& count, QStringList& keys);
+    int Create(const QString& keyPath);  // creates or opens the key
+    int Open(const QString& keyPath);    // opens a key that exists
+    void Close();
+    bool isOpen() const { return !key_.isEmpty(); }
+    int SetString(const QString& name, const QString& text);
+    int SetDword(const QString& name, quint32 value);
+    int GetString(const QString& name, QString& out);
+    int GetDword(const QString& name, quint32& out);
+    int DeleteKey(const QString& keyPath);
+    int DeleteValue(const QString& name);
+    // Subkeys of a key: their count, and the key path of each.
+    int CountSubkeys(const QString& keyPath, int& count);
+    int EnumSubkeys(const QString& keyPath, int& count, QStringList& keys);
 
 protected:
-  static QString group(const QString& keyPath);
-  bool exists(const QString& keyPath);
-  QSettings& settings();
-  bool flush();
-  // Runs writes that store together: one flush at the end decides.
-  bool Batch(const std::function<bool()>& writes);
+    static QString group(const QString& keyPath);
+    bool exists(const QString& keyPath);
+    QSettings& settings();
+    bool flush();
+    // Runs writes that store together: one flush at the end decides.
+    bool Batch(const std::function<bool()>& writes);
 
 private:
-  QString basePath_;
-  QString configFolder_;
-  QString key_;  // the open key's group, "" when none
-  bool batch_ = false;
-  std::unique_ptr<QSettings> settings_;
+    QString basePath_;
+    QString configFolder_;
+    QString key_;  // the open key's group, "" when none
+    bool batch_ = false;
+    std::unique_ptr<QSettings> settings_;
 };

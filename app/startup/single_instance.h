@@ -9,29 +9,29 @@
 #include <memory>
 
 class SingleInstance : public QObject {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  // The name is per user; VT_INSTANCE_NAME replaces it (tests).
-  static QString defaultName();
+    // The name is per user; VT_INSTANCE_NAME replaces it (tests).
+    static QString defaultName();
 
-  explicit SingleInstance(const QString& name = defaultName());
-  ~SingleInstance() override;
+    explicit SingleInstance(const QString& name = defaultName());
+    ~SingleInstance() override;
 
-  // True: this is the first instance (the lock is held and the socket
-  // listens). False: another runs and has been asked to come to the front.
-  bool acquire();
-  // A raise request that came before anyone listened to raiseRequested.
-  bool takePendingRaise();
+    // True: this is the first instance (the lock is held and the socket
+    // listens). False: another runs and has been asked to come to the front.
+    bool acquire();
+    // A raise request that came before anyone listened to raiseRequested.
+    bool takePendingRaise();
 
 signals:
-  void raiseRequested();
+    void raiseRequested();
 
 private:
-  void onConnection();
-  bool askFirstToRaise() const;
+    void onConnection();
+    bool askFirstToRaise() const;
 
-  QString name_;
-  std::unique_ptr<QLockFile> lock_;
-  QLocalServer server_;
-  bool pendingRaise_ = false;
+    QString name_;
+    std::unique_ptr<QLockFile> lock_;
+    QLocalServer server_;
+    bool pendingRaise_ = false;
 };

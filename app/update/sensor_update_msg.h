@@ -12,25 +12,25 @@ class QLabel;
 class QProgressBar;
 
 class CSensorUpdateMsg : public QDialog {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  static constexpr int kTickMs = 1000;
+    static constexpr int kTickMs = 1000;
 
-  // ownTimer false: nothing moves the bar but OnTimer().
-  CSensorUpdateMsg(ErrorHost& host, QWidget* parent, bool ownTimer = true);
+    // ownTimer false: nothing moves the bar but OnTimer().
+    CSensorUpdateMsg(ErrorHost& host, QWidget* parent, bool ownTimer = true);
 
-  void OnTimer();
-  // Ends the dialog (the close operation of the reply handler).
-  void Close();
-  int position() const;
-  bool ticking() const { return ticking_; }
+    void OnTimer();
+    // Ends the dialog (the close operation of the reply handler).
+    void Close();
+    int position() const;
+    bool ticking() const { return ticking_; }
 
 protected:
-  void reject() override {}  // Escape does not end the transfer's dialog
+    void reject() override {}  // Escape does not end the transfer's dialog
 
 private:
-  QProgressBar* progress_ = nullptr;  // 1085
-  QLabel* text_ = nullptr;            // 1086
-  QTimer timer_;
-  bool ticking_ = true;
+    QProgressBar* progress_ = nullptr;  // 1085
+    QLabel* text_ = nullptr;            // 1086
+    QTimer timer_;
+    bool ticking_ = true;
 };

@@ -9,16 +9,16 @@ class BusyFlag;
 
 class BusyCursor {
 public:
-  explicit BusyCursor(BusyFlag& busy);
-  ~BusyCursor();
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
+    explicit BusyCursor(BusyFlag& busy);
+    ~BusyCursor();
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
 
-  bool shown() const { return shown_; }
+    bool shown() const { return shown_; }
 
 private:
-  void Show(bool busy);
+    void Show(bool busy);
 
-  BusyFlag& busy_;
-  bool shown_ = false;
+    BusyFlag& busy_;
+    bool shown_ = false;
 };

@@ -21,88 +21,88 @@ class CVarnisDatamatrixDlg;
 
 class CDialogControl {
 public:
-  CDialogControl(CVarnisDatamatrixDlg& dlg, std::unique_ptr<LockLibrary> lock);
-  virtual ~CDialogControl();
+    CDialogControl(CVarnisDatamatrixDlg& dlg, std::unique_ptr<LockLibrary> lock);
+    virtual ~CDialogControl();
 
-  // Writes the controls from the state and the requests.
-  void Apply();
-  const ControlRequests& requests() const { return m_requests; }
-  DialogControls controls() const;
+    // Writes the controls from the state and the requests.
+    void Apply();
+    const ControlRequests& requests() const { return m_requests; }
+    DialogControls controls() const;
 
-  // Toolbar and buttons.
-  // true: the connect button and menu entry wait (the panel holds no complete address).
-  void SetConnectButton(bool off);
-  void UpdateConnectButtons() { Apply(); }
-  void SetNewDeleteButtons(int slotState);
-  void SetFileTransferButtons(int slotState);
-  void DisableConfigButtons();
-  void EnableZoomButtons(bool on);
-  void RestoreZoomButtons() { Apply(); }
-  void SetZoomTool(int tool);  // 0 none, 1 zoom in, 2 zoom out
-  void EnableWizardButtons(bool on);
-  void SetConnectionPanelShown(bool shown);
+    // Toolbar and buttons.
+    // true: the connect button and menu entry wait (the panel holds no complete address).
+    void SetConnectButton(bool off);
+    void UpdateConnectButtons() { Apply(); }
+    void SetNewDeleteButtons(int slotState);
+    void SetFileTransferButtons(int slotState);
+    void DisableConfigButtons();
+    void EnableZoomButtons(bool on);
+    void RestoreZoomButtons() { Apply(); }
+    void SetZoomTool(int tool);  // 0 none, 1 zoom in, 2 zoom out
+    void EnableWizardButtons(bool on);
+    void SetConnectionPanelShown(bool shown);
 
-  // Status bar.
-  void UpdateStatusForStep(int /*step*/) { Apply(); }
-  // A connect is posted: status part 7 says so and the connect commands wait.
-  void ShowConnectingStatus();
-  // The connect's reply came (or the connect was not sent): the connect commands are free again.
-  void ConnectEnded();
-  void ShowLockIcon() { Apply(); }
-  // The label of status part 2: " [text]" shortened with an ellipsis to the part's width.
-  QString FormatConnectionLabel(const QString& text) const;
+    // Status bar.
+    void UpdateStatusForStep(int /*step*/) { Apply(); }
+    // A connect is posted: status part 7 says so and the connect commands wait.
+    void ShowConnectingStatus();
+    // The connect's reply came (or the connect was not sent): the connect commands are free again.
+    void ConnectEnded();
+    void ShowLockIcon() { Apply(); }
+    // The label of status part 2: " [text]" shortened with an ellipsis to the part's width.
+    QString FormatConnectionLabel(const QString& text) const;
 
-  // Page title and help.
-  void SetPageTitle(int page);
-  // The help topic of the current situation, handed to the help launcher; 0 none.
-  int ShowContextHelp();
-  void setHelpLauncher(std::function<void(int topic)> launcher) { m_helpLauncher = std::move(launcher); }
+    // Page title and help.
+    void SetPageTitle(int page);
+    // The help topic of the current situation, handed to the help launcher; 0 none.
+    int ShowContextHelp();
+    void setHelpLauncher(std::function<void(int topic)> launcher) { m_helpLauncher = std::move(launcher); }
 
-  // Configuration actions shared by the menu, the toolbar and the
-  // configuration buttons panel.
-  void NewConfiguration();
-  void EditConfiguration();
-  void UploadConfigFromDevice();
-  void DownloadConfigToDevice();
-  void ShowConfigurationInfo();
-  void RefreshSensorPanel();
+    // Configuration actions shared by the menu, the toolbar and the
+    // configuration buttons panel.
+    void NewConfiguration();
+    void EditConfiguration();
+    void UploadConfigFromDevice();
+    void DownloadConfigToDevice();
+    void ShowConfigurationInfo();
+    void RefreshSensorPanel();
 
-  // Switching the whole window.
-  void ResetToDisconnected();
-  void EnterConfigurationView();
-  void EnterServiceView();
-  // A configuration was opened or created: the editor on its first page.
-  void EnterEditorLayout();
-  // The mode statics' normal pictures, the status icons, the placeholder picture.
-  void ResetModeStatics();
+    // Switching the whole window.
+    void ResetToDisconnected();
+    void EnterConfigurationView();
+    void EnterServiceView();
+    // A configuration was opened or created: the editor on its first page.
+    void EnterEditorLayout();
+    // The mode statics' normal pictures, the status icons, the placeholder picture.
+    void ResetModeStatics();
 
-  // Lock session with libkeltrov.
-  bool StartLockSession();
-  bool FinishLockSession();
-  bool ActivateLock(const QString& password);
-  bool DeactivateLock();
-  bool QueryLockStatus();
-  bool lockSession() const { return m_bLockSession; }
-  bool IsSensorLocked() const;
-  bool IsLoggedIn() const;
-  bool IsServiceLocked() const;
-  bool IsConfigLocked() const;
-  bool IsMonitorLocked() const;
-  void SetSensorLocked(bool locked);
-  void SetLoggedIn(bool loggedIn);
-  void SetLockedItems(int items);
+    // Lock session with libkeltrov.
+    bool StartLockSession();
+    bool FinishLockSession();
+    bool ActivateLock(const QString& password);
+    bool DeactivateLock();
+    bool QueryLockStatus();
+    bool lockSession() const { return m_bLockSession; }
+    bool IsSensorLocked() const;
+    bool IsLoggedIn() const;
+    bool IsServiceLocked() const;
+    bool IsConfigLocked() const;
+    bool IsMonitorLocked() const;
+    void SetSensorLocked(bool locked);
+    void SetLoggedIn(bool loggedIn);
+    void SetLockedItems(int items);
 
 private:
-  void LockMessage(int textId, QWidget* owner = nullptr);
-  // A failed lock call while connected: a fresh client, the session kept.
-  void RestartLockClient();
-  void ShowOnly(std::initializer_list<QWidget*> shown);
+    void LockMessage(int textId, QWidget* owner = nullptr);
+    // A failed lock call while connected: a fresh client, the session kept.
+    void RestartLockClient();
+    void ShowOnly(std::initializer_list<QWidget*> shown);
 
-  CVarnisDatamatrixDlg& dlg_;
-  std::unique_ptr<LockLibrary> lock_;
-  ControlRequests m_requests;
-  bool m_bLockSession = false;
-  std::function<void(int)> m_helpLauncher;
-  QByteArray m_lockHost;
-  int m_lockPort = 8080;
+    CVarnisDatamatrixDlg& dlg_;
+    std::unique_ptr<LockLibrary> lock_;
+    ControlRequests m_requests;
+    bool m_bLockSession = false;
+    std::function<void(int)> m_helpLauncher;
+    QByteArray m_lockHost;
+    int m_lockPort = 8080;
 };

@@ -11,7 +11,9 @@ namespace MainWindowPictures {
 inline constexpr int kToolbarBase = 13700;  // + image index 0..21 of the toolbar
 inline constexpr int kHeader = 90;          // background of control 1005
 // Mode static id * 10 + look (0 normal, 1 active, 2 hover): 10190.., 10200.., 10210..
-inline constexpr int modeStaticId(int control, int look) { return control * 10 + look; }
+inline constexpr int modeStaticId(int control, int look) {
+    return control * 10 + look;
+}
 // Status icons by StatusIcon (1 idle, 2 sensor, 3 locked, 4 unlocked).
 int statusIconId(int icon);
 

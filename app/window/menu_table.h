@@ -4,10 +4,10 @@
 #include <initializer_list>
 
 struct MenuEntry {
-  enum Kind { Popup, Command, Separator, End };
-  Kind kind;
-  int command;  // 0 for popups and separators
-  int textId;
+    enum Kind { Popup, Command, Separator, End };
+    Kind kind;
+    int command;  // 0 for popups and separators
+    int textId;
 };
 
 namespace MenuIds {

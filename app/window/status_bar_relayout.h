@@ -18,21 +18,21 @@ class QStatusBar;
 
 class StatusBarRelayout : public QObject {
 public:
-  explicit StatusBarRelayout(QStatusBar& bar);
+    explicit StatusBarRelayout(QStatusBar& bar);
 
-  bool eventFilter(QObject* watched, QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  struct PartSizes {
-    QSize hint, minimumHint, minimum, maximum;
-    bool shown = false;
-    bool operator==(const PartSizes&) const = default;
-  };
-  std::vector<PartSizes> parts() const;
-  void HoldSize();
-  void ReleaseSize();
+    struct PartSizes {
+        QSize hint, minimumHint, minimum, maximum;
+        bool shown = false;
+        bool operator==(const PartSizes&) const = default;
+    };
+    std::vector<PartSizes> parts() const;
+    void HoldSize();
+    void ReleaseSize();
 
-  QStatusBar& bar_;
-  std::vector<PartSizes> laidOut_;
-  bool held_ = false;
+    QStatusBar& bar_;
+    std::vector<PartSizes> laidOut_;
+    bool held_ = false;
 };

@@ -6,17 +6,17 @@
 #include <QLabel>
 
 class StatusPane : public QLabel {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  enum class Fit { Fixed, GrowsToText, GivesWay };
-  StatusPane(int partWidth, Fit fit, QWidget* parent);
+    enum class Fit { Fixed, GrowsToText, GivesWay };
+    StatusPane(int partWidth, Fit fit, QWidget* parent);
 
-  QSize sizeHint() const override;
-  QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 private:
-  int textWidth() const;
+    int textWidth() const;
 
-  int partWidth_;
-  Fit fit_;
+    int partWidth_;
+    Fit fit_;
 };

@@ -24,66 +24,66 @@
 namespace {
 
 double ThreadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 void searchSlash24(benchmark::State& state, bool echo, bool silentHosts) {
-  auto subnet = vt::test::uniqueLoopbackSubnet(24);
-  vt::sim::DiscoveryNetwork sensors;
-  const std::set<uint32_t> sensorHosts{10u, 100u, 200u};
-  for (uint32_t host = 1; host <= 254; ++host) {
-    const bool sensor = sensorHosts.count(host) != 0;
-    if (!sensor && !silentHosts) continue;
-    auto* responder = sensors.add(subnet.host(host), {});
-    if (responder == nullptr) {
-      state.SkipWithError("cannot bind a responder");
-      return;
+    auto subnet = vt::test::uniqueLoopbackSubnet(24);
+    vt::sim::DiscoveryNetwork sensors;
+    const std::set<uint32_t> sensorHosts{10u, 100u, 200u};
+    for (uint32_t host = 1; host <= 254; ++host) {
+        const bool sensor = sensorHosts.count(host) != 0;
+        if (!sensor && !silentHosts) continue;
+        auto* responder = sensors.add(subnet.host(host), {});
+        if (responder == nullptr) {
+            state.SkipWithError("cannot bind a responder");
+            return;
+        }
+        responder->setSilent(!sensor);
     }
-    responder->setSilent(!sensor);
-  }
-  sonvira::StopFlag stop;
-  sonvira::SubnetSearch search({sensors.port(), echo}, stop);
-  if (search.open() != 0) {
-    state.SkipWithError("no sockets");
-    return;
-  }
-  state.SetLabel(std::string(search.queriesEveryHost() ? "every host queried" : "echo sweep") +
-                 (silentHosts ? ", other hosts silent" : ", other hosts refuse"));
-  int found = 0;
-  double cpuMs = 0;
-  for (auto _ : state) {
-    const double before = ThreadCpuMs();
-    found = search.run(subnet.networkText(), subnet.maskText(), [](auto) { return true; });
-    cpuMs += ThreadCpuMs() - before;
-    benchmark::DoNotOptimize(found);
-  }
-  if (found != 3) state.SkipWithError("did not find the three sensors");
-  state.counters["sensors"] = found;
-  state.counters["cpu_ms"] = state.iterations() > 0 ? cpuMs / double(state.iterations()) : 0;
+    sonvira::StopFlag stop;
+    sonvira::SubnetSearch search({sensors.port(), echo}, stop);
+    if (search.open() != 0) {
+        state.SkipWithError("no sockets");
+        return;
+    }
+    state.SetLabel(std::string(search.queriesEveryHost() ? "every host queried" : "echo sweep") +
+                   (silentHosts ? ", other hosts silent" : ", other hosts refuse"));
+    int found = 0;
+    double cpuMs = 0;
+    for (auto _ : state) {
+        const double before = ThreadCpuMs();
+        found = search.run(subnet.networkText(), subnet.maskText(), [](auto) { return true; });
+        cpuMs += ThreadCpuMs() - before;
+        benchmark::DoNotOptimize(found);
+    }
+    if (found != 3) state.SkipWithError("did not find the three sensors");
+    state.counters["sensors"] = found;
+    state.counters["cpu_ms"] = state.iterations() > 0 ? cpuMs / double(state.iterations()) : 0;
 }
 
 // The echo sweep alone, without the queries after it.
 void echoSweepAlone(benchmark::State& state) {
-  auto subnet = vt::test::uniqueLoopbackSubnet(24);
-  vt::IcmpEcho echo;
-  echo.open();
-  if (echo.kind() == vt::IcmpEchoKind::None) {
-    state.SkipWithError("the system permits no echo socket");
-    return;
-  }
-  sonvira::StopFlag stop;
-  std::vector<uint32_t> responders;
-  double cpuMs = 0;
-  for (auto _ : state) {
-    responders.clear();
-    const double before = ThreadCpuMs();
-    sonvira::sweepSubnet(subnet.networkText(), subnet.maskText(), &echo, stop, responders);
-    cpuMs += ThreadCpuMs() - before;
-  }
-  if (responders.size() != 254) state.SkipWithError("not every host answered");
-  state.counters["cpu_ms"] = state.iterations() > 0 ? cpuMs / double(state.iterations()) : 0;
+    auto subnet = vt::test::uniqueLoopbackSubnet(24);
+    vt::IcmpEcho echo;
+    echo.open();
+    if (echo.kind() == vt::IcmpEchoKind::None) {
+        state.SkipWithError("the system permits no echo socket");
+        return;
+    }
+    sonvira::StopFlag stop;
+    std::vector<uint32_t> responders;
+    double cpuMs = 0;
+    for (auto _ : state) {
+        responders.clear();
+        const double before = ThreadCpuMs();
+        sonvira::sweepSubnet(subnet.networkText(), subnet.maskText(), &echo, stop, responders);
+        cpuMs += ThreadCpuMs() - before;
+    }
+    if (responders.size() != 254) state.SkipWithError("not every host answered");
+    state.counters["cpu_ms"] = state.iterations() > 0 ? cpuMs / double(state.iterations()) : 0;
 }
 
 const int kSearches = vt::bench::Repetitions(3);

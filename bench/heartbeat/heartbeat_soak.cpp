@@ -81,10 +81,11 @@ int main(int argc, char** argv) {
     for (const auto& m : window.messages())
         lost += (m.message == WM_SENSORNOTIFY && m.wParam == SN_CONNECTION_LOST);
     Disconnect(nullptr);
-    std::printf("quiet %d s, then %u busy threads on %u cores %d s; connection-lost reports: %zu (expected 0)\n",
-                quietSeconds, cores * 2, cores, busySeconds, lost);
-    const bool measured = vt::bench::Compare("longest time without a heartbeat probe, every core busy",
-                                             double(loaded.count()), "the same, cores not busy",
-                                             double(quiet.count()), "ms");
+    std::printf(
+        "quiet %d s, then %u busy threads on %u cores %d s; connection-lost reports: %zu (expected 0)\n",
+        quietSeconds, cores * 2, cores, busySeconds, lost);
+    const bool measured =
+        vt::bench::Compare("longest time without a heartbeat probe, every core busy", double(loaded.count()),
+                           "the same, cores not busy", double(quiet.count()), "ms");
     return lost != 0 ? 2 : measured ? 0 : 1;
 }

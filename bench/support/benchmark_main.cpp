@@ -1,4 +1,6 @@
 // main of a Google Benchmark program: the runs, then the comparisons.
 #include "comparison.h"
 
-int main(int argc, char** argv) { return vt::bench::RunBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    return vt::bench::RunBenchmarks(argc, argv);
+}

@@ -24,18 +24,18 @@ namespace vt::bench {
 // Each dump of this process in the current folder (callgrind's default
 // names), in order: its name and its instructions.
 inline std::vector<std::pair<std::string, double>> CallgrindDumps() {
-  std::vector<std::pair<std::string, double>> dumps;
-  for (int part = 1;; ++part) {
-    std::ifstream in("callgrind.out." + std::to_string(::getpid()) + "." + std::to_string(part));
-    if (!in) return dumps;
-    std::string line, trigger;
-    double events = -1;
-    while (std::getline(in, line)) {
-      if (line.rfind("desc: Trigger: Client Request: ", 0) == 0) trigger = line.substr(31);
-      if (line.rfind("summary: ", 0) == 0) events = std::atof(line.c_str() + 9);
+    std::vector<std::pair<std::string, double>> dumps;
+    for (int part = 1;; ++part) {
+        std::ifstream in("callgrind.out." + std::to_string(::getpid()) + "." + std::to_string(part));
+        if (!in) return dumps;
+        std::string line, trigger;
+        double events = -1;
+        while (std::getline(in, line)) {
+            if (line.rfind("desc: Trigger: Client Request: ", 0) == 0) trigger = line.substr(31);
+            if (line.rfind("summary: ", 0) == 0) events = std::atof(line.c_str() + 9);
+        }
+        if (events >= 0) dumps.emplace_back(trigger, events);
     }
-    if (events >= 0) dumps.emplace_back(trigger, events);
-  }
 }
 
 }  // namespace vt::bench

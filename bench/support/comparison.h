@@ -26,20 +26,20 @@ bool Compare(const std::string& figure, double value, const std::string& anchor,
 // milliseconds (real or manual time where the benchmark asks for it, else
 // CPU time), or one of the run's counters.
 struct Figure {
-  Figure(std::string name, std::string benchmark, std::string counter = {})
-      : name(std::move(name)), benchmark(std::move(benchmark)), counter(std::move(counter)) {}
-  std::string name;       // as printed
-  std::string benchmark;  // the registered name, e.g. "BM_GridFullPaint" or "searchSlash24/echo"
-  std::string counter;    // empty: the time of one iteration
+    Figure(std::string name, std::string benchmark, std::string counter = {})
+        : name(std::move(name)), benchmark(std::move(benchmark)), counter(std::move(counter)) {}
+    std::string name;       // as printed
+    std::string benchmark;  // the registered name, e.g. "BM_GridFullPaint" or "searchSlash24/echo"
+    std::string counter;    // empty: the time of one iteration
 };
 // Both values are multiplied by scale before they are printed in unit.
 struct Comparison {
-  Comparison(Figure figure, Figure anchor, std::string unit = "ms", double scale = 1.0)
-      : figure(std::move(figure)), anchor(std::move(anchor)), unit(std::move(unit)), scale(scale) {}
-  Figure figure;
-  Figure anchor;
-  std::string unit;
-  double scale;
+    Comparison(Figure figure, Figure anchor, std::string unit = "ms", double scale = 1.0)
+        : figure(std::move(figure)), anchor(std::move(anchor)), unit(std::move(unit)), scale(scale) {}
+    Figure figure;
+    Figure anchor;
+    std::string unit;
+    double scale;
 };
 
 // Declares a comparison printed after the runs (at namespace scope:

@@ -6,7 +6,7 @@
 #include "comparison.h"
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  return vt::bench::RunBenchmarks(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return vt::bench::RunBenchmarks(argc, argv);
 }

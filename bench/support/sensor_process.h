@@ -22,7 +22,7 @@ namespace vt::bench {
 struct SensorProcessOptions {
     int readingPeriodMs = 0;  // readings on its own in monitor operation; 0: none
     int liveFramesPerSecond = 25;
-    int state = 2;            // 2 monitor operation; slot 0 "Conf1" of group 0 is active
+    int state = 2;  // 2 monitor operation; slot 0 "Conf1" of group 0 is active
 };
 
 class SensorProcess {
@@ -89,7 +89,8 @@ public:
         // Fields 14 and 15 (user and system time) follow the name in parentheses.
         const char* rest = read ? std::strrchr(line, ')') : nullptr;
         unsigned long user = 0, system = 0;
-        if (!rest || std::sscanf(rest + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system) != 2)
+        if (!rest ||
+            std::sscanf(rest + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system) != 2)
             return 0;
         return double(user + system) * 1000.0 / double(sysconf(_SC_CLK_TCK));
     }
@@ -114,8 +115,8 @@ private:
             sensor.liveImage.setStreaming(true);
             if (options.readingPeriodMs > 0)
                 sensor.readings.setRate(std::chrono::milliseconds(options.readingPeriodMs));
-            const std::string line = sensor.server.address() + " " + std::to_string(sensor.server.port()) + " " +
-                                     std::to_string(sensor.liveImage.port()) + "\n";
+            const std::string line = sensor.server.address() + " " + std::to_string(sensor.server.port()) +
+                                     " " + std::to_string(sensor.liveImage.port()) + "\n";
             if (::write(out, line.data(), line.size()) != static_cast<ssize_t>(line.size())) ::_exit(1);
             ::close(out);
             int caught = 0;

@@ -7,19 +7,19 @@
 #include <QScrollBar>
 
 class ExposureScrollBar : public QScrollBar {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  explicit ExposureScrollBar(QWidget* parent = nullptr);
+    explicit ExposureScrollBar(QWidget* parent = nullptr);
 
 signals:
-  // "Scroll here" from the context menu: a move by no scroll action.
-  void placed(int position);
+    // "Scroll here" from the context menu: a move by no scroll action.
+    void placed(int position);
 
 protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  void wheelEvent(QWheelEvent* event) override;
-  void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-  bool acted_ = false;  // a scroll action ran since the context menu opened
+    bool acted_ = false;  // a scroll action ran since the context menu opened
 };

@@ -18,41 +18,41 @@ class QPushButton;
 QString& AsciiEditorResult();
 
 class CAsciiDlg : public QDialog {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  explicit CAsciiDlg(CVarnisDatamatrixDlg& dlg);
-  ~CAsciiDlg() override;
+    explicit CAsciiDlg(CVarnisDatamatrixDlg& dlg);
+    ~CAsciiDlg() override;
 
-  QString m_strOutput;
-  int m_nMaxLength = 32;
-  int m_nLengthMode = 1;
-  int m_nLengthMessage = 8208;
+    QString m_strOutput;
+    int m_nMaxLength = 32;
+    int m_nLengthMode = 1;
+    int m_nLengthMessage = 8208;
 
-  // Shows the dialog through the program's prompt (modal); its result.
-  int Run();
+    // Shows the dialog through the program's prompt (modal); its result.
+    int Run();
 
-  QLineEdit* edit() const { return edit_; }
-  CAsciiCtrl* table() const { return table_; }
-  QPushButton* okButton() const { return ok_; }
-  QPushButton* cancelButton() const { return cancel_; }
+    QLineEdit* edit() const { return edit_; }
+    CAsciiCtrl* table() const { return table_; }
+    QPushButton* okButton() const { return ok_; }
+    QPushButton* cancelButton() const { return cancel_; }
 
-  void accept() override;  // OnOK
-  void reject() override;  // OnCancel
+    void accept() override;  // OnOK
+    void reject() override;  // OnCancel
 
 private:
-  void OnInitDialog();
-  void LoadLanguageTexts();
-  void OnItemClicked(int code);
-  void OnTextChanged();
-  void SetOpen(bool open);
+    void OnInitDialog();
+    void LoadLanguageTexts();
+    void OnItemClicked(int code);
+    void OnTextChanged();
+    void SetOpen(bool open);
 
-  CVarnisDatamatrixDlg& dlg_;
-  QLineEdit* edit_ = nullptr;  // 1042
-  CAsciiCtrl* table_ = nullptr;
-  QPushButton* ok_ = nullptr;
-  QPushButton* cancel_ = nullptr;
-  class QGroupBox* outputBox_ = nullptr;  // 1142
-  class QGroupBox* tableBox_ = nullptr;   // 1143
-  std::array<unsigned char, 256> values_{};
-  bool cutting_ = false;
+    CVarnisDatamatrixDlg& dlg_;
+    QLineEdit* edit_ = nullptr;  // 1042
+    CAsciiCtrl* table_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    class QGroupBox* outputBox_ = nullptr;  // 1142
+    class QGroupBox* tableBox_ = nullptr;   // 1143
+    std::array<unsigned char, 256> values_{};
+    bool cutting_ = false;
 };

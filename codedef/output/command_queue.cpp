@@ -4,5 +4,5 @@
 #include "window/main_window.h"
 
 bool WaitForCommandQueue(CVarnisDatamatrixDlg& dlg, int timeoutMs) {
-  return WaitForOutstandingCommands(dlg.state(), timeoutMs);
+    return WaitForOutstandingCommands(dlg.state(), timeoutMs);
 }

@@ -25,66 +25,69 @@ struct MainDialogState;
 // and submenus keep theirs but use up an id.
 void RelabelMenuItems(QMenu& menu, const std::function<QString(int)>& text, int baseId, int step);
 
-class CConfigProcessInterface : public QWidget, public ProcessInterfaceService, public ProcessTestHost, public EditorPage {
-  Q_OBJECT
+class CConfigProcessInterface : public QWidget,
+                                public ProcessInterfaceService,
+                                public ProcessTestHost,
+                                public EditorPage {
+    Q_OBJECT
 public:
-  CConfigProcessInterface();
-  ~CConfigProcessInterface() override;
+    CConfigProcessInterface();
+    ~CConfigProcessInterface() override;
 
-  // --- ProcessInterfaceService ---
-  QWidget* widget() override { return this; }
-  void ReloadTexts() override { LoadLanguageTexts(); }
-  void Attach(CVarnisDatamatrixDlg& dlg) override;
-  void ShowSettings() override;
-  void ShowRegexResult(int flag) override;
-  void ShowContextMenu(QPoint at, int resultIndex) override { ShowCodeMenu(at, resultIndex); }
-  int selectedTab() const override;
-  int ApplySettings() override;
-  void ApplyQualityOutput(int codeType) override;
-  int LeavePage() override;
-  void SelectFirstTab() override;
+    // --- ProcessInterfaceService ---
+    QWidget* widget() override { return this; }
+    void ReloadTexts() override { LoadLanguageTexts(); }
+    void Attach(CVarnisDatamatrixDlg& dlg) override;
+    void ShowSettings() override;
+    void ShowRegexResult(int flag) override;
+    void ShowContextMenu(QPoint at, int resultIndex) override { ShowCodeMenu(at, resultIndex); }
+    int selectedTab() const override;
+    int ApplySettings() override;
+    void ApplyQualityOutput(int codeType) override;
+    int LeavePage() override;
+    void SelectFirstTab() override;
 
-  // --- EditorPage: the page buttons' saving step writes the strings and the
-  // quality output; the page opens on its first tab ---
-  EditorPageKind editorPageKind() const override { return EditorPageKind::ProcessInterface; }
-  int Validate() override { return LeavePage(); }
-  void Enter(bool /*first*/) override { SelectFirstTab(); }
+    // --- EditorPage: the page buttons' saving step writes the strings and the
+    // quality output; the page opens on its first tab ---
+    EditorPageKind editorPageKind() const override { return EditorPageKind::ProcessInterface; }
+    int Validate() override { return LeavePage(); }
+    void Enter(bool /*first*/) override { SelectFirstTab(); }
 
-  // --- ProcessTestHost ---
-  int outputModeItem() const override;
-  QString referenceCode() const override;
-  QString matchString() const override;
-  void SetReferenceCode(const QString& text) override;
-  void SetMatchString(const QString& text) override;
+    // --- ProcessTestHost ---
+    int outputModeItem() const override;
+    QString referenceCode() const override;
+    QString matchString() const override;
+    void SetReferenceCode(const QString& text) override;
+    void SetMatchString(const QString& text) override;
 
-  void LoadLanguageTexts();
-  // Test output (1231): the settings and the quality output written, then
-  // the test-output dialog, made on first use and kept while the page lives.
-  void OnTestOutput();
-  // The menu at the global point for result record `resultIndex`.
-  void ShowCodeMenu(QPoint at, int resultIndex);
-  void OnCopyCode();
-  void OnUseAsReference();
+    void LoadLanguageTexts();
+    // Test output (1231): the settings and the quality output written, then
+    // the test-output dialog, made on first use and kept while the page lives.
+    void OnTestOutput();
+    // The menu at the global point for result record `resultIndex`.
+    void ShowCodeMenu(QPoint at, int resultIndex);
+    void OnCopyCode();
+    void OnUseAsReference();
 
-  CProcessInterfaceTabCtrl* tabs() const { return tabs_; }
-  CConfigProcessInterfaceTab1* tab1() const { return tab1_; }
-  CConfigProcessInterfaceTab2* tab2() const { return tab2_; }
-  QPushButton* testButton() const { return testButton_; }
-  QMenu* codeMenu() const { return menu_; }
-  int menuResultIndex() const { return menuResultIndex_; }
+    CProcessInterfaceTabCtrl* tabs() const { return tabs_; }
+    CConfigProcessInterfaceTab1* tab1() const { return tab1_; }
+    CConfigProcessInterfaceTab2* tab2() const { return tab2_; }
+    QPushButton* testButton() const { return testButton_; }
+    QMenu* codeMenu() const { return menu_; }
+    int menuResultIndex() const { return menuResultIndex_; }
 
 private:
-  MainDialogState& state() const;
-  // The code text of the remembered result, UTF-8; empty without one.
-  std::string MenuCodeText() const;
+    MainDialogState& state() const;
+    // The code text of the remembered result, UTF-8; empty without one.
+    std::string MenuCodeText() const;
 
-  CVarnisDatamatrixDlg* dlg_ = nullptr;
-  CProcessInterfaceTabCtrl* tabs_ = nullptr;  // 1113
-  CConfigProcessInterfaceTab1* tab1_ = nullptr;
-  CConfigProcessInterfaceTab2* tab2_ = nullptr;
-  QPushButton* testButton_ = nullptr;  // 1231
-  QMenu* menu_ = nullptr;              // menu 199's popup: 32797, 32798
-  int menuResultIndex_ = -1;
-  // Parented to the window, deleted with the page: it refers to the page.
-  QPointer<CConfigProcessTestOutput> testOutput_;
+    CVarnisDatamatrixDlg* dlg_ = nullptr;
+    CProcessInterfaceTabCtrl* tabs_ = nullptr;  // 1113
+    CConfigProcessInterfaceTab1* tab1_ = nullptr;
+    CConfigProcessInterfaceTab2* tab2_ = nullptr;
+    QPushButton* testButton_ = nullptr;  // 1231
+    QMenu* menu_ = nullptr;              // menu 199's popup: 32797, 32798
+    int menuResultIndex_ = -1;
+    // Parented to the window, deleted with the page: it refers to the page.
+    QPointer<CConfigProcessTestOutput> testOutput_;
 };

@@ -6,8 +6,8 @@ class QDialog;
 class QPushButton;
 
 struct OkCancelButtons {
-  QPushButton* ok = nullptr;
-  QPushButton* cancel = nullptr;
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
 };
 
 OkCancelButtons AddOkCancelRow(QDialog& dialog, QBoxLayout& layout);

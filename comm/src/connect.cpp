@@ -253,8 +253,9 @@ int AbandonConnection() {
 
 int SetThreadCallDeadline(int milliseconds) {
     using Clock = XmlRpc::XmlRpcClient::Clock;
-    XmlRpc::XmlRpcClient::setThreadDeadline(milliseconds > 0 ? Clock::now() + std::chrono::milliseconds(milliseconds)
-                                                              : XmlRpc::XmlRpcClient::noThreadDeadline());
+    XmlRpc::XmlRpcClient::setThreadDeadline(milliseconds > 0
+                                                ? Clock::now() + std::chrono::milliseconds(milliseconds)
+                                                : XmlRpc::XmlRpcClient::noThreadDeadline());
     return COMM_OK;
 }
 

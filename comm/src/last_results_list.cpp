@@ -36,8 +36,8 @@ int lastResultsList(int which, char* text, int* count, std::vector<ResultListEnt
     list->clear();
     *count = 0;
     XmlRpcValue reply;
-    const int status =
-        sendOn(*connection, "xmlGetLastResultsList", commandParams({which}), kNoLimit, StatusPattern::B, reply);
+    const int status = sendOn(*connection, "xmlGetLastResultsList", commandParams({which}), kNoLimit,
+                              StatusPattern::B, reply);
     if (status != COMM_OK) return status;
     std::string listText;
     std::vector<ResultListEntry> entries;

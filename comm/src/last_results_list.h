@@ -14,6 +14,7 @@ namespace dravik {
 // the reply, every element of its type; texts are cut to the entry's
 // fields. COMM_OK with text and entries; else COMM_STATUS_NOT_INT with both
 // empty.
-int ReadLastResultsList(const XmlRpc::XmlRpcValue& reply, std::string& text, std::vector<ResultListEntry>& entries);
+int ReadLastResultsList(const XmlRpc::XmlRpcValue& reply, std::string& text,
+                        std::vector<ResultListEntry>& entries);
 
 }  // namespace dravik

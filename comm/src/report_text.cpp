@@ -50,9 +50,13 @@ std::optional<std::string> unframe(std::string_view value) {
     return bytes->substr(1, std::min<std::size_t>(bytes->size() - 2, 255));
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
-bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 // Removes every "(dd)" followed by one white-space character: the bracketed
 // application identifiers of GS1 texts.

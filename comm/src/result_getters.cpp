@@ -23,7 +23,8 @@ constexpr double kCodeResultLimitSeconds = 70.0;
 int generalResultFetch(XmlRpcClientTimeout& connection, int resultId, ParameterList& list,
                        std::vector<uint8_t>& bytes) {
     ParameterList templateItems;
-    if (const int loaded = FetchRecordTemplate(templateItems, TEMPLATE_READ_RESULT); loaded != COMM_OK) return loaded;
+    if (const int loaded = FetchRecordTemplate(templateItems, TEMPLATE_READ_RESULT); loaded != COMM_OK)
+        return loaded;
     list.clear();
     bytes.clear();
     XmlRpcValue reply;

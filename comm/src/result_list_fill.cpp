@@ -34,7 +34,8 @@ bool take(ParameterItem& item, const XmlRpcValue& element) {
 
 }  // namespace
 
-int FillResultList(ParameterList& out, const ParameterList& templateItems, const XmlRpcValue& reply, int first) {
+int FillResultList(ParameterList& out, const ParameterList& templateItems, const XmlRpcValue& reply,
+                   int first) {
     out.clear();
     const int size = reply.getType() == XmlRpcValue::TypeArray ? reply.size() : 0;
     ParameterList filled = templateItems;

@@ -7,8 +7,8 @@ namespace dravik {
 
 int lockResult(XmlRpcClientTimeout& connection, int first, int second, int* count) {
     XmlRpc::XmlRpcValue reply;
-    const int status =
-        sendOn(connection, "xmlLockResult", commandParams({first, second}), kLockLimitSeconds, StatusPattern::B, reply);
+    const int status = sendOn(connection, "xmlLockResult", commandParams({first, second}), kLockLimitSeconds,
+                              StatusPattern::B, reply);
     if (status != COMM_OK) return status;
     setResultLocked(true);
     const std::optional<int> codes = intElement(reply, 1);

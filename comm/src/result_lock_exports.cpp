@@ -34,7 +34,8 @@ int testTriggerResults(SensorBitmap** out) {
     return COMM_OK;
 }
 
-int numberOfResults(int first, int second, int withImage, int* count, SensorBitmap** out, ParameterList* list) {
+int numberOfResults(int first, int second, int withImage, int* count, SensorBitmap** out,
+                    ParameterList* list) {
     LibraryState& state = libraryState();
     const std::shared_ptr<XmlRpcClientTimeout> connection = leaseConnection();
     if (!connection) return COMM_NOT_CONNECTED;
@@ -84,7 +85,8 @@ int GetTestTriggerResults(SensorBitmap** out) {
     return guarded([&] { return dravik::testTriggerResults(out); });
 }
 
-int GetNumberOfResults(int first, int second, int withImage, int* count, SensorBitmap** out, ParameterList* list) {
+int GetNumberOfResults(int first, int second, int withImage, int* count, SensorBitmap** out,
+                       ParameterList* list) {
     return guarded([&] { return dravik::numberOfResults(first, second, withImage, count, out, list); });
 }
 

@@ -35,9 +35,12 @@ CResultPollingThread::CResultPollingThread(VtWindow window, PollCall poll, Inter
 
 CResultPollingThread::CResultPollingThread(VtWindow window, PollCall poll, InterruptCall interrupt,
                                            OthersWaiting othersWaiting)
-    : CResultPollingThread(window, std::move(poll), std::move(interrupt), std::move(othersWaiting), Timing{}) {}
+    : CResultPollingThread(window, std::move(poll), std::move(interrupt), std::move(othersWaiting),
+                           Timing{}) {}
 
-CResultPollingThread::~CResultPollingThread() { Stop(); }
+CResultPollingThread::~CResultPollingThread() {
+    Stop();
+}
 
 bool CResultPollingThread::Start() {
     std::lock_guard lock(threadMutex_);
@@ -112,12 +115,11 @@ void CResultPollingThread::Run() {
             case PollStep::Action::NoResult:
                 WaitUnlessStopped(timing_.noResultPause);
                 break;
-            case PollStep::Action::Notify:
-                {
-                    // Armed before the post: the program may resume before we pause.
-                    std::lock_guard arm(armMutex_);
-                    armed_ = true;
-                }
+            case PollStep::Action::Notify: {
+                // Armed before the post: the program may resume before we pause.
+                std::lock_guard arm(armMutex_);
+                armed_ = true;
+            }
                 vt_post_message(window_, WM_SENSORNOTIFY, step.wParam, 0);
                 // Returns false only when stopped; the loop test then ends the thread.
                 gate_.pause();

@@ -40,7 +40,8 @@ public:
 
     CResultPollingThread(VtWindow window, PollCall poll, InterruptCall interrupt, OthersWaiting othersWaiting,
                          Timing timing);
-    CResultPollingThread(VtWindow window, PollCall poll, InterruptCall interrupt, OthersWaiting othersWaiting);
+    CResultPollingThread(VtWindow window, PollCall poll, InterruptCall interrupt,
+                         OthersWaiting othersWaiting);
     // Stops and joins.
     ~CResultPollingThread();
     CResultPollingThread(const CResultPollingThread&) = delete;

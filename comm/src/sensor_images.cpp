@@ -82,7 +82,8 @@ int FetchImagePixels(XmlRpcClientTimeout& connection, const char* method, double
 
 SensorBitmap* SensorImageBitmap(const std::vector<uint8_t>& pixels) {
     SensorBitmap* bitmap = newSensorBitmap(kSensorImageWidth, kSensorImageHeight);
-    if (bitmap != nullptr) std::memcpy(bitmap->pixels, pixels.data(), static_cast<std::size_t>(kSensorImageBytes));
+    if (bitmap != nullptr)
+        std::memcpy(bitmap->pixels, pixels.data(), static_cast<std::size_t>(kSensorImageBytes));
     return bitmap;
 }
 
@@ -93,8 +94,8 @@ int FetchDecodedImage(LibraryState& state, XmlRpcClientTimeout& connection, Sens
         ++state.resultSectionWaiting;
         std::unique_lock section(state.resultSection);
         --state.resultSectionWaiting;
-        status = FetchImagePixels(connection, "xmlGetDecodedImage", kDecodedImageLimitSeconds, kImageGetterCodes,
-                                  pixels);
+        status = FetchImagePixels(connection, "xmlGetDecodedImage", kDecodedImageLimitSeconds,
+                                  kImageGetterCodes, pixels);
     }
     if (status != COMM_OK || out == nullptr) return status;
     SensorBitmap* bitmap = SensorImageBitmap(pixels);

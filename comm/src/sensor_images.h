@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "dravik/sensor_bitmap.h"
 #include "dravik/comm_status.h"
+#include "dravik/sensor_bitmap.h"
 #include "library_state.h"
 #include "xmlrpc/XmlRpcValue.h"
 
@@ -15,8 +15,8 @@ inline constexpr double kDecodedImageLimitSeconds = 70.0;
 
 // How a caller reads the status element of an image reply.
 struct ImageReplyCodes {
-    int noReply;    // element 0 missing
-    int notAnInt;   // element 0 of another type
+    int noReply;   // element 0 missing
+    int notAnInt;  // element 0 of another type
 };
 inline constexpr ImageReplyCodes kImageGetterCodes{COMM_NO_REPLY, COMM_STATUS_NOT_INT};
 

@@ -135,7 +135,8 @@ void XmlRpcClientTimeout::PostConnectionLost() {
 int XmlRpcClientTimeout::SendHeartbeat() {
     XmlRpc::XmlRpcValue result;
     result[0] = -1;
-    if (!XmlRpcClient::execute(heartbeatMethod_.c_str(), XmlRpc::XmlRpcValue(), result, heartbeatLimitSeconds_))
+    if (!XmlRpcClient::execute(heartbeatMethod_.c_str(), XmlRpc::XmlRpcValue(), result,
+                               heartbeatLimitSeconds_))
         return -2;
     return result.getType() == XmlRpc::XmlRpcValue::TypeArray ? 0 : -1;
 }
@@ -148,7 +149,8 @@ int XmlRpcClientTimeout::SendSideHeartbeat() {
     }
     XmlRpc::XmlRpcValue result;
     result[0] = -1;
-    if (!side_->execute(heartbeatMethod_.c_str(), XmlRpc::XmlRpcValue(), result, heartbeatLimitSeconds_)) return -2;
+    if (!side_->execute(heartbeatMethod_.c_str(), XmlRpc::XmlRpcValue(), result, heartbeatLimitSeconds_))
+        return -2;
     return result.getType() == XmlRpc::XmlRpcValue::TypeArray ? 0 : -1;
 }
 

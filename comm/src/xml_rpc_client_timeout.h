@@ -7,9 +7,9 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
-#include <functional>
 #include <string>
 #include <thread>
 
@@ -95,7 +95,7 @@ private:
     std::recursive_mutex section_;
     // The sensor answered a call since the heartbeat's last round.
     std::atomic<bool> answered_{false};
-    bool retired_ = false;   // under section_
+    bool retired_ = false;  // under section_
 
     // Guards the socket descriptor against an interrupt from another thread.
     std::recursive_mutex fdMutex_;
@@ -105,7 +105,7 @@ private:
     std::atomic<int> waiting_{0};
 
     std::unique_ptr<XmlRpc::XmlRpcClient> side_;  // the heartbeat thread's own connection
-    std::mutex threadMutex_;  // guards thread_ against concurrent start and stop
+    std::mutex threadMutex_;                      // guards thread_ against concurrent start and stop
     std::thread thread_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> threadEnded_{true};

@@ -8,16 +8,16 @@
 
 class CGlobalSettingsHost : public SensorSettingsService {
 public:
-  void Attach(CVarnisDatamatrixDlg& dlg) override;
-  void OnGlobalsRead() override;
-  void OnWriteReply(int status) override;
-  void EnablePages(bool on) override;
-  void EnableButtons(bool on) override;
-  void ForceClose() override;
+    void Attach(CVarnisDatamatrixDlg& dlg) override;
+    void OnGlobalsRead() override;
+    void OnWriteReply(int status) override;
+    void EnablePages(bool on) override;
+    void EnableButtons(bool on) override;
+    void ForceClose() override;
 
-  // Null before Attach (the window owns the dialog).
-  CGlobalSensorSettings* dialog() const { return dialog_; }
+    // Null before Attach (the window owns the dialog).
+    CGlobalSensorSettings* dialog() const { return dialog_; }
 
 private:
-  QPointer<CGlobalSensorSettings> dialog_;
+    QPointer<CGlobalSensorSettings> dialog_;
 };

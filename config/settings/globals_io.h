@@ -13,5 +13,5 @@ int PackGlobalRecords(MainDialogState& s);
 QString FromText(std::string_view utf8);
 template <std::size_t N>
 void ToText(FixedText<N>& field, const QString& text) {
-  field.Assign(text.toStdString());
+    field.Assign(text.toStdString());
 }

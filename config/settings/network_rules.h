@@ -22,20 +22,20 @@ bool IsValidSubnetMask(const OctetTexts& mask);
 
 // The twelve octets and the two ports as the page holds them.
 struct NetworkFields {
-  OctetTexts ip;
-  OctetTexts mask;
-  OctetTexts gateway;
-  std::u16string xmlPort;
-  std::u16string videoPort;
+    OctetTexts ip;
+    OctetTexts mask;
+    OctetTexts gateway;
+    std::u16string xmlPort;
+    std::u16string videoPort;
 };
 
 // Which field a whole-set check found wrong: the group and the octet (0..3),
 // or the port (group Xml / Video, index 0).
 enum class NetworkGroup { None, Ip, Mask, Gateway, XmlPort, VideoPort };
 struct NetworkFault {
-  int code = 0;  // 0 passed, else -14210..-14213
-  NetworkGroup group = NetworkGroup::None;
-  int index = -1;  // octet index, -1 no field to mark
+    int code = 0;  // 0 passed, else -14210..-14213
+    NetworkGroup group = NetworkGroup::None;
+    int index = -1;  // octet index, -1 no field to mark
 };
 
 // The address set before OK with DHCP off; later faults overwrite earlier ones.

@@ -14,38 +14,38 @@ class QLabel;
 class QPushButton;
 
 class CGlobalProcessSettings : public QWidget {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  CGlobalProcessSettings(CGlobalSensorSettings& dialog, QWidget* parent);
-  ~CGlobalProcessSettings() override;
+    CGlobalProcessSettings(CGlobalSensorSettings& dialog, QWidget* parent);
+    ~CGlobalProcessSettings() override;
 
-  void LoadLanguageTexts();
-  void FillFromSensorGlobals();
-  void Store();
-  void EnableConnectMessage(bool enable);
-  void EnableControls(bool enable);
-  void CloseInterfaceDialogs();
-  // Opens the dialog of the selected interface type modally.
-  void OnExtendedSettings();
+    void LoadLanguageTexts();
+    void FillFromSensorGlobals();
+    void Store();
+    void EnableConnectMessage(bool enable);
+    void EnableControls(bool enable);
+    void CloseInterfaceDialogs();
+    // Opens the dialog of the selected interface type modally.
+    void OnExtendedSettings();
 
-  QComboBox* interfaceType() const { return type_; }
-  QComboBox* protocolVersion() const { return version_; }
-  QCheckBox* connectMessage() const { return connect_; }
-  CGlobalTCPIPSettings* tcpip() const { return tcpip_; }
-  CGlobalSerialSettings* serial() const { return serial_; }
-  CGlobalEthernetSettings* ethernet() const { return ethernet_; }
+    QComboBox* interfaceType() const { return type_; }
+    QComboBox* protocolVersion() const { return version_; }
+    QCheckBox* connectMessage() const { return connect_; }
+    CGlobalTCPIPSettings* tcpip() const { return tcpip_; }
+    CGlobalSerialSettings* serial() const { return serial_; }
+    CGlobalEthernetSettings* ethernet() const { return ethernet_; }
 
 private:
-  void OnSelChange();
+    void OnSelChange();
 
-  CGlobalSensorSettings& dialog_;
-  QCheckBox* connect_ = nullptr;  // 1218
-  QComboBox* version_ = nullptr;  // 1217
-  QComboBox* type_ = nullptr;     // 1216
-  QPushButton* extended_ = nullptr;  // 1219
-  QLabel* typeLabel_ = nullptr;      // 1220
-  QLabel* versionLabel_ = nullptr;   // 1221
-  CGlobalTCPIPSettings* tcpip_ = nullptr;
-  CGlobalSerialSettings* serial_ = nullptr;
-  CGlobalEthernetSettings* ethernet_ = nullptr;
+    CGlobalSensorSettings& dialog_;
+    QCheckBox* connect_ = nullptr;     // 1218
+    QComboBox* version_ = nullptr;     // 1217
+    QComboBox* type_ = nullptr;        // 1216
+    QPushButton* extended_ = nullptr;  // 1219
+    QLabel* typeLabel_ = nullptr;      // 1220
+    QLabel* versionLabel_ = nullptr;   // 1221
+    CGlobalTCPIPSettings* tcpip_ = nullptr;
+    CGlobalSerialSettings* serial_ = nullptr;
+    CGlobalEthernetSettings* ethernet_ = nullptr;
 };

@@ -7,8 +7,8 @@
 inline constexpr int kMaxAssemblyBytes = 450;
 
 struct SegmentRow {
-  std::u16string offset;
-  std::u16string length;
+    std::u16string offset;
+    std::u16string length;
 };
 
 // Clamped to 0..450: the count comes from the sensor and sizes the grid.

@@ -10,51 +10,55 @@
 
 #include "window/main_window.h"
 
-QString IdName(int id) { return QStringLiteral("id%1").arg(id); }
+QString IdName(int id) {
+    return QStringLiteral("id%1").arg(id);
+}
 
 QMessageBox::StandardButton ShowTextBox(CVarnisDatamatrixDlg& dlg, int textId, QMessageBox::Icon icon,
                                         QMessageBox::StandardButtons buttons, QWidget* owner) {
-  return dlg.prompt().message(owner ? owner : dlg.messageOwner(), dlg.text(textId), dlg.messageTitle(), icon,
-                              buttons);
+    return dlg.prompt().message(owner ? owner : dlg.messageOwner(), dlg.text(textId), dlg.messageTitle(),
+                                icon, buttons);
 }
 
 bool IsClipboardKey(int key, Qt::KeyboardModifiers m) {
-  const bool ctrl = m & Qt::ControlModifier;
-  const bool shift = m & Qt::ShiftModifier;
-  return (key == Qt::Key_Insert && (ctrl || shift)) ||
-         (ctrl && (key == Qt::Key_C || key == Qt::Key_V || key == Qt::Key_X));
+    const bool ctrl = m & Qt::ControlModifier;
+    const bool shift = m & Qt::ShiftModifier;
+    return (key == Qt::Key_Insert && (ctrl || shift)) ||
+           (ctrl && (key == Qt::Key_C || key == Qt::Key_V || key == Qt::Key_X));
 }
 
 namespace {
 class ClipboardKeyFilter : public QObject {
 public:
-  using QObject::QObject;
+    using QObject::QObject;
 
 protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
-      auto* key = static_cast<QKeyEvent*>(event);
-      if (IsClipboardKey(key->key(), key->modifiers())) return true;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (IsClipboardKey(key->key(), key->modifiers())) return true;
+        }
+        return QObject::eventFilter(watched, event);
     }
-    return QObject::eventFilter(watched, event);
-  }
 };
 }  // namespace
 
 void GuardEdit(QLineEdit* edit) {
-  edit->setContextMenuPolicy(Qt::NoContextMenu);
-  edit->installEventFilter(new ClipboardKeyFilter(edit));
+    edit->setContextMenuPolicy(Qt::NoContextMenu);
+    edit->installEventFilter(new ClipboardKeyFilter(edit));
 }
 
 void SetEditTextColour(QLineEdit* edit, const QColor& colour) {
-  QPalette p = edit->palette();
-  p.setColor(QPalette::Text, colour);
-  edit->setPalette(p);
+    QPalette p = edit->palette();
+    p.setColor(QPalette::Text, colour);
+    edit->setPalette(p);
 }
 
-QColor ReadOnlyGrey() { return QColor(0xAC, 0xA8, 0x99); }
+QColor ReadOnlyGrey() {
+    return QColor(0xAC, 0xA8, 0x99);
+}
 
 bool IsUserFocusChange(QEvent* event) {
-  const Qt::FocusReason r = static_cast<QFocusEvent*>(event)->reason();
-  return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
+    const Qt::FocusReason r = static_cast<QFocusEvent*>(event)->reason();
+    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
 }

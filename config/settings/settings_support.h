@@ -15,10 +15,10 @@ QString IdName(int id);
 
 template <class W>
 W* MakeControl(QWidget* parent, int id, const QRect& geometry) {
-  auto* w = new W(parent);
-  w->setObjectName(IdName(id));
-  w->setGeometry(geometry);
-  return w;
+    auto* w = new W(parent);
+    w->setObjectName(IdName(id));
+    w->setGeometry(geometry);
+    return w;
 }
 
 // A message of language string textId, captioned with the program's title;

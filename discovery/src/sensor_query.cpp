@@ -84,7 +84,8 @@ void queryHosts(std::span<const uint32_t> hosts, const QueryOptions& options, co
             if (query.start(hosts[handed + window.size() - 1], options.port, options.replyWindow)) continue;
             window.pop_back();
             // Out of sockets: wait for those in flight, or fail this host alone.
-            if (!window.empty() && std::any_of(window.begin(), window.end(), [](const Query& q) { return !q.done; }))
+            if (!window.empty() &&
+                std::any_of(window.begin(), window.end(), [](const Query& q) { return !q.done; }))
                 break;
             window.emplace_back().finish(SONVIRA_REPLY_TRUNCATED);
         }
@@ -116,8 +117,8 @@ void queryHosts(std::span<const uint32_t> hosts, const QueryOptions& options, co
             waitingQueries.push_back(&query);
         }
         if (waiting.empty()) continue;
-        const int got = vt::waitAnyReadable(waiting, std::chrono::ceil<std::chrono::milliseconds>(earliest - now),
-                                            ready);
+        const int got =
+            vt::waitAnyReadable(waiting, std::chrono::ceil<std::chrono::milliseconds>(earliest - now), ready);
         if (got < 0) {
             for (Query* query : waitingQueries) query->finish(systemError(-got));
             continue;
@@ -132,11 +133,12 @@ DiscoveryStatus querySensor(uint32_t host, const QueryOptions& options, const St
     std::memset(&record, 0, sizeof record);
     DiscoveryStatus status = 0;
     const uint32_t hosts[] = {host};
-    queryHosts(hosts, options, stop, [&](std::size_t, DiscoveryStatus result, const SensorDiscoveryRecord& got) {
-        status = result;
-        record = got;
-        return false;
-    });
+    queryHosts(hosts, options, stop,
+               [&](std::size_t, DiscoveryStatus result, const SensorDiscoveryRecord& got) {
+                   status = result;
+                   record = got;
+                   return false;
+               });
     return status;
 }
 

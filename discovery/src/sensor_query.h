@@ -7,9 +7,9 @@
 #include <functional>
 #include <span>
 
+#include "discovery_settings.h"
 #include "sonvira/sensor_discovery_record.h"
 #include "sonvira/sonvira_status.h"
-#include "discovery_settings.h"
 #include "stop_flag.h"
 
 namespace sonvira {
@@ -35,8 +35,8 @@ DiscoveryStatus querySensor(uint32_t host, const QueryOptions& options, const St
 // Queries the hosts as querySensor does, up to options.inFlight at a time, and hands
 // each host's result (index into hosts, status, record) to onResult in the
 // order of hosts. onResult returning false, or a stop, ends the queries.
-using QueryResultSink = std::function<bool(std::size_t index, DiscoveryStatus status,
-                                           const SensorDiscoveryRecord& record)>;
+using QueryResultSink =
+    std::function<bool(std::size_t index, DiscoveryStatus status, const SensorDiscoveryRecord& record)>;
 void queryHosts(std::span<const uint32_t> hosts, const QueryOptions& options, const StopFlag& stop,
                 const QueryResultSink& onResult);
 

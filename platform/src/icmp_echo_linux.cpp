@@ -121,7 +121,8 @@ int IcmpEcho::receive(std::chrono::milliseconds timeout, IcmpEchoReply& reply) {
             if (errno != EAGAIN && errno != EWOULDBLOCK) return -errno;
             // Rounded up: a wait rounded down to whole milliseconds would end
             // short of the deadline and spin on zero timeouts through the rest.
-            auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            auto left =
+                std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0) return 0;
             pollfd p{fd_, POLLIN, 0};
             if (::poll(&p, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) return -errno;

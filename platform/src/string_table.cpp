@@ -22,11 +22,21 @@ bool unescape(std::string_view raw, std::string& out, std::string& error) {
             return false;
         }
         switch (raw[i]) {
-            case 'n': out += '\n'; break;
-            case 't': out += '\t'; break;
-            case 'r': out += '\r'; break;
-            case '\\': out += '\\'; break;
-            default: error = std::string("unknown escape \\") + raw[i]; return false;
+            case 'n':
+                out += '\n';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case '\\':
+                out += '\\';
+                break;
+            default:
+                error = std::string("unknown escape \\") + raw[i];
+                return false;
         }
     }
     return true;

@@ -1,7 +1,7 @@
 #include <pthread.h>
-#include <cstddef>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <cstddef>
 
 #include "platform/thread_priority.h"
 

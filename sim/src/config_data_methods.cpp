@@ -5,9 +5,9 @@
 
 #include "sim/parameter_methods.h"
 
+#include "sim/parameter_shapes.h"
 #include "sim/plausible_records.h"
 #include "sim/reply_script.h"
-#include "sim/parameter_shapes.h"
 #include "sim/status_reply.h"
 
 namespace vt::sim {
@@ -100,18 +100,20 @@ void addWholeRecordMethods(XmlRpcServer& server, ParameterStore& store, const ch
 void addConfigDataAccess(XmlRpcServer& server, SensorModel& model) {
     // [id]: 0 the configuration being edited, 2 the active one. Scripted, so
     // tests can make a read fail.
-    server.setMethod("xmlGetConfigData", scripted(model.script(), "xmlGetConfigData", [&model](const XmlRpcValue& params) {
-        const auto id = intParam(params, 0);
-        return model.access([&](SensorData& d) {
-            if (id == kEditedConfiguration) {
-                const SlotParameters* edited = editedParameters(d);
-                return edited ? recordReply(edited->configData) : statusReply(kSimNotEditing);
-            }
-            if (id != kActiveConfiguration) return statusReply(kSimBadArguments);
-            if (d.activeConfig < 0) return statusReply(kSimNoConfiguration);
-            return recordReply(d.slots[static_cast<std::size_t>(d.activeConfig)].data.parameters.configData);
-        });
-    }));
+    server.setMethod(
+        "xmlGetConfigData", scripted(model.script(), "xmlGetConfigData", [&model](const XmlRpcValue& params) {
+            const auto id = intParam(params, 0);
+            return model.access([&](SensorData& d) {
+                if (id == kEditedConfiguration) {
+                    const SlotParameters* edited = editedParameters(d);
+                    return edited ? recordReply(edited->configData) : statusReply(kSimNotEditing);
+                }
+                if (id != kActiveConfiguration) return statusReply(kSimBadArguments);
+                if (d.activeConfig < 0) return statusReply(kSimNoConfiguration);
+                return recordReply(
+                    d.slots[static_cast<std::size_t>(d.activeConfig)].data.parameters.configData);
+            });
+        }));
     server.setMethod("xmlGetInfoConfig", [&model](const XmlRpcValue& params) {
         const auto ref = slotParam(params);
         if (!ref) return statusReply(kSimBadArguments);
@@ -122,19 +124,20 @@ void addConfigDataAccess(XmlRpcServer& server, SensorModel& model) {
     });
     // The plain form changes the leading part and keeps the extended options.
     // Scripted, so tests can make a write fail.
-    server.setMethod("xmlSetConfigData", scripted(model.script(), "xmlSetConfigData", [&model](const XmlRpcValue& params) {
-        return model.access([&](SensorData& d) {
-            SlotParameters* edited = editedParameters(d);
-            if (!edited) return statusReply(kSimNotEditing);
-            if (matchesShape(params, shape::kConfigExtendedData, 0))
-                takeElements(edited->configData, params, params.size());
-            else if (matchesShape(params, shape::kConfigData, 0))
-                takeElements(edited->configData, params, params.size() - 1);
-            else
-                return statusReply(kSimBadArguments);
-            return statusReply(kSimOk);
-        });
-    }));
+    server.setMethod("xmlSetConfigData",
+                     scripted(model.script(), "xmlSetConfigData", [&model](const XmlRpcValue& params) {
+                         return model.access([&](SensorData& d) {
+                             SlotParameters* edited = editedParameters(d);
+                             if (!edited) return statusReply(kSimNotEditing);
+                             if (matchesShape(params, shape::kConfigExtendedData, 0))
+                                 takeElements(edited->configData, params, params.size());
+                             else if (matchesShape(params, shape::kConfigData, 0))
+                                 takeElements(edited->configData, params, params.size() - 1);
+                             else
+                                 return statusReply(kSimBadArguments);
+                             return statusReply(kSimOk);
+                         });
+                     }));
 }
 
 }  // namespace
@@ -170,15 +173,17 @@ void addConfigDataMethods(XmlRpcServer& server, SensorModel& model, ParameterSto
             });
         });
         server.setMethod(m.set, scripted(model.script(), m.set, [&model, family](const XmlRpcValue& params) {
-            const std::string_view shape = shapeOf(family);
-            return model.access([&](SensorData& d) {
-                SlotParameters* edited = editedParameters(d);
-                if (!edited) return statusReply(kSimNotEditing);
-                if (!matchesShape(params, shape, kCodeDataTrailingEnds)) return statusReply(kSimBadArguments);
-                takeElements(edited->codeDataOf(family), params, static_cast<int>(shape.size()));
-                return statusReply(kSimOk);
-            });
-        }));
+                             const std::string_view shape = shapeOf(family);
+                             return model.access([&](SensorData& d) {
+                                 SlotParameters* edited = editedParameters(d);
+                                 if (!edited) return statusReply(kSimNotEditing);
+                                 if (!matchesShape(params, shape, kCodeDataTrailingEnds))
+                                     return statusReply(kSimBadArguments);
+                                 takeElements(edited->codeDataOf(family), params,
+                                              static_cast<int>(shape.size()));
+                                 return statusReply(kSimOk);
+                             });
+                         }));
     }
 }
 

@@ -57,7 +57,8 @@ ConfigFileStore::Bytes configFileOf(const ConfigSlot& slot) {
     record[0] = slot.name;
     record[1] = slot.group;
     record[2] = slot.data.parameters.configData;
-    for (int f = 0; f < kCodeFamilies; ++f) record[3 + f] = slot.data.parameters.codeData[static_cast<std::size_t>(f)];
+    for (int f = 0; f < kCodeFamilies; ++f)
+        record[3 + f] = slot.data.parameters.codeData[static_cast<std::size_t>(f)];
     for (int q = 0; q < kQualityForms; ++q)
         record[3 + kCodeFamilies + q] = slot.data.parameters.quality[static_cast<std::size_t>(q)];
     const std::string text = std::string(kFileMagic) + record.toXml();
@@ -73,7 +74,8 @@ bool slotOfConfigFile(const ConfigFileStore::Bytes& bytes, ConfigSlot& slot) {
         record.size() != 3 + kCodeFamilies + kQualityForms)
         return false;
     slot.data.parameters.configData = record[2];
-    for (int f = 0; f < kCodeFamilies; ++f) slot.data.parameters.codeData[static_cast<std::size_t>(f)] = record[3 + f];
+    for (int f = 0; f < kCodeFamilies; ++f)
+        slot.data.parameters.codeData[static_cast<std::size_t>(f)] = record[3 + f];
     for (int q = 0; q < kQualityForms; ++q)
         slot.data.parameters.quality[static_cast<std::size_t>(q)] = record[3 + kCodeFamilies + q];
     return true;
@@ -97,7 +99,8 @@ void addConfigFileMethods(XmlRpcServer& server, SensorModel& model) {
         const std::string name = params[1].asString();
         const int group = params[2].asInt();
         ConfigSlot loaded;
-        if (!slotOfConfigFile(params[3].asBinary(), loaded) || name.empty() || group < -1 || group >= kGroupCount)
+        if (!slotOfConfigFile(params[3].asBinary(), loaded) || name.empty() || group < -1 ||
+            group >= kGroupCount)
             return statusReply(kSimBadArguments);
         if (index < 0 || index >= kConfigSlotCount) return statusReply(kSimBadIndex);
         return model.access([&](SensorData& d) {

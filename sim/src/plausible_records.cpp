@@ -46,12 +46,12 @@ XmlRpcValue plausibleConfigData(int seed) {
         // image quality, window of interest
         1, 15, 100 + 10 * (k % 50), 15000, 1, 1, 0, 0, 479, 639, 0,
         // process interface: mode, appended data, the strings as the program escapes them
-        kOutputModes[static_cast<std::size_t>(k) % std::size(kOutputModes)], k % 2, (k / 2) % 2, k % 3, (k + 1) % 2,
-        kImageOutputs[static_cast<std::size_t>(k) % std::size(kImageOutputs)], "\\x02", "\\x0D\\x0A",
-        "NOREAD=21", "OK" + std::to_string(k % 10), "REF=2D" + std::to_string(k), 0,
+        kOutputModes[static_cast<std::size_t>(k) % std::size(kOutputModes)], k % 2, (k / 2) % 2, k % 3,
+        (k + 1) % 2, kImageOutputs[static_cast<std::size_t>(k) % std::size(kImageOutputs)], "\\x02",
+        "\\x0D\\x0A", "NOREAD=21", "OK" + std::to_string(k % 10), "REF=2D" + std::to_string(k), 0,
         // code definition, filters
-        kSlotCodeTypes[static_cast<std::size_t>(k) % std::size(kSlotCodeTypes)], 2, 1 + k % 3, 1000 + 100 * (k % 20),
-        0, 0, 0,
+        kSlotCodeTypes[static_cast<std::size_t>(k) % std::size(kSlotCodeTypes)], 2, 1 + k % 3,
+        1000 + 100 * (k % 20), 0, 0, 0,
         // trigger
         3, 0, 1, 1000,
         // extended options: string numeration, RDY/OUT, composite usage and separator
@@ -63,20 +63,22 @@ XmlRpcValue plausibleCodeData(int seed, CodeFamily family) {
     const int k = seed < 0 ? -seed : seed;
     switch (family) {
         case CodeFamily::Ecc200:
-            return fromValues(shape::kEcc200Data,
-                              {10 + 2 * (k % 4), 144 - 2 * (k % 4), 8 + 2 * (k % 4), 144 - 2 * (k % 4), polarityOf(k),
-                               mirrorOf(k), 30 + k % 20, 2 + k % 3, 100 - k % 10, "no", gapOf(k), "no", gapOf(k),
-                               (10 + k % 10) * kDegree, "any", k % 2 ? "no" : "yes"});
+            return fromValues(shape::kEcc200Data, {10 + 2 * (k % 4), 144 - 2 * (k % 4), 8 + 2 * (k % 4),
+                                                   144 - 2 * (k % 4), polarityOf(k), mirrorOf(k), 30 + k % 20,
+                                                   2 + k % 3, 100 - k % 10, "no", gapOf(k), "no", gapOf(k),
+                                                   (10 + k % 10) * kDegree, "any", k % 2 ? "no" : "yes"});
         case CodeFamily::Pdf417:
-            return fromValues(shape::kPdf417Data, {1 + k % 3, 30, 3 + k % 3, 90, polarityOf(k), mirrorOf(k), 30 + k % 20,
-                                                   2 + k % 3, 100, 1.0 + 0.5 * (k % 3), 4.0, "yes"});
+            return fromValues(shape::kPdf417Data,
+                              {1 + k % 3, 30, 3 + k % 3, 90, polarityOf(k), mirrorOf(k), 30 + k % 20,
+                               2 + k % 3, 100, 1.0 + 0.5 * (k % 3), 4.0, "yes"});
         case CodeFamily::QrCode:
             return fromValues(shape::kQrCodeData,
-                              {0, 1 + k % 5, 40, 21, 177, polarityOf(k), mirrorOf(k), 30 + k % 20, 2 + k % 3, 100, "no",
-                               gapOf(k), "no", gapOf(k), 2, "yes"});
+                              {0, 1 + k % 5, 40, 21, 177, polarityOf(k), mirrorOf(k), 30 + k % 20, 2 + k % 3,
+                               100, "no", gapOf(k), "no", gapOf(k), 2, "yes"});
         case CodeFamily::Aztec:
-            return fromValues(shape::kAztecData, {15 + 4 * (k % 3), 151, polarityOf(k), mirrorOf(k), 30 + k % 20,
-                                                  2 + k % 3, 100, "no", gapOf(k), "no", gapOf(k), "yes"});
+            return fromValues(shape::kAztecData,
+                              {15 + 4 * (k % 3), 151, polarityOf(k), mirrorOf(k), 30 + k % 20, 2 + k % 3, 100,
+                               "no", gapOf(k), "no", gapOf(k), "yes"});
         case CodeFamily::BarCode:
             return fromValues(shape::kBarCodeData, {2.0 + 0.5 * (k % 3), 8.0, 8 + k % 8, 0, 5000, k % 3});
     }
@@ -102,21 +104,23 @@ XmlRpcValue revertedCodeData(int kind, CodeFamily family) {
     const char* strict = enhanced ? "no" : "yes";
     switch (family) {
         case CodeFamily::Ecc200:
-            return fromValues(shape::kEcc200Data,
-                              {10, 144, 8, 144, polarity, "any", contrast, 2, 100, "no", enhanced ? "big" : "no", "no",
-                               enhanced ? "big" : "no", (enhanced ? 30 : 10) * kDegree, "any", strict});
+            return fromValues(shape::kEcc200Data, {10, 144, 8, 144, polarity, "any", contrast, 2, 100, "no",
+                                                   enhanced ? "big" : "no", "no", enhanced ? "big" : "no",
+                                                   (enhanced ? 30 : 10) * kDegree, "any", strict});
         case CodeFamily::Pdf417:
-            return fromValues(shape::kPdf417Data,
-                              {1, 30, 3, 90, polarity, "any", contrast, 2, 100, enhanced ? 0.5 : 1.0, enhanced ? 20.0 : 4.0,
-                               strict});
+            return fromValues(shape::kPdf417Data, {1, 30, 3, 90, polarity, "any", contrast, 2, 100,
+                                                   enhanced ? 0.5 : 1.0, enhanced ? 20.0 : 4.0, strict});
         case CodeFamily::QrCode:
-            return fromValues(shape::kQrCodeData, {0, 1, 40, 21, 177, polarity, "any", contrast, 2, 100, "no",
-                                                   enhanced ? "big" : "no", "no", enhanced ? "big" : "no", 2, strict});
+            return fromValues(shape::kQrCodeData,
+                              {0, 1, 40, 21, 177, polarity, "any", contrast, 2, 100, "no",
+                               enhanced ? "big" : "no", "no", enhanced ? "big" : "no", 2, strict});
         case CodeFamily::Aztec:
-            return fromValues(shape::kAztecData, {15, 151, polarity, "any", contrast, 2, 100, "no",
-                                                  enhanced ? "big" : "no", "no", enhanced ? "big" : "no", strict});
+            return fromValues(shape::kAztecData,
+                              {15, 151, polarity, "any", contrast, 2, 100, "no", enhanced ? "big" : "no",
+                               "no", enhanced ? "big" : "no", strict});
         case CodeFamily::BarCode:
-            return fromValues(shape::kBarCodeData, {enhanced ? 1.5 : 2.0, enhanced ? 60.0 : 8.0, 8, 0, 5000, 0});
+            return fromValues(shape::kBarCodeData,
+                              {enhanced ? 1.5 : 2.0, enhanced ? 60.0 : 8.0, 8, 0, 5000, 0});
     }
     return {};
 }

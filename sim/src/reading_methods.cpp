@@ -11,10 +11,12 @@ namespace vt::sim {
 void addReadingMethods(XmlRpcServer& server, SensorModel& sensor, ReadingModel& readings) {
     using XmlRpc::XmlRpcValue;
     ReadingModel* r = &readings;
-    const auto add = [&](const char* method, const char* shape, std::function<XmlRpcValue(const XmlRpcValue&)> body) {
+    const auto add = [&](const char* method, const char* shape,
+                         std::function<XmlRpcValue(const XmlRpcValue&)> body) {
         server.setMethod(method, scripted(sensor.script(), method,
                                           [shape, body = std::move(body)](const XmlRpcValue& params) {
-                                              if (!shapedParams(params, shape)) return statusReply(kSimBadArguments);
+                                              if (!shapedParams(params, shape))
+                                                  return statusReply(kSimBadArguments);
                                               return body(params);
                                           }));
     };

@@ -103,7 +103,8 @@ bool ReadingModel::readsOnItsOwn(const SensorData& sensor) {
     const int slot = sensor.editing ? sensor.editing->slot : sensor.activeConfig;
     if (slot < 0 || slot >= kConfigSlotCount) return false;
     const XmlRpcValue& config = sensor.slots[static_cast<std::size_t>(slot)].data.parameters.configData;
-    if (config.getType() != XmlRpcValue::TypeArray || config.size() <= shape::kConfigDataTriggerSource) return false;
+    if (config.getType() != XmlRpcValue::TypeArray || config.size() <= shape::kConfigDataTriggerSource)
+        return false;
     const XmlRpcValue& source = config[shape::kConfigDataTriggerSource];
     return source.getType() == XmlRpcValue::TypeInt && source.asInt() == 3;
 }
@@ -154,7 +155,6 @@ void ReadingModel::decodeImage() {
 }
 
 void ReadingModel::record(const SensorData& sensor, int kind, bool count) {
-
     SimReading reading;
     {
         std::lock_guard lock(mutex_);

@@ -53,10 +53,14 @@ int pdf417Rows(const ZXing::BitMatrix& matrix) {
 
 // Start pattern, left and right row indicators and stop pattern take 69
 // modules; each data column 17.
-int pdf417Columns(int modulesAcross) { return (modulesAcross - 69) / 17; }
+int pdf417Columns(int modulesAcross) {
+    return (modulesAcross - 69) / 17;
+}
 
 // A light background with a gentle shade, as a lit part on a belt looks.
-uint8_t background(int x, int y) { return static_cast<uint8_t>(200 + (x + y) * 40 / (kPictureWidth + kPictureHeight)); }
+uint8_t background(int x, int y) {
+    return static_cast<uint8_t>(200 + (x + y) * 40 / (kPictureWidth + kPictureHeight));
+}
 
 }  // namespace
 
@@ -85,7 +89,8 @@ PaintedCode PaintCode(int codeType, const std::string& text) {
     const int modulesDown = symbology.linear ? 1 : matrix.height();
     int module = symbology.moduleSize;
     // Keep a quiet zone of a few modules inside the picture.
-    while (module > 1 && ((modulesAcross + 8) * module > kPictureWidth || (modulesDown + 8) * module > kPictureHeight))
+    while (module > 1 &&
+           ((modulesAcross + 8) * module > kPictureWidth || (modulesDown + 8) * module > kPictureHeight))
         --module;
     const int width = modulesAcross * module;
     const int height = symbology.linear ? 120 : modulesDown * module;
@@ -110,7 +115,8 @@ PaintedCode PaintCode(int codeType, const std::string& text) {
     painted.top = top;
     painted.right = left + width - 1;
     painted.bottom = top + height - 1;
-    painted.corners = {{{left, top}, {painted.right, top}, {painted.right, painted.bottom}, {left, painted.bottom}}};
+    painted.corners = {
+        {{left, top}, {painted.right, top}, {painted.right, painted.bottom}, {left, painted.bottom}}};
     return painted;
 }
 

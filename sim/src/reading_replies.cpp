@@ -15,7 +15,9 @@ using XmlRpc::XmlRpcValue;
 
 constexpr int kCodeTypeMicroQr = 32;
 
-void append(XmlRpcValue& reply, XmlRpcValue value) { reply[reply.size()] = std::move(value); }
+void append(XmlRpcValue& reply, XmlRpcValue value) {
+    reply[reply.size()] = std::move(value);
+}
 
 // Each code family's result: which item types follow the three leading texts.
 const char* codeResultShape(int codeType) {
@@ -84,31 +86,31 @@ XmlRpcValue ResultReply(const SimReading& r, int index) {
     append(reply, XmlRpcValue::BinaryData(text.begin(), text.end()));
     const PaintedCode& c = r.code;
     const int found = r.codesFound();
-    append(reply, r.number);                         // 0 result id
-    append(reply, r.passed ? 1 : 0);                 // 1 verdict
-    append(reply, r.codeType);                       // 2 code type
-    append(reply, 3);                                // 3 verdict selector
-    append(reply, r.label);                          // 4 configuration label
-    append(reply, 5);                                // 5
-    append(reply, found);                            // 6 good codes
-    append(reply, r.expectedCodes);                  // 7 codes expected
-    append(reply, found > 0 ? text : std::string());  // 8 code text, none when not read
-    append(reply, r.decodingTimeMs);                 // 9
+    append(reply, r.number);                                           // 0 result id
+    append(reply, r.passed ? 1 : 0);                                   // 1 verdict
+    append(reply, r.codeType);                                         // 2 code type
+    append(reply, 3);                                                  // 3 verdict selector
+    append(reply, r.label);                                            // 4 configuration label
+    append(reply, 5);                                                  // 5
+    append(reply, found);                                              // 6 good codes
+    append(reply, r.expectedCodes);                                    // 7 codes expected
+    append(reply, found > 0 ? text : std::string());                   // 8 code text, none when not read
+    append(reply, r.decodingTimeMs);                                   // 9
     append(reply, c.format.empty() ? std::string("none") : c.format);  // 10
-    append(reply, r.windowLeft);                     // 11..14 the search window (of interest)
+    append(reply, r.windowLeft);  // 11..14 the search window (of interest)
     append(reply, r.windowRight);
     append(reply, r.windowTop);
     append(reply, r.windowBottom);
-    for (const auto& corner : c.corners) {           // 15..22 corners
+    for (const auto& corner : c.corners) {  // 15..22 corners
         append(reply, corner[0]);
         append(reply, corner[1]);
     }
-    append(reply, found > 0 ? 1 : 0);                // 23 code verdict
-    append(reply, r.decodingTimeMs + 3);             // 24 total decoding time
-    append(reply, r.number);                         // 25 image count
-    append(reply, 1);                                // 26
-    append(reply, r.state);                          // 27 reading mode
-    append(reply, 28);                               // 28
+    append(reply, found > 0 ? 1 : 0);     // 23 code verdict
+    append(reply, r.decodingTimeMs + 3);  // 24 total decoding time
+    append(reply, r.number);              // 25 image count
+    append(reply, 1);                     // 26
+    append(reply, r.state);               // 27 reading mode
+    append(reply, 28);                    // 28
     for (int i = 29; i <= 38; ++i) append(reply, std::string("T").append(std::to_string(i)));  // 29..38
     return reply;
 }

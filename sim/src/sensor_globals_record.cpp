@@ -22,8 +22,8 @@ struct IntField {
 
 using R = SensorGlobalsRecord;
 constexpr TextField kTextFields[] = {
-    {0, &R::name},       {1, &R::location},   {3, &R::sensorType}, {6, &R::ipAddress},
-    {7, &R::subnetMask}, {8, &R::gateway},    {9, &R::macAddress}, {24, &R::segments},
+    {0, &R::name},       {1, &R::location}, {3, &R::sensorType}, {6, &R::ipAddress},
+    {7, &R::subnetMask}, {8, &R::gateway},  {9, &R::macAddress}, {24, &R::segments},
 };
 constexpr IntField kIntFields[] = {
     {2, &R::fwRelease},

@@ -17,7 +17,9 @@ bool validGroup(int group) {
 
 namespace {
 
-bool inTest(int state) { return state == kStateTestTrigger || state == kStateTestConfiguration; }
+bool inTest(int state) {
+    return state == kStateTestTrigger || state == kStateTestConfiguration;
+}
 
 }  // namespace
 

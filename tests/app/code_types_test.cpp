@@ -9,25 +9,26 @@
 namespace {
 
 TEST(CodeTypes, ProgramTableEqualsTheLibrarysCopy) {
-  ASSERT_EQ(CodeTypeFlags.size(), dravik::CodeTypeFlags.size());
-  for (std::size_t i = 0; i < CodeTypeFlags.size(); ++i) EXPECT_EQ(CodeTypeFlags[i], dravik::CodeTypeFlags[i]) << i;
-  EXPECT_EQ(CODE_FLAG_ECC200, dravik::CODE_FLAG_ECC200);
-  EXPECT_EQ(CODE_FLAG_PDF417, dravik::CODE_FLAG_PDF417);
-  EXPECT_EQ(CODE_FLAG_QR, dravik::CODE_FLAG_QR);
-  EXPECT_EQ(CODE_FLAG_AZTEC, dravik::CODE_FLAG_AZTEC);
-  EXPECT_EQ(CODE_FLAG_COMPOSITE, dravik::CODE_FLAG_COMPOSITE);
-  EXPECT_EQ(CODE_FLAG_2D, dravik::CODE_FLAG_2D);
-  EXPECT_EQ(CODE_FLAG_BARCODE, dravik::CODE_FLAG_BARCODE);
-  EXPECT_EQ(CODE_FLAG_EAN_UPC, dravik::CODE_FLAG_EAN_UPC);
+    ASSERT_EQ(CodeTypeFlags.size(), dravik::CodeTypeFlags.size());
+    for (std::size_t i = 0; i < CodeTypeFlags.size(); ++i)
+        EXPECT_EQ(CodeTypeFlags[i], dravik::CodeTypeFlags[i]) << i;
+    EXPECT_EQ(CODE_FLAG_ECC200, dravik::CODE_FLAG_ECC200);
+    EXPECT_EQ(CODE_FLAG_PDF417, dravik::CODE_FLAG_PDF417);
+    EXPECT_EQ(CODE_FLAG_QR, dravik::CODE_FLAG_QR);
+    EXPECT_EQ(CODE_FLAG_AZTEC, dravik::CODE_FLAG_AZTEC);
+    EXPECT_EQ(CODE_FLAG_COMPOSITE, dravik::CODE_FLAG_COMPOSITE);
+    EXPECT_EQ(CODE_FLAG_2D, dravik::CODE_FLAG_2D);
+    EXPECT_EQ(CODE_FLAG_BARCODE, dravik::CODE_FLAG_BARCODE);
+    EXPECT_EQ(CODE_FLAG_EAN_UPC, dravik::CODE_FLAG_EAN_UPC);
 }
 
 // Every type: flag byte, code tab, data read/write and quality commands, name id.
 struct Row {
-  int type;
-  std::uint8_t flags;
-  std::uint8_t tab;
-  int getData, setData, getQuality;
-  int nameId;
+    int type;
+    std::uint8_t flags;
+    std::uint8_t tab;
+    int getData, setData, getQuality;
+    int nameId;
 };
 
 constexpr std::uint8_t E = CODE_FLAG_ECC200, P = CODE_FLAG_PDF417, Q = CODE_FLAG_QR, A = CODE_FLAG_AZTEC,
@@ -74,39 +75,39 @@ const Row kRows[] = {
 };
 
 TEST(CodeTypes, EveryTypeHasItsFamilyCommandsAndName) {
-  ASSERT_EQ(std::size(kRows), static_cast<std::size_t>(kCodeTypeCount));
-  for (const Row& row : kRows) {
-    SCOPED_TRACE(row.type);
-    EXPECT_EQ(CodeTypeFlagsOf(row.type), row.flags);
-    EXPECT_EQ(GetCodeFamilyTab(row.type), row.tab);
-    const CodeFamilyCommands commands = GetCodeFamilyCommands(row.type);
-    EXPECT_EQ(commands.getData, row.getData);
-    EXPECT_EQ(commands.setData, row.setData);
-    EXPECT_EQ(commands.getQuality, row.getQuality);
-    EXPECT_EQ(CodeTypeStringId(row.type), row.nameId);
-  }
+    ASSERT_EQ(std::size(kRows), static_cast<std::size_t>(kCodeTypeCount));
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(row.type);
+        EXPECT_EQ(CodeTypeFlagsOf(row.type), row.flags);
+        EXPECT_EQ(GetCodeFamilyTab(row.type), row.tab);
+        const CodeFamilyCommands commands = GetCodeFamilyCommands(row.type);
+        EXPECT_EQ(commands.getData, row.getData);
+        EXPECT_EQ(commands.setData, row.setData);
+        EXPECT_EQ(commands.getQuality, row.getQuality);
+        EXPECT_EQ(CodeTypeStringId(row.type), row.nameId);
+    }
 }
 
 TEST(CodeTypes, AtMostOneFamilyBitPerType) {
-  for (int type = 0; type < kCodeTypeCount; ++type) {
-    const int families = std::popcount(static_cast<unsigned>(CodeTypeFlagsOf(type) & 0x79));
-    EXPECT_EQ(families, type == 0 ? 0 : 1) << type;
-  }
+    for (int type = 0; type < kCodeTypeCount; ++type) {
+        const int families = std::popcount(static_cast<unsigned>(CodeTypeFlagsOf(type) & 0x79));
+        EXPECT_EQ(families, type == 0 ? 0 : 1) << type;
+    }
 }
 
 // The sensor's result names the code type; a value outside the table must
 // read as "no code type" everywhere rather than past its end.
 TEST(CodeTypes, TypeOutsideTheTableIsNoneInEveryLookup) {
-  for (int type : {-1, -100, 37, 38, 255, 0x7FFFFFFF, static_cast<int>(0x80000000u)}) {
-    SCOPED_TRACE(type);
-    EXPECT_EQ(CodeTypeFlagsOf(type), 0);
-    EXPECT_FALSE(HasCodeFlag(type, CODE_FLAG_2D));
-    EXPECT_EQ(GetCodeFamilyTab(type), 0);
-    const CodeFamilyCommands commands = GetCodeFamilyCommands(type);
-    EXPECT_EQ(commands.getData, 0);
-    EXPECT_EQ(commands.getQuality, 0);
-    EXPECT_EQ(CodeTypeStringId(type), -1);
-  }
+    for (int type : {-1, -100, 37, 38, 255, 0x7FFFFFFF, static_cast<int>(0x80000000u)}) {
+        SCOPED_TRACE(type);
+        EXPECT_EQ(CodeTypeFlagsOf(type), 0);
+        EXPECT_FALSE(HasCodeFlag(type, CODE_FLAG_2D));
+        EXPECT_EQ(GetCodeFamilyTab(type), 0);
+        const CodeFamilyCommands commands = GetCodeFamilyCommands(type);
+        EXPECT_EQ(commands.getData, 0);
+        EXPECT_EQ(commands.getQuality, 0);
+        EXPECT_EQ(CodeTypeStringId(type), -1);
+    }
 }
 
 }  // namespace

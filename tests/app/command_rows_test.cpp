@@ -232,7 +232,8 @@ TEST_F(EngineRowsTest, EveryCommandOfTheTableSucceedsAgainstTheSimulator) {
     state.m_nConfigIndex = 3;
     state.m_strConfigName = u"Uploaded";
     EXPECT_EQ(Run(CMD_UPLOAD_CONFIG), 0);
-    EXPECT_EQ(sensor.configFiles.get(3), (vt::sim::ConfigFileStore::Bytes{'c', 'f', 'g'}));  // the file downloaded
+    EXPECT_EQ(sensor.configFiles.get(3),
+              (vt::sim::ConfigFileStore::Bytes{'c', 'f', 'g'}));  // the file downloaded
     state.m_nConfigIndex = 1;
     state.m_strConfigName = u"Copy";
     EXPECT_EQ(Run(CMD_DELETE_CONFIG), 0);

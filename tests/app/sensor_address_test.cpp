@@ -5,9 +5,9 @@
 
 namespace {
 
-ConnectionPanelFields Fields(std::array<std::u16string, 4> octets, std::u16string port = u"", bool fromScan = false,
-                             std::u16string bookmark = u"", std::u16string name = u"", int bookmarkPort = 0,
-                             std::u16string scan = u"") {
+ConnectionPanelFields Fields(std::array<std::u16string, 4> octets, std::u16string port = u"",
+                             bool fromScan = false, std::u16string bookmark = u"", std::u16string name = u"",
+                             int bookmarkPort = 0, std::u16string scan = u"") {
     ConnectionPanelFields f;
     f.octets = std::move(octets);
     f.portText = std::move(port);
@@ -31,24 +31,14 @@ TEST(SensorAddress, ChosenFromOctetsThenSavedConnectionThenScan) {
     const AddressCase cases[] = {
         {"typed octets, decimal", Fields({u"010", u"0", u"000", u"7"}), u"10.0.0.7", false, u""},
         {"typed octets win over a saved connection",
-         Fields({u"10", u"1", u"1", u"1"}, u"", false, u"192.168.0.9", u"Line 1", 9000),
-         u"10.1.1.1",
-         false,
+         Fields({u"10", u"1", u"1", u"1"}, u"", false, u"192.168.0.9", u"Line 1", 9000), u"10.1.1.1", false,
          u""},
-        {"saved connection, rejoined", Fields({}, u"", false, u"192.168.000.09", u"Line 1"),
-         u"192.168.0.9",
-         true,
-         u"Line 1"},
-        {"a saved connection without four parts gives none",
-         Fields({}, u"", false, u"192.168.9", u"Line 1"),
-         u"",
-         true,
-         u"Line 1"},
+        {"saved connection, rejoined", Fields({}, u"", false, u"192.168.000.09", u"Line 1"), u"192.168.0.9",
+         true, u"Line 1"},
+        {"a saved connection without four parts gives none", Fields({}, u"", false, u"192.168.9", u"Line 1"),
+         u"", true, u"Line 1"},
         {"from the scan: its record, not the saved connection",
-         Fields({}, u"", true, u"192.168.0.9", u"Line 1", 0, u"10.0.0.5"),
-         u"10.0.0.5",
-         false,
-         u""},
+         Fields({}, u"", true, u"192.168.0.9", u"Line 1", 0, u"10.0.0.5"), u"10.0.0.5", false, u""},
         {"only a connection's name is no address", Fields({}, u"", true, u"", u"Line 1"), u"", false, u""},
         {"nothing at all", Fields({}), u"", true, u""},
     };

@@ -15,54 +15,59 @@ namespace vt::test {
 namespace {
 
 struct FreezeCase {
-  const char* name;
-  int codeType;
-  int getCommand;
-  std::function<void(CodeTab*)> before;  // on the tab before Live
+    const char* name;
+    int codeType;
+    int getCommand;
+    std::function<void(CodeTab*)> before;  // on the tab before Live
 };
-void PrintTo(const FreezeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FreezeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // Each control of the tab (labels aside) with its enabled state.
 std::string Enabling(CodeTab* tab) {
-  QStringList out;
-  for (QWidget* w : tab->findChildren<QWidget*>()) {
-    if (qobject_cast<QLabel*>(w)) continue;
-    const QString name = w->objectName().isEmpty() ? QString(w->metaObject()->className()) : w->objectName();
-    out << QStringLiteral("%1:%2").arg(name).arg(w->isEnabled() ? 1 : 0);
-  }
-  return out.join(' ').toStdString();
+    QStringList out;
+    for (QWidget* w : tab->findChildren<QWidget*>()) {
+        if (qobject_cast<QLabel*>(w)) continue;
+        const QString name =
+            w->objectName().isEmpty() ? QString(w->metaObject()->className()) : w->objectName();
+        out << QStringLiteral("%1:%2").arg(name).arg(w->isEnabled() ? 1 : 0);
+    }
+    return out.join(' ').toStdString();
 }
 
 struct FreezeEnabling : FamilyTabFixture, ::testing::WithParamInterface<FreezeCase> {
-  QAbstractButton* PageButton(int id) { return codeDefinition->findChild<QAbstractButton*>(QStringLiteral("id%1").arg(id)); }
-  // Live (1082) or Freeze (1081) clicked and its command answered.
-  void Press(int button, int command, bool live) {
-    const int before = Count(command);
-    ClickAt(PageButton(button));
-    ASSERT_TRUE(WaitHandled(command, before + 1));
-    ASSERT_TRUE(Idle());
-    ASSERT_EQ(codeDefinition->live(), live);
-  }
-  void Live() { Press(1082, CMD_START_LIVE_IMAGE, true); }
-  void Freeze() { Press(1081, CMD_STOP_LIVE_IMAGE, false); }
-  void LiveThenFreeze() {
-    ASSERT_NO_FATAL_FAILURE(Live());
-    ASSERT_NO_FATAL_FAILURE(Freeze());
-  }
+    QAbstractButton* PageButton(int id) {
+        return codeDefinition->findChild<QAbstractButton*>(QStringLiteral("id%1").arg(id));
+    }
+    // Live (1082) or Freeze (1081) clicked and its command answered.
+    void Press(int button, int command, bool live) {
+        const int before = Count(command);
+        ClickAt(PageButton(button));
+        ASSERT_TRUE(WaitHandled(command, before + 1));
+        ASSERT_TRUE(Idle());
+        ASSERT_EQ(codeDefinition->live(), live);
+    }
+    void Live() { Press(1082, CMD_START_LIVE_IMAGE, true); }
+    void Freeze() { Press(1081, CMD_STOP_LIVE_IMAGE, false); }
+    void LiveThenFreeze() {
+        ASSERT_NO_FATAL_FAILURE(Live());
+        ASSERT_NO_FATAL_FAILURE(Freeze());
+    }
 };
 
 TEST_P(FreezeEnabling, FreezeGivesBackWhatTheFamilyHad) {
-  const FreezeCase& c = GetParam();
-  OpenConfiguration(c.codeType);
-  ASSERT_NO_FATAL_FAILURE(EnterCodeTab(c.getCommand));
-  CodeTab* tab = codeDefinition->codeTab();
-  if (c.before) c.before(tab);
-  const std::string frozen = Enabling(tab);
-  ASSERT_NO_FATAL_FAILURE(Live());
-  EXPECT_EQ(Enabling(tab).find(":1"), std::string::npos) << Enabling(tab);
-  ASSERT_NO_FATAL_FAILURE(Freeze());
-  EXPECT_EQ(Enabling(tab), frozen);
-  EXPECT_TRUE(Texts().isEmpty()) << Texts().join('|').toStdString();
+    const FreezeCase& c = GetParam();
+    OpenConfiguration(c.codeType);
+    ASSERT_NO_FATAL_FAILURE(EnterCodeTab(c.getCommand));
+    CodeTab* tab = codeDefinition->codeTab();
+    if (c.before) c.before(tab);
+    const std::string frozen = Enabling(tab);
+    ASSERT_NO_FATAL_FAILURE(Live());
+    EXPECT_EQ(Enabling(tab).find(":1"), std::string::npos) << Enabling(tab);
+    ASSERT_NO_FATAL_FAILURE(Freeze());
+    EXPECT_EQ(Enabling(tab), frozen);
+    EXPECT_TRUE(Texts().isEmpty()) << Texts().join('|').toStdString();
 }
 
 const FreezeCase kFreezeCases[] = {
@@ -75,8 +80,8 @@ const FreezeCase kFreezeCases[] = {
     {"PharmaCode", CODE_TYPE_PHARMACODE, CMD_GET_BARCODE_DATA, {}},
     {"Code128Automatic", CODE_TYPE_CODE128, CMD_GET_BARCODE_DATA,
      [](CodeTab* tab) {
-       auto* barCode = qobject_cast<CConfigCodeDefTab3PharmaEtc*>(tab);
-       if (!barCode->automatic()->isChecked()) FamilyTabFixture::ClickCheck(barCode->automatic());
+         auto* barCode = qobject_cast<CConfigCodeDefTab3PharmaEtc*>(tab);
+         if (!barCode->automatic()->isChecked()) FamilyTabFixture::ClickCheck(barCode->automatic());
      }},
 };
 
@@ -86,24 +91,24 @@ INSTANTIATE_TEST_SUITE_P(Families, FreezeEnabling, ::testing::ValuesIn(kFreezeCa
 // One click on the greyed size spin after Freeze changes nothing: the sensor
 // gets the size that goes with the version.
 TEST_F(FreezeEnabling, TheQrSizesStayWithTheVersionsAfterFreeze) {
-  using Tab = CConfigCodeDefTab3QR;
-  OpenConfiguration(CODE_TYPE_QR);
-  ASSERT_NO_FATAL_FAILURE(EnterCodeTab(CMD_GET_QRCODE_DATA));
-  auto* tab = CodeTabAs<Tab>();
-  ASSERT_NE(tab, nullptr);
-  tab->modelType()->setCurrentIndex(1);  // versions 1..40, sizes 21..177
-  ASSERT_EQ(tab->edit(Tab::SizeMax)->text(), "177");
-  ASSERT_NO_FATAL_FAILURE(LiveThenFreeze());
-  EXPECT_FALSE(tab->spin(Tab::SizeMin)->isEnabled());
-  EXPECT_FALSE(tab->spin(Tab::SizeMax)->isEnabled());
-  auto* down = tab->spin(Tab::SizeMax)->findChild<QToolButton*>(QStringLiteral("down"));
-  ClickAt(down);
-  EXPECT_EQ(tab->edit(Tab::SizeMax)->text(), "177");
-  SaveScreenshot(*codeDefinition, "code_definition_tab2_qr_frozen");
-  ASSERT_NO_FATAL_FAILURE(LeaveToTab0(CMD_SET_QRCODE_DATA));
-  const QStringList sent = ItemTexts(CodeData(vt::sim::CodeFamily::QrCode));
-  EXPECT_EQ(sent[2], "40");   // version to
-  EXPECT_EQ(sent[4], "177");  // size to
+    using Tab = CConfigCodeDefTab3QR;
+    OpenConfiguration(CODE_TYPE_QR);
+    ASSERT_NO_FATAL_FAILURE(EnterCodeTab(CMD_GET_QRCODE_DATA));
+    auto* tab = CodeTabAs<Tab>();
+    ASSERT_NE(tab, nullptr);
+    tab->modelType()->setCurrentIndex(1);  // versions 1..40, sizes 21..177
+    ASSERT_EQ(tab->edit(Tab::SizeMax)->text(), "177");
+    ASSERT_NO_FATAL_FAILURE(LiveThenFreeze());
+    EXPECT_FALSE(tab->spin(Tab::SizeMin)->isEnabled());
+    EXPECT_FALSE(tab->spin(Tab::SizeMax)->isEnabled());
+    auto* down = tab->spin(Tab::SizeMax)->findChild<QToolButton*>(QStringLiteral("down"));
+    ClickAt(down);
+    EXPECT_EQ(tab->edit(Tab::SizeMax)->text(), "177");
+    SaveScreenshot(*codeDefinition, "code_definition_tab2_qr_frozen");
+    ASSERT_NO_FATAL_FAILURE(LeaveToTab0(CMD_SET_QRCODE_DATA));
+    const QStringList sent = ItemTexts(CodeData(vt::sim::CodeFamily::QrCode));
+    EXPECT_EQ(sent[2], "40");   // version to
+    EXPECT_EQ(sent[4], "177");  // size to
 }
 
 }  // namespace

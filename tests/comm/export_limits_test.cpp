@@ -64,27 +64,95 @@ ParameterList oneValue() {
 
 const LimitCase kCases[] = {
     {"SetState", [] { SetState(5); }, "xmlSetState", 45},
-    {"GetState", [] { int s = 0; GetState(&s); }, "xmlGetState", kNone},
+    {"GetState",
+     [] {
+         int s = 0;
+         GetState(&s);
+     },
+     "xmlGetState", kNone},
     {"CalculateExpTime", [] { CalculateExpTime(); }, "xmlCalculateExpTime", 50},
-    {"AutoDetectCode", [] { int a = 0, b = 0; AutoDetectCode(1, 1, &a, &b); }, "xmlAutoDetectCode", 72},
+    {"AutoDetectCode",
+     [] {
+         int a = 0, b = 0;
+         AutoDetectCode(1, 1, &a, &b);
+     },
+     "xmlAutoDetectCode", 72},
     {"DecodeImage", [] { DecodeImage(); }, "xmlDecodeImage", 50},
-    {"ApplyRegularExpression", [] { char text[256] = {}; int n = 0; ApplyRegularExpression("a", "b", "c", text, &n); },
+    {"ApplyRegularExpression",
+     [] {
+         char text[256] = {};
+         int n = 0;
+         ApplyRegularExpression("a", "b", "c", text, &n);
+     },
      "xmlCheckRegularExpression", kNone},
-    {"GetConfigData", [] { ParameterList l; GetConfigData(&l, 2, 1017); }, "xmlGetConfigData", 30},
-    {"SetConfigData", [] { ParameterList l = oneValue(); SetConfigData(&l); }, "xmlSetConfigData", 35},
-    {"SetConfigExtendedData", [] { ParameterList l = oneValue(); SetConfigExtendedData(&l); }, "xmlSetConfigData", 35},
-    {"GetConfigList", [] { ParameterList l; GetConfigList(&l); }, "xmlGetConfigList", kNone},
-    {"GetTestConfigResult", [] { ParameterList l; std::vector<uint8_t> b; GetTestConfigResult(0, &l, &b); },
+    {"GetConfigData",
+     [] {
+         ParameterList l;
+         GetConfigData(&l, 2, 1017);
+     },
+     "xmlGetConfigData", 30},
+    {"SetConfigData",
+     [] {
+         ParameterList l = oneValue();
+         SetConfigData(&l);
+     },
+     "xmlSetConfigData", 35},
+    {"SetConfigExtendedData",
+     [] {
+         ParameterList l = oneValue();
+         SetConfigExtendedData(&l);
+     },
+     "xmlSetConfigData", 35},
+    {"GetConfigList",
+     [] {
+         ParameterList l;
+         GetConfigList(&l);
+     },
+     "xmlGetConfigList", kNone},
+    {"GetTestConfigResult",
+     [] {
+         ParameterList l;
+         std::vector<uint8_t> b;
+         GetTestConfigResult(0, &l, &b);
+     },
      "xmlGetResult", 45},
-    {"GetECC200Result", [] { ParameterList l; GetECC200Result(0, &l); }, "xmlGetCodeResult", 70},
-    {"GetCodeQualityResult", [] { ParameterList l; GetCodeQualityResult(0, 1, &l); }, "xmlGetCodeQuality2DResult",
-     70},
-    {"GetNumberOfResults", [] { int n = 0; GetNumberOfResults(-1, 0, 0, &n, nullptr, nullptr); }, "xmlLockResult", 50},
-    {"GetReadCode", [] { int n = 0; GetReadCode(&n); }, "xmlDecodeImage", 50},
+    {"GetECC200Result",
+     [] {
+         ParameterList l;
+         GetECC200Result(0, &l);
+     },
+     "xmlGetCodeResult", 70},
+    {"GetCodeQualityResult",
+     [] {
+         ParameterList l;
+         GetCodeQualityResult(0, 1, &l);
+     },
+     "xmlGetCodeQuality2DResult", 70},
+    {"GetNumberOfResults",
+     [] {
+         int n = 0;
+         GetNumberOfResults(-1, 0, 0, &n, nullptr, nullptr);
+     },
+     "xmlLockResult", 50},
+    {"GetReadCode",
+     [] {
+         int n = 0;
+         GetReadCode(&n);
+     },
+     "xmlDecodeImage", 50},
     {"SetUnlockResult", [] { SetUnlockResult(); }, "xmlUnlockResult", 45},
-    {"GetLastResultsList", [] { int n = 0; std::vector<ResultListEntry> l; GetLastResultsList(0, nullptr, &n, &l); },
+    {"GetLastResultsList",
+     [] {
+         int n = 0;
+         std::vector<ResultListEntry> l;
+         GetLastResultsList(0, nullptr, &n, &l);
+     },
      "xmlGetLastResultsList", kNone},
-    {"GetDecodeImage", [] { SensorBitmap* b = nullptr; if (GetDecodeImage(&b) == COMM_OK) DeleteSensorBitmap(b); },
+    {"GetDecodeImage",
+     [] {
+         SensorBitmap* b = nullptr;
+         if (GetDecodeImage(&b) == COMM_OK) DeleteSensorBitmap(b);
+     },
      "xmlGetDecodedImage", kNone},
 };
 

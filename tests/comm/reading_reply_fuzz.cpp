@@ -20,9 +20,12 @@ ParameterItem item(int32_t kind, const char* type) {
 }
 
 const ParameterList& templateItems() {
-    static const ParameterList items{item(PARAMETER_VALUE, "INT"),         item(PARAMETER_VALUE, "STRING"),
-                                     item(PARAMETER_SECTION_BEGIN, "STRING"), item(PARAMETER_VALUE, "DOUBLE"),
-                                     item(PARAMETER_SECTION_END, "STRING"),   item(PARAMETER_SECTION_END, "STRING")};
+    static const ParameterList items{item(PARAMETER_VALUE, "INT"),
+                                     item(PARAMETER_VALUE, "STRING"),
+                                     item(PARAMETER_SECTION_BEGIN, "STRING"),
+                                     item(PARAMETER_VALUE, "DOUBLE"),
+                                     item(PARAMETER_SECTION_END, "STRING"),
+                                     item(PARAMETER_SECTION_END, "STRING")};
     return items;
 }
 
@@ -46,14 +49,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int first : {1, 2}) {
         ParameterList list(3);
         const int filled = dravik::FillResultList(list, templateItems(), reply, first);
-        if (filled == COMM_OK ? list.size() != templateItems().size() : (filled != COMM_STATUS_NOT_INT || !list.empty()))
+        if (filled == COMM_OK ? list.size() != templateItems().size()
+                              : (filled != COMM_STATUS_NOT_INT || !list.empty()))
             __builtin_trap();
     }
 
     std::string text = "old";
     std::vector<ResultListEntry> entries(2);
     const int listed = dravik::ReadLastResultsList(reply, text, entries);
-    if (listed != COMM_OK && (listed != COMM_STATUS_NOT_INT || !text.empty() || !entries.empty())) __builtin_trap();
+    if (listed != COMM_OK && (listed != COMM_STATUS_NOT_INT || !text.empty() || !entries.empty()))
+        __builtin_trap();
     for (const ResultListEntry& e : entries)
         if (std::memchr(e.ageText, 0, sizeof e.ageText) == nullptr ||
             std::memchr(e.resultText, 0, sizeof e.resultText) == nullptr)

@@ -9,12 +9,12 @@
 #include "dravik/results.h"
 #include "dravik/sensor_commands.h"
 #include "readings_fixture.h"
-#include "result_lock.h"
-#include "result_polling.h"
 #include "records/ecc200_quality_params.h"
 #include "records/ecc200_results.h"
 #include "records/result_records.h"
 #include "records/results.h"
+#include "result_lock.h"
+#include "result_polling.h"
 #include "sim/reply_script.h"
 
 using namespace std::chrono_literals;
@@ -180,20 +180,19 @@ TEST_P(LockedThenFailed, TheResultWithImageUnlocks) {
     EXPECT_FALSE(dravik::resultLocked());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fetches, LockedThenFailed,
-    ::testing::Values(FailedFetch{"shortPicture",
-                                  ScriptedReply::value([] {
-                                      XmlRpcValue r;
-                                      r[0] = 0;
-                                      r[1] = XmlRpcValue::BinaryData(10, 1);
-                                      return r;
-                                  }()),
-                                  COMM_FAILED},
-                      FailedFetch{"noResult", ScriptedReply::status(-7050), -7050},
-                      FailedFetch{"sensorError", ScriptedReply::status(-120), -120},
-                      FailedFetch{"statusNotInt", ScriptedReply::wrongType(), COMM_STATUS_NOT_INT}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Fetches, LockedThenFailed,
+                         ::testing::Values(FailedFetch{"shortPicture", ScriptedReply::value([] {
+                                                           XmlRpcValue r;
+                                                           r[0] = 0;
+                                                           r[1] = XmlRpcValue::BinaryData(10, 1);
+                                                           return r;
+                                                       }()),
+                                                       COMM_FAILED},
+                                           FailedFetch{"noResult", ScriptedReply::status(-7050), -7050},
+                                           FailedFetch{"sensorError", ScriptedReply::status(-120), -120},
+                                           FailedFetch{"statusNotInt", ScriptedReply::wrongType(),
+                                                       COMM_STATUS_NOT_INT}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReadingRoad, ALockWithoutACountIsReleasedAgain) {
     model.setState(7);
@@ -238,7 +237,8 @@ TEST_F(ReadingRoad, AFailedReadingHasOneRecordWithoutText) {
         int verdict, codeVerdict, found;
         bool text;
     };
-    for (const Case c : {Case{true, 1, 1, 1, 1, true}, Case{false, 1, 0, 0, 0, false}, Case{true, 2, 0, 1, 1, true}}) {
+    for (const Case c :
+         {Case{true, 1, 1, 1, 1, true}, Case{false, 1, 0, 0, 0, false}, Case{true, 2, 0, 1, 1, true}}) {
         model.access([&](vt::sim::SensorData& d) { d.nextReadingGood = c.good; });
         readings.setExpectedCodes(c.expected);
         ASSERT_TRUE(readings.takeReading());

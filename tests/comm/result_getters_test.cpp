@@ -71,8 +71,9 @@ TEST_F(ResultGetters, ACodeTypeWithoutQualityRecordSendsNothing) {
 TEST_F(ResultGetters, AnElementOfAnotherTypeKeepsItsDefaultAndTheRestIsRead) {
     // QR Code: polarity, mirrored (text), ..., Rows, Columns (int).
     model.script().push("xmlGetCodeResult", ScriptedReply::value(arrayOf({0, 5, "mirror", "t", "12", 21})));
-    model.script().push("xmlGetResult", ScriptedReply::value(arrayOf({0, XmlRpcValue(std::vector<uint8_t>{'A'}),
-                                                                       "not an id", 1, 3})));
+    model.script().push(
+        "xmlGetResult",
+        ScriptedReply::value(arrayOf({0, XmlRpcValue(std::vector<uint8_t>{'A'}), "not an id", 1, 3})));
     ParameterList list;
     ASSERT_EQ(GetQRCodeResult(0, &list), COMM_OK);
     ASSERT_EQ(list.size(), 16u);
@@ -218,15 +219,15 @@ TEST_P(LastResultsReplies, AreCheckedAgainstTheirCount) {
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, LastResultsReplies,
-    ::testing::Values(ListCase{"empty", arrayOf({0, "", 0}), COMM_OK, 0},
-                      ListCase{"one", arrayOf({0, "t", 1, 7, 1, "3 s", "ABC", 0}), COMM_OK, 1},
-                      ListCase{"countPastTheReply", arrayOf({0, "t", 2, 7, 1, "3 s", "ABC", 0}), COMM_STATUS_NOT_INT, 0},
-                      ListCase{"hugeCount", arrayOf({0, "t", 2000000000}), COMM_STATUS_NOT_INT, 0},
-                      ListCase{"negativeCount", arrayOf({0, "t", -1}), COMM_STATUS_NOT_INT, 0},
-                      ListCase{"entryOfOtherTypes", arrayOf({0, "t", 1, "7", 1, "3 s", "ABC", 0}), COMM_STATUS_NOT_INT,
-                               0},
-                      ListCase{"noText", arrayOf({0, 5, 0}), COMM_STATUS_NOT_INT, 0},
-                      ListCase{"sensorStatus", arrayOf({-120}), -120, 0}),
+    ::testing::Values(
+        ListCase{"empty", arrayOf({0, "", 0}), COMM_OK, 0},
+        ListCase{"one", arrayOf({0, "t", 1, 7, 1, "3 s", "ABC", 0}), COMM_OK, 1},
+        ListCase{"countPastTheReply", arrayOf({0, "t", 2, 7, 1, "3 s", "ABC", 0}), COMM_STATUS_NOT_INT, 0},
+        ListCase{"hugeCount", arrayOf({0, "t", 2000000000}), COMM_STATUS_NOT_INT, 0},
+        ListCase{"negativeCount", arrayOf({0, "t", -1}), COMM_STATUS_NOT_INT, 0},
+        ListCase{"entryOfOtherTypes", arrayOf({0, "t", 1, "7", 1, "3 s", "ABC", 0}), COMM_STATUS_NOT_INT, 0},
+        ListCase{"noText", arrayOf({0, 5, 0}), COMM_STATUS_NOT_INT, 0},
+        ListCase{"sensorStatus", arrayOf({-120}), -120, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ResultGetters, LongTextsAreCutToTheirFields) {

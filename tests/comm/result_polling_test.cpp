@@ -48,7 +48,8 @@ TEST_F(ResultPolling, EachReadingGivesOneEventAndTheNextOneFollowsTheResume) {
 }
 
 TEST_F(ResultPolling, TheStateGivesTheKindOfEvent) {
-    const std::pair<int, unsigned> kinds[] = {{6, SN_POLL_RESULT_1}, {7, SN_POLL_RESULT_2}, {2, SN_POLL_RESULT_3}};
+    const std::pair<int, unsigned> kinds[] = {
+        {6, SN_POLL_RESULT_1}, {7, SN_POLL_RESULT_2}, {2, SN_POLL_RESULT_3}};
     ASSERT_EQ(startPolling(), COMM_OK);
     std::size_t seen = 0;
     for (const auto& [state, wParam] : kinds) {

@@ -13,8 +13,8 @@
 #include "dravik/dravik.h"
 #include "poll_reply.h"
 #include "recording_target.h"
-#include "xmlrpc/array_of.h"
 #include "result_polling_thread.h"
+#include "xmlrpc/array_of.h"
 
 using namespace std::chrono_literals;
 using dravik::CResultPollingThread;
@@ -134,11 +134,13 @@ protected:
     CResultPollingThread thread{window.window(), [this](XmlRpcValue& r) { return sensor.poll(r); },
                                 [this](std::thread::id, bool on) {
                                     if (on) sensor.interrupt();
-                                }, nullptr, quickTiming()};
+                                },
+                                nullptr, quickTiming()};
 
     std::size_t events(unsigned wParam) const {
         std::size_t n = 0;
-        for (const auto& m : window.messages()) n += (m.message == WM_SENSORNOTIFY && m.wParam == wParam) ? 1 : 0;
+        for (const auto& m : window.messages())
+            n += (m.message == WM_SENSORNOTIFY && m.wParam == wParam) ? 1 : 0;
         return n;
     }
 };
@@ -210,7 +212,8 @@ TEST(PollingThreadTiming, NoResultAnswersPollAgainSoonButRefusalsBackOff) {
     CResultPollingThread thread{window.window(), [&](XmlRpcValue& r) { return sensor.poll(r); },
                                 [&](std::thread::id, bool on) {
                                     if (on) sensor.interrupt();
-                                }, nullptr, timing};
+                                },
+                                nullptr, timing};
     ASSERT_TRUE(thread.Start());
     for (int i = 0; i < 5; ++i) sensor.push(arrayOf({-7001 - i * 20, 0}));
     sensor.push(arrayOf({0, 1}));
@@ -314,7 +317,8 @@ TEST(PollingThreadRace, AResumeRightAfterTheEventIsNeverLost) {
     ASSERT_TRUE(thread.Start());
     for (int cycle = 1; cycle <= kCycles; ++cycle) {
         std::unique_lock lock(mutex);
-        ASSERT_TRUE(posted.wait_for(lock, 20s, [&] { return events >= cycle; })) << "stalled at cycle " << cycle;
+        ASSERT_TRUE(posted.wait_for(lock, 20s, [&] { return events >= cycle; }))
+            << "stalled at cycle " << cycle;
         lock.unlock();
         thread.Resume();
     }

@@ -134,7 +134,8 @@ class SaverReplies : public SensorImages, public ::testing::WithParamInterface<S
 TEST_P(SaverReplies, ReadTheStatusTheirOwnWay) {
     vt::test::TempDir dir;
     const auto path = dir.path() / "image.bmp";
-    model.script().push(GetParam().name[0] == 'c' ? "xmlGetCurrentImage" : "xmlGetDecodedImage", GetParam().reply);
+    model.script().push(GetParam().name[0] == 'c' ? "xmlGetCurrentImage" : "xmlGetDecodedImage",
+                        GetParam().reply);
     EXPECT_EQ(GetParam().save(path.c_str()), GetParam().status);
     EXPECT_FALSE(std::filesystem::exists(path));
 }
@@ -142,7 +143,8 @@ TEST_P(SaverReplies, ReadTheStatusTheirOwnWay) {
 INSTANTIATE_TEST_SUITE_P(
     Replies, SaverReplies,
     ::testing::Values(
-        SaverCase{"currentStatusNotInt", GetAndSaveCurrentImage, ScriptedReply::wrongType(), COMM_STATUS_NOT_INT},
+        SaverCase{"currentStatusNotInt", GetAndSaveCurrentImage, ScriptedReply::wrongType(),
+                  COMM_STATUS_NOT_INT},
         SaverCase{"currentNoReply", GetAndSaveCurrentImage, ScriptedReply::noReply(), COMM_STATUS_NOT_INT},
         SaverCase{"decodedStatusNotInt", GetAndSaveDecodedImage, ScriptedReply::wrongType(),
                   COMM_DECODED_IMAGE_STATUS_NOT_INT},

@@ -52,16 +52,17 @@ std::string Encoded(std::u16string_view name) {
 }
 
 TEST(ConfigStore, SlotsAreUngroupedFirstThenByGroupInListOrder) {
-    const ConfigStore store = BuildConfigStore(
-        ConfigList({{0, Encoded(u"Late"), 1, 2, 0},
-                    {3, Encoded(u"Alpha"), -1, 0, 1},
-                    {5, "Line_1", 0},
-                    {7, Encoded(u"Beta"), 1, 1},
-                    {9, Encoded(u"Loose"), -1}}),
-        GroupList({Encoded(u"Ovens"), "Packing", ""}));
-    const std::vector<std::tuple<std::u16string, int, int, int, int, int>> want = {
-        {u"Alpha", 4, 0, 0, 1, 1}, {u"Loose", 10, 0, 0, 0, 1}, {u"Line_1", 6, 1, 0, 0, 0},
-        {u"Late", 1, 2, 2, 0, 1},  {u"Beta", 8, 2, 1, 0, 1}};
+    const ConfigStore store = BuildConfigStore(ConfigList({{0, Encoded(u"Late"), 1, 2, 0},
+                                                           {3, Encoded(u"Alpha"), -1, 0, 1},
+                                                           {5, "Line_1", 0},
+                                                           {7, Encoded(u"Beta"), 1, 1},
+                                                           {9, Encoded(u"Loose"), -1}}),
+                                               GroupList({Encoded(u"Ovens"), "Packing", ""}));
+    const std::vector<std::tuple<std::u16string, int, int, int, int, int>> want = {{u"Alpha", 4, 0, 0, 1, 1},
+                                                                                   {u"Loose", 10, 0, 0, 0, 1},
+                                                                                   {u"Line_1", 6, 1, 0, 0, 0},
+                                                                                   {u"Late", 1, 2, 2, 0, 1},
+                                                                                   {u"Beta", 8, 2, 1, 0, 1}};
     for (std::size_t i = 0; i < want.size(); ++i) {
         SCOPED_TRACE(i);
         ASSERT_TRUE(store.configSlots[i]);
@@ -91,7 +92,8 @@ TEST(ConfigStore, SlotsAreUngroupedFirstThenByGroupInListOrder) {
 
 TEST(ConfigStore, FullStoreAndFreeNumbers) {
     std::vector<SlotSpec> all;
-    for (int k = 0; k < 32; ++k) all.push_back({k, Encoded(u"C" + std::u16string(1, u'a' + k % 26)), k % 9 - 1});
+    for (int k = 0; k < 32; ++k)
+        all.push_back({k, Encoded(u"C" + std::u16string(1, u'a' + k % 26)), k % 9 - 1});
     const ConfigStore full = BuildConfigStore(ConfigList(all), GroupList({}));
     EXPECT_EQ(full.CheckFreeSlot(), -1);
     EXPECT_TRUE(full.FreeNumbers().empty());
@@ -164,16 +166,15 @@ TEST(ConfigStore, SelectionKindGivesTheCommands) {
         const char* on;
         int fileTransfer, newDelete;
     };
-    for (const Row& r : std::vector<Row>{
-             {K::Root, false, false, false, "1000000100000", 0, 1},
-             {K::Root, false, false, true, "1000000100010", 0, 1},
-             {K::Group, true, false, true, "1100000100010", 0, 1},
-             {K::Group, true, true, false, "1000000100000", 0, 1},
-             {K::Group, false, false, false, "1000000100000", 0, 1},
-             {K::Ungrouped, false, false, true, "0111111010100", 1, 0},
-             {K::Ungrouped, false, true, false, "0011111010100", 1, 0},
-             {K::GroupedLow, false, false, true, "0011111011101", 1, 0},
-             {K::GroupedHigh, false, false, false, "0011111011100", 1, 0}}) {
+    for (const Row& r : std::vector<Row>{{K::Root, false, false, false, "1000000100000", 0, 1},
+                                         {K::Root, false, false, true, "1000000100010", 0, 1},
+                                         {K::Group, true, false, true, "1100000100010", 0, 1},
+                                         {K::Group, true, true, false, "1000000100000", 0, 1},
+                                         {K::Group, false, false, false, "1000000100000", 0, 1},
+                                         {K::Ungrouped, false, false, true, "0111111010100", 1, 0},
+                                         {K::Ungrouped, false, true, false, "0011111010100", 1, 0},
+                                         {K::GroupedLow, false, false, true, "0011111011101", 1, 0},
+                                         {K::GroupedHigh, false, false, false, "0011111011100", 1, 0}}) {
         const ConfigCommandStates st = CommandStatesFor(r.kind, r.groupHasConfig, r.active, r.clip);
         std::string got;
         for (bool b : st.on) got += b ? '1' : '0';
@@ -225,8 +226,17 @@ TEST(ExposureSteps, TableStepsAndTexts) {
     struct Row {
         int value, step;
     };
-    for (const Row& r : std::vector<Row>{{-5, 0}, {1, 0}, {5, 0}, {6, 1}, {15, 1}, {16, 2}, {215, 20}, {216, 21},
-                                         {2050, 60}, {2051, 61}, {15000, 190}})
+    for (const Row& r : std::vector<Row>{{-5, 0},
+                                         {1, 0},
+                                         {5, 0},
+                                         {6, 1},
+                                         {15, 1},
+                                         {16, 2},
+                                         {215, 20},
+                                         {216, 21},
+                                         {2050, 60},
+                                         {2051, 61},
+                                         {15000, 190}})
         EXPECT_EQ(FindExposureStep(t, 193, r.value), r.step) << r.value;
     EXPECT_EQ(FindExposureStep(t, 193, 20000), 191);
     EXPECT_EQ(FindExposureStep(t, -1, 500), 0);
@@ -264,14 +274,22 @@ TEST(ConfigInfoTexts, FieldsBasicAndExtended) {
     ConfigInfoInput in{u"Name", 4, u"Ovens", &r, false, 0};
     ConfigInfoTexts basic = BuildConfigInfoTexts(in, Id);
     const std::map<int, std::u16string> want = {
-        {1078, u"Name"}, {1079, u"5"}, {1080, u"Ovens"}, {1081, Id(7905)}, {1083, Id(7907)},
-        {1082, u"2.10 " + Id(8611)}, {1084, Id(7163)}, {1085, Id(7412)}, {1086, u"3"},
-        {1110, u"250 " + Id(8611)}, {1087, Id(7145)}, {1100, Id(7155)}, {1101, Id(7144)},
-        {1088, Id(8037)}, {1089, u"A\r"}, {1092, u"M"}, {1093, u"R"}, {1106, Id(8042)}, {1107, Id(8043)},
-        {1108, Id(8046)}, {1109, Id(8049)}, {1112, u""}, {1117, u""},
-        {1095, Id(8602) + u" : 4  " + Id(8603) + u" : 900"}, {1094, Id(8606)}};
+        {1078, u"Name"},  {1079, u"5"},
+        {1080, u"Ovens"}, {1081, Id(7905)},
+        {1083, Id(7907)}, {1082, u"2.10 " + Id(8611)},
+        {1084, Id(7163)}, {1085, Id(7412)},
+        {1086, u"3"},     {1110, u"250 " + Id(8611)},
+        {1087, Id(7145)}, {1100, Id(7155)},
+        {1101, Id(7144)}, {1088, Id(8037)},
+        {1089, u"A\r"},   {1092, u"M"},
+        {1093, u"R"},     {1106, Id(8042)},
+        {1107, Id(8043)}, {1108, Id(8046)},
+        {1109, Id(8049)}, {1112, u""},
+        {1117, u""},      {1095, Id(8602) + u" : 4  " + Id(8603) + u" : 900"},
+        {1094, Id(8606)}};
     for (const auto& [id, text] : want) EXPECT_EQ(basic.values[id], text) << id;
-    for (int id : {1111, 1112, 1113, 1114, 1115, 1116, 1117, 1118}) EXPECT_TRUE(basic.disabled.count(id)) << id;
+    for (int id : {1111, 1112, 1113, 1114, 1115, 1116, 1117, 1118})
+        EXPECT_TRUE(basic.disabled.count(id)) << id;
     EXPECT_FALSE(basic.disabled.count(1092));
 
     in.extended = true;
@@ -297,8 +315,14 @@ TEST(ConfigInfoTexts, EvenModesTriggerSourcesAndUnknownImageOutput) {
     struct Row {
         int source, type, text;
     };
-    for (const Row& row : std::vector<Row>{{0, 0, 8606}, {1, 0, 8607}, {2, 0, 7806}, {2, 2, 7835}, {2, 1, 7805},
-                                           {3, 0, 8605}, {4, 0, 8613}, {5, 0, 8606}}) {
+    for (const Row& row : std::vector<Row>{{0, 0, 8606},
+                                           {1, 0, 8607},
+                                           {2, 0, 7806},
+                                           {2, 2, 7835},
+                                           {2, 1, 7805},
+                                           {3, 0, 8605},
+                                           {4, 0, 8613},
+                                           {5, 0, 8606}}) {
         r.trigger.TriggerSource = row.source;
         in.processInterfaceType = row.type;
         EXPECT_EQ(BuildConfigInfoTexts(in, Id).values[1094], Id(row.text)) << row.source << row.type;

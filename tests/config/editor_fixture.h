@@ -20,44 +20,48 @@ namespace vt::test {
 
 // Configuration items as the simulator keeps them.
 enum ConfigItem {
-  kItemInternal = 3,
-  kItemSegments = 4,
-  kItemExposure = 5,
-  kItemTriggerSource = 43, kItemTriggerWindow = 44, kItemGoodReadingsTry = 45, kItemWithinTime = 46 };
+    kItemInternal = 3,
+    kItemSegments = 4,
+    kItemExposure = 5,
+    kItemTriggerSource = 43,
+    kItemTriggerWindow = 44,
+    kItemGoodReadingsTry = 45,
+    kItemWithinTime = 46
+};
 
 struct EditorFixture : SimWindowFixture {
-  // Pages a test adds before the window is made.
-  virtual void AddPages(MainPanels& panels) {
-    auto trigger = std::make_unique<CConfigTriggerSetting>(&WriteConfiguration);
-    triggerPage = trigger.get();
-    panels.trigger = std::move(trigger);
-    panels.configManager = std::make_unique<CConfigManager>();
-  }
-  void SetUp() override {
-    vt::sim::usePlausibleRecords(sensor.model);
-    MainPanels panels;
-    AddPages(panels);
-    ASSERT_NO_FATAL_FAILURE(StartWindow(std::move(panels)));
-    window->show();
-    prompt.clear();
-  }
+    // Pages a test adds before the window is made.
+    virtual void AddPages(MainPanels& panels) {
+        auto trigger = std::make_unique<CConfigTriggerSetting>(&WriteConfiguration);
+        triggerPage = trigger.get();
+        panels.trigger = std::move(trigger);
+        panels.configManager = std::make_unique<CConfigManager>();
+    }
+    void SetUp() override {
+        vt::sim::usePlausibleRecords(sensor.model);
+        MainPanels panels;
+        AddPages(panels);
+        ASSERT_NO_FATAL_FAILURE(StartWindow(std::move(panels)));
+        window->show();
+        prompt.clear();
+    }
 
-  // Slot 1 with the items given, opened in the editor as the manager does.
-  void OpenConfiguration(std::vector<std::pair<int, int>> items = {}, int step = 7) {
-    OpenInEditor(0, step, [&](XmlRpc::XmlRpcValue& config) {
-      for (auto [position, value] : items) config[position] = value;
-    });
-  }
-  // The edited configuration's item as the simulator keeps it now.
-  int Item(int position) {
-    return sensor.model.access([&](vt::sim::SensorData& d) {
-      XmlRpc::XmlRpcValue v = SlotRecords(d, 0).configData[position];
-      return v.getType() == XmlRpc::XmlRpcValue::TypeInt ? int(v) : -9999;
-    });
-  }
-  QString LogText() { return window->log().GetMarkedText(); }
+    // Slot 1 with the items given, opened in the editor as the manager does.
+    void OpenConfiguration(std::vector<std::pair<int, int>> items = {}, int step = 7) {
+        OpenInEditor(0, step, [&](XmlRpc::XmlRpcValue& config) {
+            for (auto [position, value] : items) config[position] = value;
+        });
+    }
+    // The edited configuration's item as the simulator keeps it now.
+    int Item(int position) {
+        return sensor.model.access([&](vt::sim::SensorData& d) {
+            XmlRpc::XmlRpcValue v = SlotRecords(d, 0).configData[position];
+            return v.getType() == XmlRpc::XmlRpcValue::TypeInt ? int(v) : -9999;
+        });
+    }
+    QString LogText() { return window->log().GetMarkedText(); }
 
-  CConfigTriggerSetting* triggerPage = nullptr;
+    CConfigTriggerSetting* triggerPage = nullptr;
 };
 
 }  // namespace vt::test

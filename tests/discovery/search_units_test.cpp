@@ -31,8 +31,8 @@ TEST(EchoSweep, RepeatedSweepsOnOneSocketEachFindEveryHost) {
         ASSERT_EQ(hosts.size(), 254u) << "sweep " << sweep;
         EXPECT_EQ(hosts.front(), net.subnet().host(1));
         int sensors = 0;
-        sonvira::queryHosts(hosts, {net.port(), sonvira::kQueriesInFlight, vt::test::kGenerousReplyWindow}, stop,
-                            [&](std::size_t, DiscoveryStatus status, const SensorDiscoveryRecord&) {
+        sonvira::queryHosts(hosts, {net.port(), sonvira::kQueriesInFlight, vt::test::kGenerousReplyWindow},
+                            stop, [&](std::size_t, DiscoveryStatus status, const SensorDiscoveryRecord&) {
                                 sensors += status == SONVIRA_FOUND ? 1 : 0;
                                 return true;
                             });
@@ -76,12 +76,14 @@ TEST(QueryHosts, SilentHostsAreAskedSideBySideAndResultsComeInHostOrder) {
     int askedWhenTheFirstEnded = -1;
     // The silent hosts hold the test for the whole window; the answering one
     // must make it within the window on a loaded machine too.
-    const sonvira::QueryOptions options{net.port(), sonvira::kQueriesInFlight, std::chrono::milliseconds{2000}};
+    const sonvira::QueryOptions options{net.port(), sonvira::kQueriesInFlight,
+                                        std::chrono::milliseconds{2000}};
     sonvira::queryHosts(hosts, options, stop,
                         [&](std::size_t index, DiscoveryStatus status, const SensorDiscoveryRecord&) {
                             if (order.empty()) {
                                 askedWhenTheFirstEnded = 0;
-                                for (auto* responder : silent) askedWhenTheFirstEnded += responder->queriesReceived();
+                                for (auto* responder : silent)
+                                    askedWhenTheFirstEnded += responder->queriesReceived();
                             }
                             order.push_back(index);
                             statuses.push_back(status);
@@ -106,9 +108,9 @@ TEST(QueryHosts, AFalseFromTheSinkEndsTheQueries) {
     int calls = 0;
     sonvira::queryHosts(hosts, {net.port(), 1, vt::test::kGenerousReplyWindow}, stop,
                         [&](std::size_t, DiscoveryStatus, const SensorDiscoveryRecord&) {
-        ++calls;
-        return false;
-    });
+                            ++calls;
+                            return false;
+                        });
     EXPECT_EQ(calls, 1);
 }
 
@@ -120,7 +122,7 @@ TEST(DiscoverySettings, TheReplyWindowComesFromTheEnvironmentWhenItIsAPlausibleN
         milliseconds window;
     };
     const Case cases[] = {{nullptr, sonvira::kReplyWindow}, {"2500", milliseconds{2500}},
-                          {"1", milliseconds{1}},          {"60000", milliseconds{60000}},
+                          {"1", milliseconds{1}},           {"60000", milliseconds{60000}},
                           {"60001", sonvira::kReplyWindow}, {"0", sonvira::kReplyWindow},
                           {"-5", sonvira::kReplyWindow},    {"", sonvira::kReplyWindow},
                           {"3s", sonvira::kReplyWindow},    {"99999999999", sonvira::kReplyWindow}};
@@ -129,7 +131,8 @@ TEST(DiscoverySettings, TheReplyWindowComesFromTheEnvironmentWhenItIsAPlausibleN
             ::unsetenv(sonvira::kReplyWindowEnv);
         else
             ::setenv(sonvira::kReplyWindowEnv, c.text, 1);
-        EXPECT_EQ(sonvira::discoverySettingsFromEnvironment().replyWindow, c.window) << (c.text ? c.text : "unset");
+        EXPECT_EQ(sonvira::discoverySettingsFromEnvironment().replyWindow, c.window)
+            << (c.text ? c.text : "unset");
     }
     ::unsetenv(sonvira::kReplyWindowEnv);
 }

@@ -46,16 +46,11 @@ TEST_P(StringTableErrors, MalformedInputIsAClearErrorAndLeavesTheTableEmpty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, StringTableErrors,
-                         ::testing::Values(BadLine{"1=a\nno equals sign\n", 2},
-                                           BadLine{"x1=a\n", 1},
-                                           BadLine{"=a\n", 1},
-                                           BadLine{"-3=a\n", 1},
-                                           BadLine{"99999999999=a\n", 1},
-                                           BadLine{"1=a\n1=b\n", 2},
-                                           BadLine{"1=bad\\q\n", 1},
-                                           BadLine{"1=ends in \\", 1},
-                                           BadLine{"1=ok\n2=\xC3\n", 2},
-                                           BadLine{"1=\xED\xA0\x80\n", 1}),
+                         ::testing::Values(BadLine{"1=a\nno equals sign\n", 2}, BadLine{"x1=a\n", 1},
+                                           BadLine{"=a\n", 1}, BadLine{"-3=a\n", 1},
+                                           BadLine{"99999999999=a\n", 1}, BadLine{"1=a\n1=b\n", 2},
+                                           BadLine{"1=bad\\q\n", 1}, BadLine{"1=ends in \\", 1},
+                                           BadLine{"1=ok\n2=\xC3\n", 2}, BadLine{"1=\xED\xA0\x80\n", 1}),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(StringTable, LoadsAFileWithByteOrderMarkAndReportsAMissingOne) {
@@ -63,7 +58,8 @@ TEST(StringTable, LoadsAFileWithByteOrderMarkAndReportsAMissingOne) {
     std::filesystem::create_directories(dir);
     {
         std::ofstream out(dir / "strings.txt", std::ios::binary);
-        out << "\xEF\xBB\xBF" << "600=2\n601=3100\n602=3200\n";
+        out << "\xEF\xBB\xBF"
+            << "600=2\n601=3100\n602=3200\n";
     }
     vt::StringTable table;
     auto r = table.load(dir / "strings.txt");

@@ -51,7 +51,8 @@ TEST(WindowTarget, PostAfterCloseIsDroppedAndItsPayloadFreed) {
 
 TEST(WindowTarget, NullTargetFreesPayload) {
     g_freed = 0;
-    EXPECT_FALSE(vt_post_message(nullptr, 1024, 4900, reinterpret_cast<intptr_t>(new int(3)), countingDeleter));
+    EXPECT_FALSE(
+        vt_post_message(nullptr, 1024, 4900, reinterpret_cast<intptr_t>(new int(3)), countingDeleter));
     EXPECT_EQ(g_freed.load(), 1);
 }
 
@@ -62,7 +63,9 @@ TEST(WindowTarget, CloseWhilePostingLosesNoPayload) {
         vt::test::RecordingTarget target;
         std::atomic<bool> go{true};
         std::thread poster([&] {
-            while (go) vt_post_message(target.window(), 1, 0, reinterpret_cast<intptr_t>(new int(0)), countingDeleter);
+            while (go)
+                vt_post_message(target.window(), 1, 0, reinterpret_cast<intptr_t>(new int(0)),
+                                countingDeleter);
         });
         target.close();
         delivered = static_cast<int>(target.count());

@@ -178,7 +178,8 @@ TEST_F(HostileClient, BytesHeldByAllConnectionsStayWithinTheBudget) {
         closed = 0;
         for (auto& c : clients) closed += c->closedWithin(5ms) ? 1 : 0;
         return closed >= 2;
-    })) << "four times 60 KiB do not fit in 100 KiB; closed " << closed;
+    })) << "four times 60 KiB do not fit in 100 KiB; closed "
+        << closed;
     EXPECT_LE(server.bytesBuffered(), limits.maxBufferedBytes);
     clients.clear();
     EXPECT_TRUE(eventually([&] { return server.bytesBuffered() == 0; }));

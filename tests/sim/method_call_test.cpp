@@ -35,7 +35,9 @@ std::string reference(const Bytes& in) {
     return out;
 }
 
-std::string text(const Bytes& b) { return std::string(b.begin(), b.end()); }
+std::string text(const Bytes& b) {
+    return std::string(b.begin(), b.end());
+}
 
 TEST(RequestBase64, DecodesWhatAPlainEncoderWritesAtEveryTailLength) {
     for (std::size_t n : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 57u, 58u, 59u, 1000u, 100003u}) {
@@ -59,25 +61,29 @@ TEST(RequestBase64, SkipsBytesOutsideTheAlphabetAndEndsAtTheFirstPad) {
         {"QUJD", "ABC"},
         {"QQ==", "A"},
         {"QUI=", "AB"},
-        {"QUJ", "AB"},           // no padding
-        {"Q", ""},               // six bits make no byte
+        {"QUJ", "AB"},  // no padding
+        {"Q", ""},      // six bits make no byte
         {" Q\tU\nJ\r\nD ", "ABC"},
-        {"#QU!JD~", "ABC"},      // stray bytes, even inside a quad
-        {"QQ==QUJD", "A"},       // nothing after the pad
+        {"#QU!JD~", "ABC"},  // stray bytes, even inside a quad
+        {"QQ==QUJD", "A"},   // nothing after the pad
         {"QUJDRA", "ABCD"},
         {"\xff\x80QUJD", "ABC"},  // bytes above 127
     };
-    for (const Case& c : cases) EXPECT_EQ(text(vt::sim::decodeRequestBase64(c.in)), c.out) << '"' << c.in << '"';
+    for (const Case& c : cases)
+        EXPECT_EQ(text(vt::sim::decodeRequestBase64(c.in)), c.out) << '"' << c.in << '"';
 }
 
 TEST(RequestBase64, ABase64ParameterAmongOthersKeepsEachItsType) {
     const Bytes image = pattern(70000);
-    const std::string body = "<?xml version=\"1.0\"?>\r\n<methodCall><methodName>xmlSWU</methodName>\r\n<params>"
-                             "<param><value><i4>5</i4></value></param>"
-                             "<param><value><base64>" + reference(image) + "</base64></value></param>"
-                             "<param><value><string>after</string></value></param>"
-                             "<param><value><base64></base64></value></param>"
-                             "</params></methodCall>\r\n";
+    const std::string body =
+        "<?xml version=\"1.0\"?>\r\n<methodCall><methodName>xmlSWU</methodName>\r\n<params>"
+        "<param><value><i4>5</i4></value></param>"
+        "<param><value><base64>" +
+        reference(image) +
+        "</base64></value></param>"
+        "<param><value><string>after</string></value></param>"
+        "<param><value><base64></base64></value></param>"
+        "</params></methodCall>\r\n";
     std::string method;
     XmlRpcValue params;
     ASSERT_TRUE(vt::sim::parseMethodCall(body, method, params));

@@ -51,7 +51,8 @@ protected:
     ::testing::AssertionResult EditDiscarded() {
         const SensorData d = model.snapshot();
         if (d.editing) return ::testing::AssertionFailure() << "still editing";
-        if (d.slots[3].data.parameters.configData[5].asInt() != 100) return ::testing::AssertionFailure() << "kept";
+        if (d.slots[3].data.parameters.configData[5].asInt() != 100)
+            return ::testing::AssertionFailure() << "kept";
         return ::testing::AssertionSuccess();
     }
 

@@ -37,12 +37,14 @@ TEST(PlausibleRecords, EverySeedStaysInsideThePagesRanges) {
         EXPECT_EQ(config[33].asInt(), 2);
         EXPECT_TRUE(config[34].asInt() >= 1 && config[34].asInt() <= 10);
         EXPECT_TRUE(config[35].asInt() >= 10 && config[35].asInt() <= 5000);
-        for (int filter : {37, 38, 39}) EXPECT_TRUE(config[filter].asInt() >= 0 && config[filter].asInt() <= 8);
+        for (int filter : {37, 38, 39})
+            EXPECT_TRUE(config[filter].asInt() >= 0 && config[filter].asInt() <= 8);
         // Process interface: what its pages can show and write back unchanged.
         const int mode = config[18].asInt();
         EXPECT_TRUE(mode == 0 || (mode % 2 == 1 && mode <= 11)) << mode;
         modes.insert(mode);
-        for (int flag : {19, 20, 22, 49, 50}) EXPECT_TRUE(config[flag].asInt() == 0 || config[flag].asInt() == 1) << flag;
+        for (int flag : {19, 20, 22, 49, 50})
+            EXPECT_TRUE(config[flag].asInt() == 0 || config[flag].asInt() == 1) << flag;
         EXPECT_TRUE(config[21].asInt() >= 0 && config[21].asInt() <= 2);
         EXPECT_TRUE(imageOutputs.count(config[23].asInt())) << config[23].asInt();
         shownImageOutputs.insert(config[23].asInt());
@@ -53,10 +55,13 @@ TEST(PlausibleRecords, EverySeedStaysInsideThePagesRanges) {
             for (char ch : text) EXPECT_TRUE(ch >= 33 && ch <= 126) << item << " holds " << int(ch);
         }
 
-        for (const XmlRpcValue& ecc : {plausibleCodeData(seed, CodeFamily::Ecc200), revertedCodeData(seed % 2, CodeFamily::Ecc200)}) {
+        for (const XmlRpcValue& ecc :
+             {plausibleCodeData(seed, CodeFamily::Ecc200), revertedCodeData(seed % 2, CodeFamily::Ecc200)}) {
             ASSERT_TRUE(matchesShape(ecc, shape::kEcc200Data, 0));
-            for (int i : {0, 1}) EXPECT_TRUE(ecc[i].asInt() >= 10 && ecc[i].asInt() <= 144 && ecc[i].asInt() % 2 == 0);
-            for (int i : {2, 3}) EXPECT_TRUE(ecc[i].asInt() >= 8 && ecc[i].asInt() <= 144 && ecc[i].asInt() % 2 == 0);
+            for (int i : {0, 1})
+                EXPECT_TRUE(ecc[i].asInt() >= 10 && ecc[i].asInt() <= 144 && ecc[i].asInt() % 2 == 0);
+            for (int i : {2, 3})
+                EXPECT_TRUE(ecc[i].asInt() >= 8 && ecc[i].asInt() <= 144 && ecc[i].asInt() % 2 == 0);
             EXPECT_LE(ecc[0].asInt(), ecc[1].asInt());
             EXPECT_LE(ecc[2].asInt(), ecc[3].asInt());
             EXPECT_TRUE(polarity.count(ecc[4].asString()));
@@ -70,12 +75,14 @@ TEST(PlausibleRecords, EverySeedStaysInsideThePagesRanges) {
         }
         const XmlRpcValue pdf = plausibleCodeData(seed, CodeFamily::Pdf417);
         ASSERT_TRUE(matchesShape(pdf, shape::kPdf417Data, 0));
-        EXPECT_TRUE(pdf[9].asDouble() >= 0.5 && pdf[9].asDouble() <= pdf[10].asDouble() && pdf[10].asDouble() <= 20);
+        EXPECT_TRUE(pdf[9].asDouble() >= 0.5 && pdf[9].asDouble() <= pdf[10].asDouble() &&
+                    pdf[10].asDouble() <= 20);
         EXPECT_TRUE(matchesShape(plausibleCodeData(seed, CodeFamily::QrCode), shape::kQrCodeData, 0));
         EXPECT_TRUE(matchesShape(plausibleCodeData(seed, CodeFamily::Aztec), shape::kAztecData, 0));
         const XmlRpcValue bar = plausibleCodeData(seed, CodeFamily::BarCode);
         ASSERT_TRUE(matchesShape(bar, shape::kBarCodeData, 0));
-        EXPECT_TRUE(bar[0].asDouble() >= 1.5 && bar[0].asDouble() <= 10 && bar[1].asDouble() >= 4 && bar[1].asDouble() <= 60);
+        EXPECT_TRUE(bar[0].asDouble() >= 1.5 && bar[0].asDouble() <= 10 && bar[1].asDouble() >= 4 &&
+                    bar[1].asDouble() <= 60);
     }
     EXPECT_EQ(modes, (std::set<int>{0, 1, 3, 5, 7, 9, 11}));
     EXPECT_EQ(shownImageOutputs, imageOutputs);
@@ -86,14 +93,17 @@ TEST(PlausibleRecords, EverySeedStaysInsideThePagesRanges) {
 TEST(PlausibleRecords, QualityRecordsCarryModesFlagsAndGrades) {
     std::set<int> modes;
     for (int seed = 0; seed < 12; ++seed) {
-        for (QualityForm form : {QualityForm::Ecc200QrAztec, QualityForm::Pdf417, QualityForm::BarCode, QualityForm::Composite}) {
+        for (QualityForm form : {QualityForm::Ecc200QrAztec, QualityForm::Pdf417, QualityForm::BarCode,
+                                 QualityForm::Composite}) {
             SCOPED_TRACE(testing::Message() << seed << " form " << static_cast<int>(form));
             XmlRpcValue quality = plausibleQuality(seed, form);
             ASSERT_TRUE(matchesShape(quality, shapeOf(form), 0));
             modes.insert(quality[1].asInt());
             EXPECT_TRUE(quality[1].asInt() == 0 || quality[1].asInt() == 1 || quality[1].asInt() == 3);
-            for (int pos = 4; pos < quality.size(); pos += 4) EXPECT_TRUE(quality[pos + 1].asInt() == 0 || quality[pos + 1].asInt() == 1);
-            for (int pos = 0; pos < quality.size(); pos += 4) EXPECT_TRUE(quality[pos + 2].asInt() >= 1 && quality[pos + 2].asInt() <= 4);
+            for (int pos = 4; pos < quality.size(); pos += 4)
+                EXPECT_TRUE(quality[pos + 1].asInt() == 0 || quality[pos + 1].asInt() == 1);
+            for (int pos = 0; pos < quality.size(); pos += 4)
+                EXPECT_TRUE(quality[pos + 2].asInt() >= 1 && quality[pos + 2].asInt() <= 4);
         }
     }
     EXPECT_EQ(modes, (std::set<int>{0, 1, 3}));
@@ -126,7 +136,8 @@ protected:
     }
     // The edited configuration's records.
     SlotParameters edited() {
-        return model.access([](SensorData& d) { return d.slots[static_cast<std::size_t>(d.editing->slot)].data.parameters; });
+        return model.access(
+            [](SensorData& d) { return d.slots[static_cast<std::size_t>(d.editing->slot)].data.parameters; });
     }
 
     SensorModel model;
@@ -149,11 +160,13 @@ TEST_F(CodeDataMethods, RevertPutsTheEditedFamilysStandardOrEnhancedSet) {
     }
     EXPECT_EQ(edited().codeDataOf(CodeFamily::Ecc200)[13].asDouble(), 10 * 3.14 / 180);
     const std::string before = edited().codeDataOf(CodeFamily::Ecc200).toXml();
-    for (int kind : {2, -1, 33}) EXPECT_EQ(call("xmlRevertCodeDataSettings", one(kind))[0].asInt(), kSimBadArguments) << kind;
+    for (int kind : {2, -1, 33})
+        EXPECT_EQ(call("xmlRevertCodeDataSettings", one(kind))[0].asInt(), kSimBadArguments) << kind;
     EXPECT_EQ(edited().codeDataOf(CodeFamily::Ecc200).toXml(), before);
     // The enhanced set differs from the standard one in every family.
     for (int f = 0; f < kCodeFamilies; ++f)
-        EXPECT_NE(revertedCodeData(0, CodeFamily(f)).toXml(), revertedCodeData(1, CodeFamily(f)).toXml()) << f;
+        EXPECT_NE(revertedCodeData(0, CodeFamily(f)).toXml(), revertedCodeData(1, CodeFamily(f)).toXml())
+            << f;
 }
 
 TEST_F(CodeDataMethods, DecodeImageReadsInTheConfigurationState) {
@@ -178,8 +191,8 @@ TEST_F(CodeDataMethods, TheRateReadsInTestStatesOnlyWhenTheSensorRunsFree) {
         int state, source;
         bool reads;
     };
-    for (const Case& c : {Case{2, 0, true}, Case{6, 3, true}, Case{7, 3, true}, Case{6, 0, false}, Case{7, 2, false},
-                          Case{7, 4, false}, Case{4, 3, false}, Case{5, 3, false}}) {
+    for (const Case& c : {Case{2, 0, true}, Case{6, 3, true}, Case{7, 3, true}, Case{6, 0, false},
+                          Case{7, 2, false}, Case{7, 4, false}, Case{4, 3, false}, Case{5, 3, false}}) {
         model.access([&](SensorData& d) {
             d.state = c.state;
             d.slots[2].data.parameters.configData[shape::kConfigDataTriggerSource] = c.source;
@@ -198,8 +211,11 @@ TEST_F(CodeDataMethods, QualityGetAndSetTakeTheCodeTypesForm) {
         QualityForm form;
         int items;
     };
-    const Case cases[] = {{1, QualityForm::Ecc200QrAztec, 36}, {33, QualityForm::Ecc200QrAztec, 36}, {2, QualityForm::Pdf417, 32},
-                          {4, QualityForm::BarCode, 36},       {23, QualityForm::Composite, 96}};
+    const Case cases[] = {{1, QualityForm::Ecc200QrAztec, 36},
+                          {33, QualityForm::Ecc200QrAztec, 36},
+                          {2, QualityForm::Pdf417, 32},
+                          {4, QualityForm::BarCode, 36},
+                          {23, QualityForm::Composite, 96}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.codeType);
         model.access([&](SensorData& d) { d.slots[0].data.parameters.configData[32] = c.codeType; });

@@ -10,11 +10,14 @@ namespace {
 using vt::sim::SensorGlobalsRecord;
 
 TEST(SensorGlobals, NamesTravelFramedAndEncoded) {
-    for (const char* text : {"", "A", "Ab", "Abc", "Varnis sensor", "Halle S\xC3\xBC" "d"}) {
+    for (const char* text : {"", "A", "Ab", "Abc", "Varnis sensor",
+                             "Halle S\xC3\xBC"
+                             "d"}) {
         const std::string encoded = vt::sim::encodeSensorText(text);
         EXPECT_EQ(encoded.size() % 4, 0u) << text;
-        EXPECT_EQ(encoded.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+#_"),
-                  std::string::npos)
+        EXPECT_EQ(
+            encoded.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+#_"),
+            std::string::npos)
             << encoded;
         EXPECT_EQ(vt::sim::LockMethods::passwordOf(encoded), text) << encoded;
     }

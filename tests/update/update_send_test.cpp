@@ -100,9 +100,10 @@ TEST_P(SensorResult, PassesThroughUnchanged) {
 }
 
 // 5 among them: the sensor's own result of that number is no lost connection.
-INSTANTIATE_TEST_SUITE_P(Codes, SensorResult, ::testing::Values(0, 4, 5, 8, 15, 16, -4), [](const auto& info) {
-    return (info.param < 0 ? "Minus" : "") + std::to_string(std::abs(info.param));
-});
+INSTANTIATE_TEST_SUITE_P(Codes, SensorResult, ::testing::Values(0, 4, 5, 8, 15, 16, -4),
+                         [](const auto& info) {
+                             return (info.param < 0 ? "Minus" : "") + std::to_string(std::abs(info.param));
+                         });
 
 TEST_F(Update, DroppedCallIsFollowedByAfterUpdateASecondLaterAndGivesFive) {
     methods.setDropMidCall(true);

@@ -24,18 +24,19 @@ TEST_P(UpdateStatusText, CopiesTheCodesTextCutToTheBuffer) {
     EXPECT_EQ(buf[GetParam().expected.size() + 1], 'X') << "wrote past the terminating zero";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codes, UpdateStatusText,
-    ::testing::Values(TextCase{0, 64, "No error"}, TextCase{0, 8, "No erro"}, TextCase{0, 9, "No error"},
-                      TextCase{4, 64, "Sensor is not in waiting state"},
-                      TextCase{15, 64, "Update file is not valid for this sensor type"},
-                      TextCase{-4, 64, "Update file is not valid for this sensor type"},
-                      TextCase{16, 64, "No error description"}, TextCase{99, 64, "No error description"},
-                      TextCase{5, 1, ""}),
-    [](const auto& info) {
-        return "Code" + std::string(info.param.code < 0 ? "Minus" : "") + std::to_string(std::abs(info.param.code)) +
-               "Len" + std::to_string(info.param.len);
-    });
+INSTANTIATE_TEST_SUITE_P(Codes, UpdateStatusText,
+                         ::testing::Values(TextCase{0, 64, "No error"}, TextCase{0, 8, "No erro"},
+                                           TextCase{0, 9, "No error"},
+                                           TextCase{4, 64, "Sensor is not in waiting state"},
+                                           TextCase{15, 64, "Update file is not valid for this sensor type"},
+                                           TextCase{-4, 64, "Update file is not valid for this sensor type"},
+                                           TextCase{16, 64, "No error description"},
+                                           TextCase{99, 64, "No error description"}, TextCase{5, 1, ""}),
+                         [](const auto& info) {
+                             return "Code" + std::string(info.param.code < 0 ? "Minus" : "") +
+                                    std::to_string(std::abs(info.param.code)) + "Len" +
+                                    std::to_string(info.param.len);
+                         });
 
 // Every code's text, written out here apart from the library's table.
 TEST(UpdateStatusText, EveryCodeHasItsOwnText) {

@@ -2,5 +2,7 @@
 #include "records/quality_records.h"
 
 namespace viewtest {
-void setQuality(QualitySettings& q, int slot, QualityPair pair) { q.slots[static_cast<std::size_t>(slot)] = pair; }
+void setQuality(QualitySettings& q, int slot, QualityPair pair) {
+    q.slots[static_cast<std::size_t>(slot)] = pair;
+}
 }  // namespace viewtest

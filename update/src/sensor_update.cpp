@@ -38,8 +38,8 @@ bool readUpdateResult(bool executed, bool fault, const XmlRpcValue& reply, int& 
     return true;
 }
 
-UpdateStatus sendImage(UpdateClient& client, const std::string& host, int port, std::vector<unsigned char>& image,
-                       bool& connectionLost) {
+UpdateStatus sendImage(UpdateClient& client, const std::string& host, int port,
+                       std::vector<unsigned char>& image, bool& connectionLost) {
     connectionLost = false;
     XmlRpcValue params;
     params[0] = XmlRpcValue(std::move(image));

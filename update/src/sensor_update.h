@@ -21,7 +21,7 @@ bool readUpdateResult(bool executed, bool fault, const XmlRpc::XmlRpcValue& repl
 // connectionLost: set when no readable answer came (not even a fault),
 // also when the sensor at host and port stopped answering while it held
 // the call (SilenceWatch). "xmlAfterSWU" waits a few seconds at most.
-UpdateStatus sendImage(UpdateClient& client, const std::string& host, int port, std::vector<unsigned char>& image,
-                       bool& connectionLost);
+UpdateStatus sendImage(UpdateClient& client, const std::string& host, int port,
+                       std::vector<unsigned char>& image, bool& connectionLost);
 
 }  // namespace brimsol

@@ -33,7 +33,7 @@ protected:
 
 private:
     std::mutex fdMutex_;
-    bool cut_ = false;  // under fdMutex_
+    bool cut_ = false;                   // under fdMutex_
     std::atomic<long long> written_{0};  // the request's bytes written, every attempt together
 };
 

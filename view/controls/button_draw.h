@@ -5,16 +5,16 @@
 #include <QAbstractButton>
 
 class CButtonDraw : public QAbstractButton {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  explicit CButtonDraw(QWidget* parent = nullptr);
-  explicit CButtonDraw(const QString& text, QWidget* parent = nullptr);
+    explicit CButtonDraw(QWidget* parent = nullptr);
+    explicit CButtonDraw(const QString& text, QWidget* parent = nullptr);
 
-  void setToggleMode(bool toggle) { setCheckable(toggle); }
-  bool toggleMode() const { return isCheckable(); }
+    void setToggleMode(bool toggle) { setCheckable(toggle); }
+    bool toggleMode() const { return isCheckable(); }
 
-  QSize sizeHint() const override;
+    QSize sizeHint() const override;
 
 protected:
-  void paintEvent(QPaintEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };

@@ -11,5 +11,5 @@ using COLORREF = std::uint32_t;
 inline constexpr COLORREF CLR_DEFAULT = 0xFF000000u;
 
 inline constexpr COLORREF RGB(int r, int g, int b) {
-  return static_cast<COLORREF>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
+    return static_cast<COLORREF>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }

@@ -5,17 +5,17 @@
 #include <cstdint>
 
 class CColourStatic : public QWidget {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  explicit CColourStatic(QWidget* parent = nullptr);
+    explicit CColourStatic(QWidget* parent = nullptr);
 
-  void SetColour(std::uint32_t colour);
-  std::uint32_t colour() const { return colour_; }
-  QSize sizeHint() const override { return {40, 20}; }
+    void SetColour(std::uint32_t colour);
+    std::uint32_t colour() const { return colour_; }
+    QSize sizeHint() const override { return {40, 20}; }
 
 protected:
-  void paintEvent(QPaintEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-  std::uint32_t colour_ = 0;
+    std::uint32_t colour_ = 0;
 };

@@ -8,8 +8,7 @@
 inline constexpr const char* kDefaultFace = "DejaVu Sans";
 
 // face empty: kDefaultFace. weight: 400 normal, 700 bold.
-QFont fontForCellHeight(int cellHeight, int weight, const QString& face = {},
-                        bool italic = false);
+QFont fontForCellHeight(int cellHeight, int weight, const QString& face = {}, bool italic = false);
 
 // Screen pixels per logical inch over 96 (1.0 without a screen).
 double screenScale();

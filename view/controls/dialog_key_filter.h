@@ -7,18 +7,18 @@
 class QWidget;
 
 class DialogKeyFilter : public QObject {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  // Filters the dialog and every widget in it, also those added later; the
-  // filter belongs to the dialog.
-  static DialogKeyFilter* install(QWidget* dialog);
+    // Filters the dialog and every widget in it, also those added later; the
+    // filter belongs to the dialog.
+    static DialogKeyFilter* install(QWidget* dialog);
 
-  static bool isSwallowed(int key);
+    static bool isSwallowed(int key);
 
 protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  explicit DialogKeyFilter(QWidget* dialog);
-  void watch(QObject* object);
+    explicit DialogKeyFilter(QWidget* dialog);
+    void watch(QObject* object);
 };

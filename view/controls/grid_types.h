@@ -10,12 +10,12 @@
 class CGridCtrl;
 
 struct CCellID {
-  int row = -1;
-  int col = -1;
-  constexpr CCellID() = default;
-  constexpr CCellID(int r, int c) : row(r), col(c) {}
-  constexpr bool IsValid() const { return row >= 0 && col >= 0; }
-  constexpr bool operator==(const CCellID&) const = default;
+    int row = -1;
+    int col = -1;
+    constexpr CCellID() = default;
+    constexpr CCellID(int r, int c) : row(r), col(c) {}
+    constexpr bool IsValid() const { return row >= 0 && col >= 0; }
+    constexpr bool operator==(const CCellID&) const = default;
 };
 
 // Bits of a cell's state.
@@ -72,10 +72,10 @@ inline constexpr int kEndLabelEdit = -176;
 }  // namespace GridNotifyCode
 
 struct GridNotifyRecord {
-  CGridCtrl* from = nullptr;
-  int code = 0;
-  int row = -1;
-  int col = -1;
+    CGridCtrl* from = nullptr;
+    int code = 0;
+    int row = -1;
+    int col = -1;
 };
 
 // The owner's answer; only -175 and -176 read it (negative: refuse).
@@ -83,13 +83,13 @@ using GridNotifyHandler = std::function<int(const GridNotifyRecord&)>;
 
 // The end of an in-place edit, from the editor to its grid.
 struct GridDisplayInfo {
-  int code = GridNotifyCode::kEndLabelEdit;
-  int id = 0;  // the editor's control id
-  int row = -1;
-  int col = -1;
-  unsigned mask = 5;  // text and param are valid
-  unsigned param = 0;  // the key that ended the edit, 0 for none
-  QString text;
+    int code = GridNotifyCode::kEndLabelEdit;
+    int id = 0;  // the editor's control id
+    int row = -1;
+    int col = -1;
+    unsigned mask = 5;   // text and param are valid
+    unsigned param = 0;  // the key that ended the edit, 0 for none
+    QString text;
 };
 
 // Texts of columns 0 to 3 of one grid row, as the connection dialogs copy them.
@@ -133,11 +133,11 @@ inline constexpr int kInPlaceEditId = 8;
 // A rectangle as the grid's geometry counts it: right and bottom lie just
 // outside what is filled, so a cell of width w at x spans x .. x + w - 1.
 struct GridRect {
-  int left = -1;
-  int top = -1;
-  int right = -1;
-  int bottom = -1;
-  constexpr int Width() const { return right - left; }
-  constexpr int Height() const { return bottom - top; }
-  constexpr bool operator==(const GridRect&) const = default;
+    int left = -1;
+    int top = -1;
+    int right = -1;
+    int bottom = -1;
+    constexpr int Width() const { return right - left; }
+    constexpr int Height() const { return bottom - top; }
+    constexpr bool operator==(const GridRect&) const = default;
 };

@@ -12,52 +12,52 @@
 class Prompt;
 
 class CHyperlink : public QLabel {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  // Opens a target; false when it cannot.
-  using Opener = std::function<bool(const QUrl&)>;
+    // Opens a target; false when it cannot.
+    using Opener = std::function<bool(const QUrl&)>;
 
-  explicit CHyperlink(QWidget* parent = nullptr);
+    explicit CHyperlink(QWidget* parent = nullptr);
 
-  // The system's opener and message boxes unless set; caption: the
-  // application title.
-  void setOpener(Opener opener) { opener_ = std::move(opener); }
-  void setPrompt(Prompt* prompt, const QString& caption) {
-    prompt_ = prompt;
-    caption_ = caption;
-  }
-  void setTexts(TextLookup language) { language_ = std::move(language); }
+    // The system's opener and message boxes unless set; caption: the
+    // application title.
+    void setOpener(Opener opener) { opener_ = std::move(opener); }
+    void setPrompt(Prompt* prompt, const QString& caption) {
+        prompt_ = prompt;
+        caption_ = caption;
+    }
+    void setTexts(TextLookup language) { language_ = std::move(language); }
 
-  void SetURL(const QString& url);
-  QString url() const { return url_; }
-  void SetUnderline(int underline);
-  void SetVisited(int visited);
-  int visited() const { return visited_; }
-  bool over() const { return over_; }
-  // The colour the text shows now (COLORREF).
-  std::uint32_t textColour() const;
+    void SetURL(const QString& url);
+    QString url() const { return url_; }
+    void SetUnderline(int underline);
+    void SetVisited(int visited);
+    int visited() const { return visited_; }
+    bool over() const { return over_; }
+    // The colour the text shows now (COLORREF).
+    std::uint32_t textColour() const;
 
-  // Opens the target as a click does.
-  void open();
+    // Opens the target as a click does.
+    void open();
 
 protected:
-  void enterEvent(QEnterEvent* event) override;
-  void leaveEvent(QEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-  void applyLook();
-  void sizeToText();
+    void applyLook();
+    void sizeToText();
 
-  std::uint32_t linkColour_ = 0xEE0000;
-  std::uint32_t visitedColour_ = 0x8B1A55;
-  bool over_ = false;
-  int visited_ = 0;
-  int underline_ = 1;
-  int adjustToFit_ = 1;
-  QString url_;
-  Opener opener_;
-  Prompt* prompt_ = nullptr;
-  QString caption_;
-  TextLookup language_;
+    std::uint32_t linkColour_ = 0xEE0000;
+    std::uint32_t visitedColour_ = 0x8B1A55;
+    bool over_ = false;
+    int visited_ = 0;
+    int underline_ = 1;
+    int adjustToFit_ = 1;
+    QString url_;
+    Opener opener_;
+    Prompt* prompt_ = nullptr;
+    QString caption_;
+    TextLookup language_;
 };

@@ -5,23 +5,23 @@
 #include "control_services.h"
 
 CIllumWidget::CIllumWidget(QWidget* parent) : QLabel(parent) {
-  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 void CIllumWidget::setBitmap(const QPixmap& bitmap) {
-  bitmap_ = bitmap;
-  setPixmap(bitmap_);
+    bitmap_ = bitmap;
+    setPixmap(bitmap_);
 }
 
 void CIllumWidget::ReloadBitmap() {
-  if (bitmap_.isNull()) return;
-  setBitmap(lindaroBitmap(kRingBitmap));
+    if (bitmap_.isNull()) return;
+    setBitmap(lindaroBitmap(kRingBitmap));
 }
 
 void CIllumWidget::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) {
-    clickX_ = event->position().toPoint().x();
-    clickY_ = event->position().toPoint().y();
-  }
-  QLabel::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        clickX_ = event->position().toPoint().x();
+        clickY_ = event->position().toPoint().y();
+    }
+    QLabel::mousePressEvent(event);
 }

@@ -7,16 +7,16 @@
 #include "paged_tab_ctrl.h"
 
 class CProcessInterfaceTabCtrl : public CPagedTabCtrl {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  explicit CProcessInterfaceTabCtrl(QWidget* parent = nullptr);
+    explicit CProcessInterfaceTabCtrl(QWidget* parent = nullptr);
 
-  // True when the first tab's output strings pass their check.
-  void setFirstTabCheck(std::function<bool()> check) { firstTabCheck_ = std::move(check); }
+    // True when the first tab's output strings pass their check.
+    void setFirstTabCheck(std::function<bool()> check) { firstTabCheck_ = std::move(check); }
 
 protected:
-  void tabChangedByUser(int newTab) override;
+    void tabChangedByUser(int newTab) override;
 
 private:
-  std::function<bool()> firstTabCheck_;
+    std::function<bool()> firstTabCheck_;
 };

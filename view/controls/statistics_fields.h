@@ -10,29 +10,29 @@ class QWidget;
 
 class StatisticsFields {
 public:
-  // The five fields as children of parent; the owner places them.
-  explicit StatisticsFields(QWidget* parent);
+    // The five fields as children of parent; the owner places them.
+    explicit StatisticsFields(QWidget* parent);
 
-  // The counts and their shares ("%5.2f"; "0.00" for no readings).
-  void Show(int total, int good, int failed);
-  void Clear() { Show(0, 0, 0); }
+    // The counts and their shares ("%5.2f"; "0.00" for no readings).
+    void Show(int total, int good, int failed);
+    void Clear() { Show(0, 0, 0); }
 
-  int good() const { return good_; }
-  int failed() const { return failed_; }
-  int total() const { return total_; }
-  const QString& goodShare() const { return goodShare_; }
-  const QString& failedShare() const { return failedShare_; }
+    int good() const { return good_; }
+    int failed() const { return failed_; }
+    int total() const { return total_; }
+    const QString& goodShare() const { return goodShare_; }
+    const QString& failedShare() const { return failedShare_; }
 
-  QLineEdit* goodEdit = nullptr;         // 1139
-  QLineEdit* failedEdit = nullptr;       // 1140
-  QLineEdit* totalEdit = nullptr;        // 1141
-  QLineEdit* goodShareEdit = nullptr;    // 1142
-  QLineEdit* failedShareEdit = nullptr;  // 1143
+    QLineEdit* goodEdit = nullptr;         // 1139
+    QLineEdit* failedEdit = nullptr;       // 1140
+    QLineEdit* totalEdit = nullptr;        // 1141
+    QLineEdit* goodShareEdit = nullptr;    // 1142
+    QLineEdit* failedShareEdit = nullptr;  // 1143
 
 private:
-  int good_ = 0;
-  int failed_ = 0;
-  int total_ = 0;
-  QString goodShare_ = QStringLiteral("0.00");
-  QString failedShare_ = QStringLiteral("0.00");
+    int good_ = 0;
+    int failed_ = 0;
+    int total_ = 0;
+    QString goodShare_ = QStringLiteral("0.00");
+    QString failedShare_ = QStringLiteral("0.00");
 };

@@ -122,8 +122,8 @@ bool XmlRpcClient::execute(const char* method, const XmlRpcValue& params, XmlRpc
     sendAttempts_ = 0;
     isFault_ = false;
 
-    double deadline =
-        timeoutSeconds < 0.0 ? unlimitedDeadline_ : std::max(kCallDeadlineFactor * timeoutSeconds, minimumDeadline_);
+    double deadline = timeoutSeconds < 0.0 ? unlimitedDeadline_
+                                           : std::max(kCallDeadlineFactor * timeoutSeconds, minimumDeadline_);
     if (threadDeadline != noThreadDeadline()) {
         const double left = std::chrono::duration<double>(threadDeadline - Clock::now()).count();
         if (left <= 0.0) {
@@ -314,7 +314,8 @@ void XmlRpcClient::restartRequest() {
 }
 
 bool XmlRpcClient::nextPiece() {
-    const std::size_t textEnd = nextStreamed_ < streamed_.size() ? streamed_[nextStreamed_].at : request_.size();
+    const std::size_t textEnd =
+        nextStreamed_ < streamed_.size() ? streamed_[nextStreamed_].at : request_.size();
     if (textSent_ < textEnd) {
         current_ = std::string_view(request_).substr(textSent_, textEnd - textSent_);
         currentWritten_ = 0;
@@ -448,8 +449,8 @@ bool XmlRpcClient::readHeader() {
 bool XmlRpcClient::readResponse() {
     try {
         if (static_cast<long long>(response_.size()) < contentLength_) {
-            if (!eof_ && !XmlRpcSocket::nbRead(getfd(), response_, &eof_,
-                                               static_cast<std::size_t>(contentLength_))) {
+            if (!eof_ &&
+                !XmlRpcSocket::nbRead(getfd(), response_, &eof_, static_cast<std::size_t>(contentLength_))) {
                 XmlRpcUtil::error("Error in XmlRpcClient::readResponse: read error (%s).",
                                   XmlRpcSocket::getErrorMsg().c_str());
                 return false;

@@ -4,9 +4,8 @@
 // StartCodeBlockingDll and FinishCodeBlockingDll. Every export may be called
 // from any thread; calls are serialised, and each waits for the sensor's
 // reply without a time limit (a sensor that vanished is noticed by TCP
-// keep-alive) unless SetCodeBlockingTimeLimit gave one. Texts are 8-bit and zero-terminated; the library copies what
-// it needs and never stores a password. Results: LockStatus
-// (keltrov/keltrov_status.h).
+// keep-alive) unless SetCodeBlockingTimeLimit gave one. Texts are 8-bit and zero-terminated; the library
+// copies what it needs and never stores a password. Results: LockStatus (keltrov/keltrov_status.h).
 #pragma once
 
 #include "keltrov/keltrov_status.h"

@@ -18,7 +18,9 @@ bool parseMethodCall(std::string_view body, std::string& method, XmlRpc::XmlRpcV
 XmlRpc::XmlRpcValue::BinaryData decodeRequestBase64(std::string_view text);
 // The same into a buffer of at least decodedSizeBound(text.size()) bytes;
 // returns the bytes written.
-constexpr std::size_t decodedSizeBound(std::size_t textSize) { return textSize / 4 * 3 + 3; }
+constexpr std::size_t decodedSizeBound(std::size_t textSize) {
+    return textSize / 4 * 3 + 3;
+}
 std::size_t decodeRequestBase64(std::string_view text, unsigned char* into);
 
 }  // namespace vt::sim

@@ -52,7 +52,7 @@ private:
     Clock::time_point lastHeard_ = Clock::now();
     std::chrono::milliseconds limit_ = kSilenceLimit;
     int ended_ = 0;
-    int changes_ = 0;  // a connect or a new limit: the watch looks again
+    int changes_ = 0;       // a connect or a new limit: the watch looks again
     std::jthread watcher_;  // last: stopped and joined before the rest goes
 };
 

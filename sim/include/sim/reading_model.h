@@ -24,46 +24,50 @@ namespace vt::sim {
 // Statuses of the readings part; -7099..-7001 tell the client that no
 // result is there to deliver.
 enum ReadingStatus : int {
-    kNoReadingYet = -7001,       // lock [-1, 0] before any reading
-    kNoSuchStoredResult = -7002, // lock of a result number not kept
-    kNothingLocked = -7003,      // a result getter without a locked result
-    kNoSuchCode = -7004,         // a code index the locked result does not have
-    kNoDecodedImage = -7005,     // no reading has been taken
-    kNotLocked = -7006,          // unlock without a lock
+    kNoReadingYet = -7001,        // lock [-1, 0] before any reading
+    kNoSuchStoredResult = -7002,  // lock of a result number not kept
+    kNothingLocked = -7003,       // a result getter without a locked result
+    kNoSuchCode = -7004,          // a code index the locked result does not have
+    kNoDecodedImage = -7005,      // no reading has been taken
+    kNotLocked = -7006,           // unlock without a lock
 };
 
 struct SimReading {
-    int number = 0;     // counts from 1
-    int kind = 0;       // what a poll reports: 1 trigger test, 2 configuration test, 3 monitor
-    int state = 0;      // the sensor state it was taken in
+    int number = 0;  // counts from 1
+    int kind = 0;    // what a poll reports: 1 trigger test, 2 configuration test, 3 monitor
+    int state = 0;   // the sensor state it was taken in
     int codeType = 0;
-    std::string text;   // the code's text; empty when nothing was read
-    bool passed = false;      // every expected code was read
+    std::string text;     // the code's text; empty when nothing was read
+    bool passed = false;  // every expected code was read
     int decodingTimeMs = 0;
-    int expectedCodes = 1;    // codes the configuration asks for
-    std::string label;        // "<slot number>)<stored name>" of the configuration read with
+    int expectedCodes = 1;  // codes the configuration asks for
+    std::string label;      // "<slot number>)<stored name>" of the configuration read with
     // The search window read in: the configuration's window of interest.
     int windowLeft = 0, windowTop = 0, windowRight = 639, windowBottom = 479;
     PaintedCode code;
-    int codes = 1;      // codes found when the code could be painted (all share the picture)
+    int codes = 1;  // codes found when the code could be painted (all share the picture)
     std::chrono::steady_clock::time_point takenAt;
 
     int codesFound() const { return code.format.empty() ? 0 : codes; }
     // Results a lock offers: the codes found, and a failed reading its one record.
     int resultCount() const { return codesFound() > 0 ? codesFound() : 1; }
     // Code 0 carries the reading's text, code k > 0 the text and "/k".
-    std::string codeText(int k) const { return k == 0 || text.empty() ? text : text + "/" + std::to_string(k); }
+    std::string codeText(int k) const {
+        return k == 0 || text.empty() ? text : text + "/" + std::to_string(k);
+    }
 };
 
 // The grade the simulator gives quality parameter k of a code (1..4; the
 // quality records' default is 0).
-inline int SimulatedGrade(int k) { return 4 - k % 4; }
+inline int SimulatedGrade(int k) {
+    return 4 - k % 4;
+}
 
 struct ReadingCounts {
     int readings = 0;
     int polls = 0;
-    int locks = 0;    // successful locks
-    int unlocks = 0;  // successful unlocks
+    int locks = 0;          // successful locks
+    int unlocks = 0;        // successful unlocks
     int codeResults = 0;    // code results answered
     int codeQualities = 0;  // quality results answered
 };

@@ -20,7 +20,7 @@ struct PaintedCode {
     // bar codes 1 row and the modules across.
     int rows = 0;
     int columns = 0;
-    int moduleSize = 0;           // pixels per module
+    int moduleSize = 0;  // pixels per module
     // Corners of the code, clockwise from its top left: (x, y) pairs.
     std::array<std::array<int, 2>, 4> corners{};
     int left = 0, top = 0, right = 0, bottom = 0;  // bounding box, inclusive

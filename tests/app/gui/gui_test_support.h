@@ -1,13 +1,13 @@
 #pragma once
 // Shared pieces of the program's widget tests: a QApplication for the whole
 // test program, a Lib/ copy the test may change, and the English table.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QTemporaryDir>
 #include <functional>
 #include <utility>
-#include <gtest/gtest.h>
 
 #include "platform/string_table.h"
 
@@ -15,22 +15,22 @@
 // folder: VT_LIB_DIR and XDG_CONFIG_HOME point at them while the object lives.
 class LibCopy {
 public:
-  LibCopy();
-  ~LibCopy();
-  QString path() const { return dir_.path(); }
-  QString file(const QString& relative) const { return QDir(dir_.path()).filePath(relative); }
-  void remove(const QString& relative) const;
-  // A language folder made from another one (same texts).
-  void copyLanguage(const QString& from, const QString& to) const;
-  QString configFolder() const { return config_.path(); }
-  // The program's settings file in the settings folder.
-  QString settingsFile() const { return config_.filePath("Varnis/Tarvel 1.ini"); }
+    LibCopy();
+    ~LibCopy();
+    QString path() const { return dir_.path(); }
+    QString file(const QString& relative) const { return QDir(dir_.path()).filePath(relative); }
+    void remove(const QString& relative) const;
+    // A language folder made from another one (same texts).
+    void copyLanguage(const QString& from, const QString& to) const;
+    QString configFolder() const { return config_.path(); }
+    // The program's settings file in the settings folder.
+    QString settingsFile() const { return config_.filePath("Varnis/Tarvel 1.ini"); }
 
 private:
-  QTemporaryDir dir_;
-  QTemporaryDir config_;
-  QByteArray oldLibDir_;
-  QByteArray oldConfig_;
+    QTemporaryDir dir_;
+    QTemporaryDir config_;
+    QByteArray oldLibDir_;
+    QByteArray oldConfig_;
 };
 
 // The English table as the program reads it.
@@ -53,13 +53,13 @@ std::pair<int, int> RedAndBlackPixels(QWidget& widget);
 // over from an earlier step cannot misuse the next dialog as a D.
 template <class D>
 std::function<int(QDialog&)> DialogHandler(std::function<int(D&)> handle) {
-  return [handle = std::move(handle)](QDialog& d) -> int {
-    auto* typed = dynamic_cast<D*>(&d);
-    if (typed == nullptr) {
-      ADD_FAILURE() << "unexpected dialog " << d.metaObject()->className();
-      d.done(QDialog::Rejected);
-      return QDialog::Rejected;
-    }
-    return handle(*typed);
-  };
+    return [handle = std::move(handle)](QDialog& d) -> int {
+        auto* typed = dynamic_cast<D*>(&d);
+        if (typed == nullptr) {
+            ADD_FAILURE() << "unexpected dialog " << d.metaObject()->className();
+            d.done(QDialog::Rejected);
+            return QDialog::Rejected;
+        }
+        return handle(*typed);
+    };
 }

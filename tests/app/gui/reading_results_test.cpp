@@ -13,17 +13,18 @@
 #include "records/quality_slots.h"
 #include "sim/reply_script.h"
 
-
 namespace {
 
 using ReadingResultsTest = vt::test::SensorNotifyFixture;
 using vt::sim::ScriptedReply;
 
 bool SamePixels(const QImage& shown, const std::vector<uint8_t>& pixels) {
-    if (shown.format() != QImage::Format_Grayscale8 || pixels.size() != std::size_t(shown.width()) * shown.height())
+    if (shown.format() != QImage::Format_Grayscale8 ||
+        pixels.size() != std::size_t(shown.width()) * shown.height())
         return false;
     for (int y = 0; y < shown.height(); ++y)
-        if (std::memcmp(shown.constScanLine(y), pixels.data() + std::size_t(y) * shown.width(), shown.width()) != 0)
+        if (std::memcmp(shown.constScanLine(y), pixels.data() + std::size_t(y) * shown.width(),
+                        shown.width()) != 0)
             return false;
     return true;
 }

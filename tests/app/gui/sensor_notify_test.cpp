@@ -5,8 +5,8 @@
 #include <QAction>
 #include <QLabel>
 
-#include "dravik/dravik.h"
 #include "core/code_types.h"
+#include "dravik/dravik.h"
 #include "sim/reply_script.h"
 #include "window/dialog_control.h"
 
@@ -95,7 +95,8 @@ TEST_F(SensorNotifyTest, AConnectWithoutAnAddressIsAnErrorNeverAConnectionName) 
     EXPECT_EQ(state().m_nOutstandingCommands, 0);
     EXPECT_FALSE(state().m_bBusy);
     ASSERT_EQ(prompt.messages().size(), 1);
-    EXPECT_TRUE(prompt.messages()[0].text.contains("valid IP address")) << prompt.messages()[0].text.toStdString();
+    EXPECT_TRUE(prompt.messages()[0].text.contains("valid IP address"))
+        << prompt.messages()[0].text.toStdString();
     // The address the panel chose, read when the connect is posted.
     state().m_strConnectAddress = address;
     Connect();
@@ -155,7 +156,8 @@ struct LostConnectionTest : vt::test::SensorNotifyFixture {
     // One message holding `text`; the window disconnected and free, nothing
     // outstanding; a second notice of the same loss says nothing more.
     void ExpectLossShownOnce(const QString& text) {
-        ASSERT_TRUE(Idle()) << state().m_nOutstandingCommands << " outstanding, busy " << int(state().m_bBusy);
+        ASSERT_TRUE(Idle()) << state().m_nOutstandingCommands << " outstanding, busy "
+                            << int(state().m_bBusy);
         ASSERT_EQ(prompt.messages().size(), 1) << Texts().join('|').toStdString();
         EXPECT_TRUE(prompt.messages()[0].text.contains(text)) << prompt.messages()[0].text.toStdString();
         EXPECT_FALSE(state().m_bConnected);
@@ -278,7 +280,8 @@ TEST_F(ReplyRowsTest, AutoDetectionTakesTheCodeTypeAndShowsThePicture) {
 // A quality output once sent is no longer a change to send: each quality
 // set's reply clears the mark, as the edit's reply does for a new edit.
 TEST_F(ReplyRowsTest, TheQualitySetsAndTheEditClearTheQualityOutputMark) {
-    ASSERT_NO_FATAL_FAILURE(OpenInEditor(0, 15, [](XmlRpc::XmlRpcValue& config) { config[32] = CODE_TYPE_ECC200; }));
+    ASSERT_NO_FATAL_FAILURE(
+        OpenInEditor(0, 15, [](XmlRpc::XmlRpcValue& config) { config[32] = CODE_TYPE_ECC200; }));
     Post(CMD_GET_ECC200_QR_QUALITY);
     ASSERT_TRUE(WaitHandled(CMD_GET_ECC200_QR_QUALITY));
     ASSERT_TRUE(Idle());

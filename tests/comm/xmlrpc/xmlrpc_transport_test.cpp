@@ -107,13 +107,15 @@ TEST(TransportStreaming, LargeBinaryParametersGoOutAsTheTextOfTheWholeRequest) {
     };
     const std::size_t piece = XmlRpcValue::kBase64LineBytes * 4096;
     const std::vector<XmlRpcValue> cases = {
-        args({bytes(64 * 1024 - 1, 1)}),              // just below streaming
-        args({bytes(64 * 1024, 2)}),                  // the smallest streamed
-        args({bytes(piece, 3)}),                      // exactly one piece, whole lines
+        args({bytes(64 * 1024 - 1, 1)}),                                  // just below streaming
+        args({bytes(64 * 1024, 2)}),                                      // the smallest streamed
+        args({bytes(piece, 3)}),                                          // exactly one piece, whole lines
         args({bytes(2 * piece + 7, 4), 5, "between", bytes(100000, 6)}),  // two, text around them
     };
     for (std::size_t c = 0; c < cases.size(); ++c) {
-        std::string body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<methodCall><methodName>echo</methodName>\r\n<params>";
+        std::string body =
+            "<?xml version=\"1.0\" "
+            "encoding=\"UTF-8\"?>\r\n<methodCall><methodName>echo</methodName>\r\n<params>";
         for (const auto& p : cases[c].asArray()) body += "<param>" + p.toXml() + "</param>";
         body += "</params></methodCall>\r\n";
         XmlRpcValue result;
@@ -124,7 +126,8 @@ TEST(TransportStreaming, LargeBinaryParametersGoOutAsTheTextOfTheWholeRequest) {
         const std::string& raw = calls.back().raw;
         ASSERT_GE(raw.size(), body.size()) << "case " << c;
         EXPECT_TRUE(raw.ends_with(body)) << "case " << c;
-        EXPECT_NE(raw.find("Content-length: " + std::to_string(body.size()) + "\r\n"), std::string::npos) << "case " << c;
+        EXPECT_NE(raw.find("Content-length: " + std::to_string(body.size()) + "\r\n"), std::string::npos)
+            << "case " << c;
     }
 
     MethodFaults silent;

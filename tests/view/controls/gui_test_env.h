@@ -23,11 +23,11 @@ std::function<QString(unsigned)> installedTable(const char* folder);
 // when the system lacks it), or another comma locale of the system.
 class CommaLocale {
 public:
-  CommaLocale();
-  ~CommaLocale();
-  bool active() const { return !name_.empty(); }
-  const std::string& name() const { return name_; }
+    CommaLocale();
+    ~CommaLocale();
+    bool active() const { return !name_.empty(); }
+    const std::string& name() const { return name_; }
 
 private:
-  std::string name_;
+    std::string name_;
 };

@@ -121,13 +121,12 @@ private:
     // The next stretch of the request into current_; false when all is sent.
     bool nextPiece();
     std::vector<StreamedBytes> streamed_;
-    std::string encoded_;         // the piece of a streamed value being sent
-    std::string_view current_;    // what is being sent now
+    std::string encoded_;       // the piece of a streamed value being sent
+    std::string_view current_;  // what is being sent now
     std::size_t currentWritten_ = 0;
-    std::size_t textSent_ = 0;    // request_ handed to current_ up to here
+    std::size_t textSent_ = 0;  // request_ handed to current_ up to here
     std::size_t nextStreamed_ = 0;
     std::size_t streamedDone_ = 0;  // of that value's bytes, encoded so far
-
 
     double callLimit_ = -1.0;
     double minimumDeadline_ = kMinimumCallDeadlineSeconds;
