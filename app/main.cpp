@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <memory>
 
+#include "core/program_arguments.h"
 #include "platform/large_blocks.h"
 #include "program/program_window.h"
 #include "services/recording_prompt.h"
@@ -10,11 +11,16 @@
 #include "startup/startup_report.h"
 
 int main(int argc, char** argv) {
+    // The program takes no arguments: given any but the toolkit's own, it
+    // ends without a word, before the toolkit needs a display (without one
+    // it would abort).
+    if (!OnlyToolkitOptions(argc, argv)) return 0;
     StartupReport::Step("main");
     vt::keepLargeBlocks();
     QApplication app(argc, argv);
     StartupReport::Step("application");
-    // The program takes no arguments: given any, it ends without a word.
+    // An option another platform takes (an X11 one under another platform) is
+    // left to the program: it ends the same way.
     if (QApplication::arguments().size() > 1) return 0;
 
     SingleInstance instance;

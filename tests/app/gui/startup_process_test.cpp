@@ -58,14 +58,46 @@ struct StartupProcessTest : ::testing::Test {
     std::vector<std::unique_ptr<QProcess>> running;
 };
 
-TEST_F(StartupProcessTest, AnyArgumentEndsSilently) {
-    for (const QString& arg : {QString(" "), QString("--help"), QString("x")}) {
-        QProcess& p = start({arg});
-        ASSERT_TRUE(p.waitForFinished(10000));
-        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(p.exitCode(), 0);
-        EXPECT_TRUE(p.readAllStandardOutput().isEmpty()) << "no window for '" << arg.toStdString() << "'";
-        EXPECT_FALSE(p.readAllStandardError().contains("|"));  // no message either
+// Any argument of the program's own ends it with 0, without a window or a
+// word, also on a machine without a display, where the toolkit would abort
+// the start. An option the toolkit does not take under its platform (X11's
+// -title offscreen) ends it the same way.
+TEST_F(StartupProcessTest, AnyArgumentEndsSilentlyWithOrWithoutADisplay) {
+    const QStringList lines[] = {
+        {" "}, {"--help"}, {"x"}, {"-platform", "offscreen", "x"}, {"-platform"}, {"-title", "T"},
+    };
+    for (const bool display : {true, false}) {
+        if (!display) {
+            for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+        }
+        for (const QStringList& args : lines) {
+            // -title is the toolkit's own where X11 is the platform: there it needs a display.
+            if (!display && args.first() == "-title") continue;
+            const std::string line = args.join(' ').toStdString() + (display ? "" : " (no display)");
+            QProcess& p = start(args);
+            if (!p.waitForFinished(10000)) {
+                ADD_FAILURE() << "'" << line << "' started the program";
+                continue;
+            }
+            EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << line;
+            EXPECT_EQ(p.exitCode(), 0) << line;
+            EXPECT_TRUE(p.readAllStandardOutput().isEmpty()) << "no window for '" << line << "'";
+            EXPECT_FALSE(p.readAllStandardError().contains("|")) << line;  // no message either
+        }
+    }
+}
+
+// The toolkit's own options keep their meaning: with the platform named on
+// the command line (none in the environment) the window comes up.
+TEST_F(StartupProcessTest, TheToolkitsOwnOptionsStartTheWindow) {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+    const QStringList lines[] = {{"-platform", "offscreen"},
+                                 {"-style=fusion", "--platform", "offscreen", "-reverse"}};
+    int row = 0;
+    for (const QStringList& args : lines) {
+        env.insert("VT_INSTANCE_NAME", instanceName + QString::number(row++));
+        QProcess& p = start(args);
+        EXPECT_TRUE(waitForLine(p, "shown")) << args.join(' ').toStdString();
     }
 }
 
