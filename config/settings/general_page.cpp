@@ -3,9 +3,8 @@
 
 #include "settings/general_page.h"
 
+#include <QApplication>
 #include <QButtonGroup>
-#include <QEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -39,11 +38,18 @@ CGlobalSettings::CGlobalSettings(CGlobalSensorSettings& dialog, QWidget* parent)
     failResults_->setMaxLength(3);
     failResults_->setText(accepted_);
     GuardEdit(failResults_);
-    failResults_->installEventFilter(this);
+    // Checked once the edit has lost the focus (and dropped its selection),
+    // so the value put back stays selected for typing over.
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, &CGlobalSettings::OnFocusChanged);
     spin_ = MakeControl<CNumSpinCtrl>(this, 1215, {266, 146, 18, 24});
     spin_->setBuddy(failResults_);
     spin_->SetDecimals(0);
     spin_->SetRangeAndStep(1, 100, 1);
+}
+
+CGlobalSettings::~CGlobalSettings() {
+    // QWidget's destructor still moves the focus off the edit; no check then.
+    disconnect(focusWatch_);
 }
 
 void CGlobalSettings::LoadLanguageTexts() {
@@ -98,8 +104,10 @@ bool CGlobalSettings::CheckFailResults() {
     return true;
 }
 
-bool CGlobalSettings::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == failResults_ && event->type() == QEvent::FocusOut && IsUserFocusChange(event))
-        CheckFailResults();
-    return QWidget::eventFilter(watched, event);
+// Another window taking the focus (a box, the window deactivated) leaves nobody.
+void CGlobalSettings::OnFocusChanged(QWidget* old, QWidget* now) {
+    if (old != failResults_ || checking_ || now == nullptr || now->window() != old->window()) return;
+    checking_ = true;
+    CheckFailResults();
+    checking_ = false;
 }

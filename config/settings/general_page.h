@@ -13,6 +13,7 @@ class CGlobalSettings : public QWidget {
     Q_OBJECT
 public:
     CGlobalSettings(CGlobalSensorSettings& dialog, QWidget* parent);
+    ~CGlobalSettings() override;
 
     void LoadLanguageTexts();
     void FillFromSensorGlobals();
@@ -25,10 +26,9 @@ public:
     void clearErrorMark() { errorMark_ = false; }
     QLineEdit* failResultsEdit() const { return failResults_; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
+    void OnFocusChanged(QWidget* old, QWidget* now);
+
     CGlobalSensorSettings& dialog_;
     CNumSpinCtrl* spin_ = nullptr;            // 1215
     QLineEdit* failResults_ = nullptr;        // 1214
@@ -39,4 +39,6 @@ private:
     QLabel* labels_[4] = {};                  // 1039, 1117, 1118, 1224
     QString accepted_ = QStringLiteral("1");  // the fail-results text last accepted
     bool errorMark_ = false;
+    bool checking_ = false;  // the check's own box is up
+    QMetaObject::Connection focusWatch_;
 };

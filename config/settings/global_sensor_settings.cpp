@@ -29,6 +29,10 @@ constexpr int kNetworkTab = 2;
 CGlobalSettgTabctrl::CGlobalSettgTabctrl(CGlobalSensorSettings& dialog)
     : CPagedTabCtrl(&dialog), dialog_(dialog) {
     setObjectName(IdName(1221));
+    // A click on a tab takes the focus before the tab changes, so the field
+    // being left is checked first; a refused value marks its page, and the
+    // change below brings that page back instead of showing the clicked one.
+    tabBar()->setFocusPolicy(Qt::StrongFocus);
 }
 
 void CGlobalSettgTabctrl::tabChangedByUser(int newTab) {

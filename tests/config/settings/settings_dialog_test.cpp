@@ -2,6 +2,7 @@
 // pages, driven through their controls.
 #include "settings_fixture.h"
 
+#include "real_click.h"
 #include "settings/interface_dialogs.h"
 
 namespace {
@@ -107,6 +108,62 @@ TEST_F(SettingsFixture, FailResultsBounds) {
     }
     general->Store();
     EXPECT_EQ(state().m_SensorGlobalRecords.general.FailResultsToSave, 100);
+}
+
+// "Failed results to save" typed out of range, then another tab clicked:
+// 6014, and the General tab is back with the last value selected for typing
+// over; a second click on the tab then goes (the value is sound again). A
+// value in range lets the first click change the tab.
+TEST_F(SettingsFixture, ClickingAnotherTabWithFailResultsOutOfRangeBringsGeneralBack) {
+    struct Case {
+        const char* typed;
+        int tab;
+        bool refused;
+    } cases[] = {{"0", 1, true}, {"101", 2, true}, {"", 1, true}, {"100", 1, false}, {"1", 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("typed '") + c.typed + "', tab " + std::to_string(c.tab));
+        Open();
+        dialog().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog(), 5000));
+        CGlobalSettings* general = dialog().generalPage();
+        QLineEdit* edit = general->failResultsEdit();
+        ClickAt(*edit);
+        ASSERT_EQ(QApplication::focusWidget(), edit);
+        PressKey(Qt::Key_End);
+        for (int i = 0; i < 3; ++i) PressKey(Qt::Key_Backspace);
+        PressKeys(c.typed);
+        QTabBar* bar = dialog().tabs()->tabBar();
+        ClickAt(*bar, bar->tabRect(c.tab).center());
+        if (!c.refused) {
+            EXPECT_TRUE(Messages().isEmpty()) << Messages().join("|").toStdString();
+            EXPECT_EQ(dialog().tabs()->currentTab(), c.tab);
+            EXPECT_TRUE(dialog().tabs()->page(c.tab)->isVisible());
+            EXPECT_FALSE(general->isVisible());
+            general->Store();
+            EXPECT_EQ(state().m_SensorGlobalRecords.general.FailResultsToSave, QString(c.typed).toInt());
+            dialog().OnEscape();
+            continue;
+        }
+        EXPECT_EQ(Messages(), QStringList{Text(6014)});
+        EXPECT_EQ(dialog().tabs()->currentTab(), 0);
+        EXPECT_EQ(bar->currentIndex(), 0);
+        EXPECT_TRUE(general->isVisible());
+        EXPECT_FALSE(dialog().tabs()->page(c.tab)->isVisible());
+        EXPECT_EQ(edit->text(), "25");
+        EXPECT_EQ(QApplication::focusWidget(), edit);
+        EXPECT_EQ(edit->selectedText(), "25");
+        SaveScreenshot(dialog(), "global_settings_fail_results_refused");
+        // Typed over, the value is checked as sound and the tab changes.
+        prompt.clear();
+        PressKeys("40");
+        ClickAt(*bar, bar->tabRect(c.tab).center());
+        EXPECT_TRUE(Messages().isEmpty()) << Messages().join("|").toStdString();
+        EXPECT_EQ(dialog().tabs()->currentTab(), c.tab);
+        EXPECT_TRUE(dialog().tabs()->page(c.tab)->isVisible());
+        general->Store();
+        EXPECT_EQ(state().m_SensorGlobalRecords.general.FailResultsToSave, 40);
+        dialog().OnEscape();
+    }
 }
 
 TEST_F(SettingsFixture, EthernetIpUnchecksTheConnectMessage) {
