@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Runs the benchmarks of a build, offscreen: every one, or those named
-# (readings, startup, ... as in bench/<name>/). Each prints its figures and,
-# for each, the figure it is compared with beside it ("compare: " lines).
+# (readings, startup, ... as in bench/<name>/). Those whose figures include
+# the paint an operator's machine pays (imageview, liveimage, startup) start
+# an X server of their own (Xvfb) where one is installed and say so.
+# Each prints its figures and, for each, the figure it is compared with
+# beside it ("compare: " lines).
 #   --smoke      one short repetition of each (VT_BENCH_SMOKE=1), as CI runs
 #                them: a few seconds each
 #   --build DIR  the build tree (build/default)

@@ -1,14 +1,16 @@
 // What showing a reading costs the program, beside its floor, in one run.
-//   Readings    - the simulated sensor (a process of its own) reads at 45
+//   Readings    - the simulated sensor (a process of its own) reads at 37
 //                 readings/s in monitor operation; the program as it runs
-//                 (the composition root's window, shown offscreen) shows
-//                 each reading: CPU per reading and renders per reading.
-//                 Beside it the floor: the library alone making the same
-//                 calls on the same readings at the same rate.
+//                 (the composition root's window, shown under an X server
+//                 of the bench's own, bench_display.h) shows each reading:
+//                 CPU per reading and renders per reading. Beside it the
+//                 floor: the library alone making the same calls on the
+//                 same readings at the same rate, in the same process.
+//                 Both are measured in turns, VT_BENCH_ROUNDS rounds (3).
 //                 Goal: the program within 1.3x of the floor; one render.
 //   Paint640/<step>, Paint320/<step> - a picture handed to the image view
 //                 with a window of interest, 10 code boxes and a caption,
-//                 painted in an offscreen window, at each zoom step.
+//                 painted in a window of its own, at each zoom step.
 // VT_BENCH_SECONDS sets the measured span of each reading run (default 5, 1
 // in the smoke run). Compared: CPU per reading beside the library alone.
 // CPU time follows the machine's load; the count of instructions does not:
@@ -43,7 +45,7 @@
 
 namespace {
 
-constexpr int kReadingPeriodMs = 22;  // about 45 readings a second
+constexpr int kReadingPeriodMs = 27;  // about 37 readings a second
 
 struct Figures {
     double cpuMsPerReading = 0;
@@ -52,13 +54,29 @@ struct Figures {
     double rendersPerReading = 0;
     double sensorCpuMsPerReading = 0;   // the simulated sensor's, not counted above
     double instructionsPerReading = 0;  // under callgrind only
+
+    // The rounds together: their time over their readings.
+    void add(const Figures& round) {
+        const int all = readings + round.readings;
+        if (all <= 0) return;
+        const auto pooled = [&](double mine, double theirs) {
+            return (mine * readings + theirs * round.readings) / all;
+        };
+        cpuMsPerReading = pooled(cpuMsPerReading, round.cpuMsPerReading);
+        guiCpuMsPerReading = pooled(guiCpuMsPerReading, round.guiCpuMsPerReading);
+        rendersPerReading = pooled(rendersPerReading, round.rendersPerReading);
+        sensorCpuMsPerReading = pooled(sensorCpuMsPerReading, round.sensorCpuMsPerReading);
+        readings = all;
+    }
 };
 
-// Under callgrind: instructions per reading, from the run's dump.
+// Under callgrind: instructions per reading, from the rounds' dumps.
 void ReadInstructions(Figures& f, const std::string& name) {
     if (!RUNNING_ON_VALGRIND || f.readings <= 0) return;
-    for (const auto& [dump, events] : vt::bench::CallgrindDumps())
-        if (dump == name) f.instructionsPerReading = events / f.readings;
+    double events = 0;
+    for (const auto& [dump, count] : vt::bench::CallgrindDumps())
+        if (dump == name) events += count;
+    f.instructionsPerReading = events / f.readings;
 }
 
 // The program as main() runs it, connected in the monitor.
@@ -229,28 +247,38 @@ BENCHMARK(Paint320)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTim
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Before any thread: the sensors fork off, one for each run.
+    // Before any thread: the sensors fork off, one for each side.
     vt::bench::SensorPair sensors({.readingPeriodMs = kReadingPeriodMs});
     if (!sensors.ok()) {
         std::fprintf(stderr, "imageview_bench: no simulated sensor\n");
         return 1;
     }
+    const vt::bench::BenchDisplay display;
     vt::bench::PrepareProgramProcess();
     QApplication app(argc, argv);
     const int seconds = vt::bench::MeasuredSeconds();
+    const int rounds = vt::bench::Rounds();
 
+    std::printf("Readings at %d/s in monitor operation, %d s each, %d rounds, on %s\n",
+                1000 / kReadingPeriodMs, seconds, rounds, display.description().c_str());
     Figures program, floor;
-    {
-        ProgramInMonitor p(sensors.program);
-        program = p.Measure(seconds);
-    }
+    vt::bench::MeasureInTurns(
+        rounds,
+        [&] {
+            ProgramInMonitor p(sensors.program);
+            const Figures f = p.Measure(seconds);
+            program.add(f);
+            return f.cpuMsPerReading;
+        },
+        [&] {
+            LibraryAlone l(sensors.floor);
+            const Figures f = l.Measure(seconds);
+            floor.add(f);
+            return f.cpuMsPerReading;
+        },
+        "ms per reading");
     ReadInstructions(program, "program");
-    {
-        LibraryAlone l(sensors.floor);
-        floor = l.Measure(seconds);
-    }
     ReadInstructions(floor, "library");
-    std::printf("Readings at %d/s in monitor operation, %d s each\n", 1000 / kReadingPeriodMs, seconds);
     std::printf(
         "  program        %6.2f ms CPU per reading (%d readings), %.2f renders per reading; its GUI thread "
         "%.2f ms of it\n",

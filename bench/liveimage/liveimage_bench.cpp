@@ -1,14 +1,16 @@
 // What the live image costs the program, beside its floor, in one run.
 //   Live at 25 frames/s - the simulated sensor (a process of its own)
 //                          streams; the program as it runs (the composition
-//                          root's window, shown offscreen) opens a
+//                          root's window, shown under an X server of the
+//                          bench's own, bench_display.h) opens a
 //                          configuration on the image-quality page, which
 //                          starts the live image, and shows the frames: CPU
-//                          per frame and in % of a core. Beside it the floor: a bare Qt widget
-//                          of the picture's size taking the same frames from
-//                          the library's receiver (which decodes them) and
-//                          painting each scaled once. Goal: within 1.3x.
-// Then, as frames per second ("fps"), the library alone:
+//                          per frame and in % of a core. Beside it the floor,
+//                          in the same process: the library alone receiving,
+//                          decoding and copying out the same frames
+//                          (LibraryLive). Both are measured in turns,
+//                          VT_BENCH_ROUNDS rounds (3). Goal: within 1.5x.
+// Then, as frames per second ("fps"), the library's parts:
 //   DecodeAlone            - the JPEG decoder on a stored frame
 //   ReassembleAndDecode    - the datagrams of a frame through the reassembly,
 //                            then the decoder, all in memory
@@ -16,25 +18,26 @@
 //                            thread reassembles and announces it, the reader
 //                            takes it as a bitmap
 // VT_BENCH_SECONDS sets the measured span of each live run (default 5, 1 in
-// the smoke run). Compared: frames painted per second and CPU per frame
-// beside the bare widget, the GUI thread's share of a core beside the bare
-// JPEG decode of the same frames.
+// the smoke run). Compared: the share of a core, CPU per frame and frames
+// per second beside the library alone, the GUI thread's share of a core
+// beside the bare JPEG decode of the same frames.
 #include "../support/connected_program.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QPainter>
 #include <QTest>
-#include <QWidget>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
-#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "comparison.h"
 #include "core/latest_handover.h"
 #include "core/main_dialog_state.h"
 #include "core/sensor_command.h"
+#include "dravik/dravik.h"
 #include "frame_assembler.h"
 #include "jpeg_decoder.h"
 #include "live_image.h"
@@ -61,6 +64,16 @@ struct Figures {
     double percentOfCore() const { return seconds > 0 ? cpuMs / (seconds * 10) : 0; }
     double guiPercentOfCore() const { return seconds > 0 ? guiCpuMs / (seconds * 10) : 0; }
     double framesPerSecond() const { return seconds > 0 ? frames / seconds : 0; }
+
+    // The rounds together; the memory is the last round's.
+    void add(const Figures& round) {
+        frames += round.frames;
+        cpuMs += round.cpuMs;
+        seconds += round.seconds;
+        guiCpuMs += round.guiCpuMs;
+        residentStartMb = round.residentStartMb;
+        residentEndMb = round.residentEndMb;
+    }
 };
 
 // CPU and painted frames over `seconds`, after a second to settle.
@@ -110,55 +123,75 @@ struct ProgramLive {
     }
 };
 
-// The floor: the library's receiver and a widget that paints its frames.
-class BareLiveWidget : public QWidget {
-public:
-    BareLiveWidget(const std::string& address, uint16_t port) : receiver_(&target_, address.c_str(), port) {
-        setFixedSize(480, 360);
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        vt_target_init(&target_, &BareLiveWidget::Post, this);
-        receiver_.Start();
-    }
-    ~BareLiveWidget() override {
-        receiver_.Stop();
-        vt_target_close(&target_);
-    }
-    int painted() const { return painted_; }
+// The floor: a plain client of the library making the program's calls for
+// the live image in the same process: connected, the stream started, and on
+// each frame announced the newest frame taken and its pixels copied out (as
+// a client keeping the frame does). Receive, decode, copy; nothing shown.
+struct LibraryLive {
+    VtWindowTarget target{};
+    std::mutex mutex;
+    std::condition_variable announced;
+    bool pending = false;
+    int copied = 0;
 
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        if (frame_.isNull()) return;
-        painter.drawImage(rect(), frame_);
-        ++painted_;
+    static void OnEvent(void* self, unsigned message, uintptr_t wParam, intptr_t lParam,
+                        VtPayloadDeleter deleter) {
+        if (deleter) deleter(reinterpret_cast<void*>(lParam));
+        if (message != WM_SENSORNOTIFY || wParam != SN_LIVE_IMAGE_FRAME) return;
+        auto* me = static_cast<LibraryLive*>(self);
+        {
+            std::lock_guard lock(me->mutex);
+            me->pending = true;
+        }
+        me->announced.notify_one();
     }
 
-private:
-    // Receiver thread: one fetch pending at most, as the program has it.
-    static void Post(void* self, unsigned, uintptr_t wParam, intptr_t lParam, VtPayloadDeleter) {
-        if (wParam == 1000) static_cast<BareLiveWidget*>(self)->numbers_.offer(static_cast<int>(lParam));
+    explicit LibraryLive(const vt::bench::SensorProcess& sensor) {
+        vt_target_init(&target, &LibraryLive::OnEvent, this);
+        char version[256] = {}, type[256] = {};
+        if (Connect(&target, "127.0.0.1", sensor.address().c_str(), sensor.port(), version, type) != 0 ||
+            StartLiveImageTransmission(sensor.address().c_str(), sensor.livePort()) != 0) {
+            std::fprintf(stderr, "liveimage_bench: the library alone gets no live image\n");
+            std::exit(1);
+        }
     }
-    void Fetch() {
-        if (!numbers_.take()) return;
+    ~LibraryLive() {
+        StopLiveImageTransmission();
+        vt_target_close(&target);
+        Disconnect("127.0.0.1");
+    }
+
+    // Takes the newest frame once one was announced; false at the deadline.
+    bool Next(std::chrono::steady_clock::time_point deadline) {
+        {
+            std::unique_lock lock(mutex);
+            if (!announced.wait_until(lock, deadline, [&] { return pending; })) return false;
+            pending = false;
+        }
         SensorBitmap* bitmap = nullptr;
-        if (receiver_.GetLastImage(&bitmap) != 0 || !bitmap) return;
-        QImage frame(bitmap->width, bitmap->height, QImage::Format_Grayscale8);
-        for (int y = 0; y < bitmap->height; ++y)
-            std::memcpy(frame.scanLine(y), bitmap->pixels + std::size_t(y) * bitmap->width,
-                        std::size_t(bitmap->width));
-        dravik::freeSensorBitmap(bitmap);
-        frame_ = std::move(frame);
-        update();
+        if (GetLastLiveImageTaken(&bitmap) != 0 || !bitmap) return true;
+        const std::size_t size = std::size_t(bitmap->width) * std::size_t(bitmap->height);
+        std::vector<std::uint8_t> frame(bitmap->pixels, bitmap->pixels + size);
+        DeleteSensorBitmap(bitmap);
+        benchmark::DoNotOptimize(frame.data());
+        ++copied;
+        return true;
     }
 
-    VtWindowTarget target_{};
-    LatestHandover<int> numbers_{[this] {
-        return QMetaObject::invokeMethod(
-            this, [this] { Fetch(); }, Qt::QueuedConnection);
-    }};
-    dravik::CLiveImage receiver_;
-    QImage frame_;
-    int painted_ = 0;
+    // The same span as the program's, its GUI thread's share being this thread's.
+    Figures Measure(int seconds) {
+        using Clock = std::chrono::steady_clock;
+        for (auto settled = Clock::now() + std::chrono::seconds(1); Next(settled);) {
+        }
+        const int frames0 = copied;
+        const double cpu0 = vt::bench::ProcessCpuMs(), own0 = vt::bench::ThreadCpuMs();
+        const double resident0 = vt::bench::ResidentMb();
+        for (const auto end = Clock::now() + std::chrono::seconds(seconds); Next(end);) {
+        }
+        return {copied - frames0, vt::bench::ProcessCpuMs() - cpu0,
+                double(seconds),  vt::bench::ThreadCpuMs() - own0,
+                resident0,        vt::bench::ResidentMb()};
+    }
 };
 
 // --- The library alone ---
@@ -277,7 +310,7 @@ double DecodeMsPerFrame() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Before any thread: the sensors fork off, one for each run.
+    // Before any thread: the sensors fork off, one for each side.
     const vt::bench::SensorProcessOptions options{
         .readingPeriodMs = 0, .liveFramesPerSecond = kFramesPerSecond, .state = 4};
     vt::bench::SensorPair sensors(options);
@@ -285,46 +318,64 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "liveimage_bench: no simulated sensor\n");
         return 1;
     }
+    const vt::bench::BenchDisplay display;
     vt::bench::PrepareProgramProcess();
     QApplication app(argc, argv);
     const int seconds = vt::bench::MeasuredSeconds();
+    const int rounds = vt::bench::Rounds();
 
+    std::printf("Live image at %d frames/s, %d s each, %d rounds, on %s\n", kFramesPerSecond, seconds, rounds,
+                display.description().c_str());
     Figures program, floor;
     LatestHandover<LiveFrame>::Counts fed;
-    bool shown = false;
-    {
-        ProgramLive p(sensors.program);
-        PictureControl* control = p.control();
-        const auto painted = [&] { return control ? control->paintCount() : 0; };
-        p.OpenImageQualityPage();
-        shown = control && control->isVisible();
-        program = MeasureLive(seconds, painted);
-        fed = p.feedCounts();
-    }
-    {
-        BareLiveWidget widget(sensors.floor.address(), sensors.floor.livePort());
-        widget.show();
-        floor = MeasureLive(seconds, [&] { return widget.painted(); });
-    }
-    std::printf("Live image at %d frames/s, %d s each\n", kFramesPerSecond, seconds);
-    std::printf("  program      %5.2f ms CPU per frame, %5.1f %% of a core (%d frames painted%s)\n",
-                program.perFrame(), program.percentOfCore(), program.frames, shown ? "" : ", picture hidden");
-    std::printf("  bare widget  %5.2f ms CPU per frame, %5.1f %% of a core (%d frames painted)\n",
+    bool shown = true;
+    vt::bench::MeasureInTurns(
+        rounds,
+        [&] {
+            ProgramLive p(sensors.program);
+            PictureControl* control = p.control();
+            const auto painted = [&] { return control ? control->paintCount() : 0; };
+            p.OpenImageQualityPage();
+            shown = shown && control && control->isVisible();
+            const Figures f = MeasureLive(seconds, painted);
+            const auto counts = p.feedCounts();
+            fed.offered += counts.offered;
+            fed.taken += counts.taken;
+            fed.replaced += counts.replaced;
+            program.add(f);
+            return f.percentOfCore();
+        },
+        [&] {
+            LibraryLive l(sensors.floor);
+            const Figures f = l.Measure(seconds);
+            floor.add(f);
+            return f.percentOfCore();
+        },
+        "% of a core");
+    std::printf(
+        "  program        %5.2f ms CPU per frame, %5.2f %% of a core (%d frames painted%s); its GUI "
+        "thread %.2f %%\n",
+        program.perFrame(), program.percentOfCore(), program.frames, shown ? "" : ", picture hidden",
+        program.guiPercentOfCore());
+    std::printf("  library alone  %5.2f ms CPU per frame, %5.2f %% of a core (%d frames copied out)\n",
                 floor.perFrame(), floor.percentOfCore(), floor.frames);
-    std::printf("  ratio        %5.2f (goal: at most 1.3)\n",
+    std::printf("  ratio          %5.2f (goal: at most 1.5)\n",
                 floor.percentOfCore() > 0 ? program.percentOfCore() / floor.percentOfCore() : 0.0);
     // Newest only: what was offered is shown or replaced by a newer frame;
     // at most one waits, whatever the paint costs.
     const auto waiting = static_cast<long long>(fed.offered - fed.taken - fed.replaced);
     std::printf(
-        "  frames       %llu offered to the view, %llu shown, %llu replaced by a newer one, %lld waiting\n",
+        "  frames         %llu offered to the view, %llu shown, %llu replaced by a newer one, %lld waiting\n",
         static_cast<unsigned long long>(fed.offered), static_cast<unsigned long long>(fed.taken),
         static_cast<unsigned long long>(fed.replaced), waiting);
     const double decodeMs = DecodeMsPerFrame();
-    bool ok = vt::bench::Compare("live image, frames painted per second", program.framesPerSecond(),
-                                 "the bare widget", floor.framesPerSecond(), "frames/s");
-    ok = vt::bench::Compare("live image, CPU per frame", program.perFrame(), "the bare widget",
+    bool ok = vt::bench::Compare("live image at 25 frames/s, share of a core", program.percentOfCore(),
+                                 "the library alone (receive, decode, copy)", floor.percentOfCore(), "%");
+    ok = vt::bench::Compare("live image, CPU per frame", program.perFrame(), "the library alone",
                             floor.perFrame(), "ms") &&
+         ok;
+    ok = vt::bench::Compare("live image, frames painted per second", program.framesPerSecond(),
+                            "frames the library alone took", floor.framesPerSecond(), "frames/s") &&
          ok;
     // The GUI thread's share beside what decoding the same frames alone takes
     // of a core (the program decodes on the library's thread, not the GUI's).
@@ -335,7 +386,8 @@ int main(int argc, char** argv) {
     ok = vt::bench::Compare("live image, resident memory at the end of the run", program.residentEndMb,
                             "at its start", program.residentStartMb, "MB") &&
          ok;
-    if (fed.offered == 0 || waiting < 0 || waiting > 1) {
+    // Each round's program has its own feed, so each may leave one waiting.
+    if (fed.offered == 0 || waiting < 0 || waiting > rounds) {
         std::printf("compare: live image, frames waiting for the view: cannot measure (%lld)\n", waiting);
         ok = false;
     }

@@ -1,6 +1,8 @@
-// Start-up of varnis-tarvel, offscreen, without the splash (which alone
-// holds the window back about 1.5 s by design): from the process start to
-// the main window's first paint, and the peak resident memory then. Beside
+// Start-up of varnis-tarvel, under an X server of the bench's own (Xvfb,
+// bench_display.h; offscreen where none is installed), without the splash
+// (which alone holds the window back about 1.5 s by design): from the
+// process start to the main window's first paint, and the peak resident
+// memory then. Beside
 // it the same for a bare Qt program that shows an empty main window of the
 // same size, so the program's own share is visible; and where the program's
 // time goes: each step of its start as it reports them (VT_STARTUP_REPORT,
@@ -19,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_display.h"
 #include "comparison.h"
 #include "startup/startup_report.h"
 
@@ -137,13 +140,14 @@ int Bare(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (argc > 1 && QByteArray(argv[1]) == "--bare") return Bare(argc, argv);
+    // Both sides start on it: the environment below is taken from here.
+    const vt::bench::BenchDisplay display;
     QTemporaryDir config;
     // The single-instance lock waits for its file to reach the disk: in
     // memory, as a desktop's runtime folder is, where the system has one.
     QTemporaryDir runtime(QStringLiteral("/dev/shm/vt-startup-bench-XXXXXX"));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (runtime.isValid()) env.insert("XDG_RUNTIME_DIR", runtime.path());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("VT_NO_SPLASH", "1");
     env.insert("VT_PROMPT_ANSWER", "1");
     env.insert("VT_STARTUP_REPORT", "1");
@@ -163,7 +167,8 @@ int main(int argc, char** argv) {
     const Split bare = Summarise(bareRuns);
     const Split program = Summarise(programRuns);
 
-    std::printf("start to the main window's first paint, offscreen, no splash (median of %d runs)\n", runs);
+    std::printf("start to the main window's first paint on %s, no splash (median of %d runs)\n",
+                display.description().c_str(), runs);
     std::printf("  %-44s %9s %14s\n", "each step's own time, ms", "bare Qt", "varnis-tarvel");
     for (const std::string& step : program.steps) {
         const auto b = bare.ownMs.find(step);

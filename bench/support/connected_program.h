@@ -1,9 +1,10 @@
-// The program as main() runs it (program/program_window.h), shown offscreen
-// and connected to a simulated sensor process through its own connect
-// command, for the benchmarks that measure it against a floor. Make the
-// sensors first (sensor_process.h), then PrepareProgramProcess, then the
-// QApplication.
+// The program as main() runs it (program/program_window.h), shown on the
+// bench's display and connected to a simulated sensor process through its
+// own connect command, for the benchmarks that measure it against a floor.
+// Make the sensors first (sensor_process.h), then the display
+// (bench_display.h), PrepareProgramProcess, then the QApplication.
 #pragma once
+#include "bench_display.h"
 #include "sensor_process.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 
 #include "commands/sensor_notify.h"
@@ -26,12 +28,40 @@
 
 namespace vt::bench {
 
-// As the program starts (its heap keeps large blocks), offscreen, the
-// simulator's loopback address allowed. Before the QApplication.
+// As the program starts (its heap keeps large blocks), the simulator's
+// loopback address allowed. Before the QApplication.
 inline void PrepareProgramProcess() {
     vt::keepLargeBlocks();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("VT_ALLOW_LOOPBACK_SENSOR", "1");
+}
+
+// VT_BENCH_ROUNDS, else 3 (1 in the smoke run): the program and its floor
+// are measured in turns, so the machine's load meets both alike.
+inline int Rounds() {
+    const char* v = std::getenv("VT_BENCH_ROUNDS");
+    const int rounds = v && *v ? std::atoi(v) : Repetitions(3);
+    return rounds > 0 ? rounds : 1;
+}
+
+// Measures the program and its floor in turns, each side first in every
+// other round, so a load that rises or falls meets both alike. Each side
+// keeps its own figures and returns the round's figure, printed in `unit`
+// beside the other's with their ratio.
+inline void MeasureInTurns(int rounds, const std::function<double()>& program,
+                           const std::function<double()>& floor, const char* unit) {
+    for (int round = 0; round < rounds; ++round) {
+        double p = 0, f = 0;
+        if (round % 2 == 0) {
+            p = program();
+            f = floor();
+        } else {
+            f = floor();
+            p = program();
+        }
+        std::printf("  round %d: program %.2f %s, library alone %.2f %s: ratio %.2f\n", round + 1, p, unit, f,
+                    unit, f > 0 ? p / f : 0.0);
+        std::fflush(stdout);
+    }
 }
 
 // The measured span of a run: VT_BENCH_SECONDS, else 5 (1 in the smoke run).
