@@ -23,6 +23,11 @@ QLineEdit* MakePasswordEdit(int id, QWidget* dialog) {
     return edit;
 }
 
+void SelectForRetyping(QLineEdit* edit) {
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+}
+
 QHBoxLayout* MakeOkEscapeRow(QWidget* dialog, const QString& okText, const QString& escapeText,
                              std::function<void()> onOk, std::function<void()> onEscape) {
     auto* ok = new QPushButton(okText, dialog);

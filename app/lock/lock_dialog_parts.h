@@ -20,6 +20,10 @@ QLineEdit* MakePasswordEdit(int id, QWidget* dialog);
 QHBoxLayout* MakeOkEscapeRow(QWidget* dialog, const QString& okText, const QString& escapeText,
                              std::function<void()> onOk, std::function<void()> onEscape);
 
+// After a refused input the field takes the focus with its text selected:
+// the next typing replaces what was refused instead of adding to it.
+void SelectForRetyping(QLineEdit* edit);
+
 // The frame around the controls (united) in dialog coordinates.
 QRect ErrorFrameRect(const QWidget& dialog, std::initializer_list<const QWidget*> controls);
 void DrawErrorFrame(QPainter& painter, const QRect& frame);

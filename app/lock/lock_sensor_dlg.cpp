@@ -96,7 +96,8 @@ void CLockSensorDlg::OnOK() {
         SetFrame(fault.frame, true);
         host_.prompt().message(this, host_.text(fault.textId), host_.messageTitle(), QMessageBox::Warning);
         if (fault.frame != LockInputFrame::Items) {
-            password_->setFocus();
+            // Once the message is closed: the next typing replaces the password.
+            SelectForRetyping(password_);
             // The focus handler would clear the password frame the check just set.
             if (fault.frame == LockInputFrame::Password) SetFrame(LockInputFrame::Password, true);
         }

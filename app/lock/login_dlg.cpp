@@ -44,8 +44,15 @@ CLogin::CLogin(ErrorHost& host, const LockOps& ops, const QPixmap& icon, QWidget
     setMinimumWidth(340);
 }
 
-void CLogin::Info(int textId) {
+// The dialog stays for another try: once the message is closed, what was
+// typed is selected, so the next typing replaces it.
+void CLogin::Refuse(int textId) {
     host_.prompt().message(this, host_.text(textId), host_.messageTitle(), QMessageBox::Information);
+    const bool frame = m_bPasswordFrame;
+    SelectForRetyping(password_);
+    // Not the user going to the field: the frame stays.
+    m_bPasswordFrame = frame;
+    update();
 }
 
 void CLogin::OnOK() {
@@ -59,19 +66,19 @@ void CLogin::OnOK() {
         Utf16ToUtf8String(sent, password);
         result = ops_.validate ? ops_.validate(sent, &status) : -1;
         if (result != 0) {
-            Info(9968);
+            Refuse(9968);
             return;
         }
     }
     if (status == 0) {
         m_bPasswordFrame = true;
         update();
-        Info(9961);
+        Refuse(9961);
         s.m_bLoggedIn = 0;
         return;
     }
     if (status == -1) {
-        Info(9969);
+        Refuse(9969);
         s.m_bLoggedIn = 0;
         return;
     }

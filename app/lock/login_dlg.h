@@ -25,7 +25,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Info(int textId);
+    void Refuse(int textId);
 
     ErrorHost& host_;
     const LockOps& ops_;

@@ -14,8 +14,11 @@
 #include "commands/sensor_notify.h"
 #include "core/sensor_command.h"
 #include "gui_test_support.h"
+#include "lock/lock_sensor_dlg.h"
+#include "lock/login_dlg.h"
 #include "lock/password_lock.h"
 #include "program/lock_update_features.h"
+#include "real_click.h"
 #include "services/recording_prompt.h"
 #include "text/text_codecs.h"
 #include "typing.h"
@@ -23,6 +26,7 @@
 #include "update/software_update.h"
 #include "window/lock_library.h"
 #include "window/main_window.h"
+#include "window/menu_table.h"
 
 namespace {
 
@@ -140,6 +144,78 @@ TEST_F(LockUpdateFlow, LockReconnectLoginAndUnlockAgainstTheSensor) {
     EXPECT_EQ(MessageTexts(), QStringList{T(9967)});
     EXPECT_EQ(sensor.lock.lockedItems(), 0);
     EXPECT_FALSE(state().m_bSensorLocked);
+}
+
+// What was refused is selected when its message closes, so the operator's
+// next typing replaces it (it was added to it): the lock dialog's too short
+// password from the menu, then the login's wrong one at the next connect.
+TEST_F(LockUpdateFlow, TypingAfterARefusalReplacesWhatWasRefused) {
+    Post(CMD_CONNECT);
+    ASSERT_TRUE(WaitHandled(CMD_GET_CONFIG_LIST));
+    ASSERT_TRUE(Idle());
+    // After the message: the field has the focus, its whole text selected.
+    auto expectSelected = [](QDialog& dialog, int id, const QString& refused) {
+        auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("id%1").arg(id));
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), edit);
+        EXPECT_EQ(edit->text().toStdString(), refused.toStdString());
+        EXPECT_EQ(edit->selectedText().toStdString(), refused.toStdString());
+    };
+    auto typeIntoClicked = [](QDialog& dialog, int id, const QString& keys) {
+        ClickAt(*dialog.findChild<QLineEdit*>(QStringLiteral("id%1").arg(id)));
+        PressKeys(keys);
+    };
+
+    prompt.setDialogHandler([&](QDialog& dialog) {
+        EXPECT_EQ(dialog.objectName(), "CLockSensorDlg");
+        dialog.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        Tick(dialog, 1228);
+        typeIntoClicked(dialog, 1247, "abc");
+        PressKey(Qt::Key_Tab);
+        PressKeys("abc");
+        PressKey(Qt::Key_Return);  // too short
+        expectSelected(dialog, 1247, "abc");
+        EXPECT_EQ(static_cast<CLockSensorDlg&>(dialog).frame(), LockInputFrame::Password);
+        SaveScreenshot(dialog, "lock_sensor_dlg_retyping");
+        PressKeys("Kalt7");
+        PressKey(Qt::Key_Tab);  // the confirmation, its text selected by the Tab
+        PressKeys("Kalt7");
+        PressKey(Qt::Key_Return);
+        return dialog.result();
+    });
+    ASSERT_TRUE(window->action(MenuIds::kLockSensor)->isEnabled());
+    window->action(MenuIds::kLockSensor)->trigger();
+    EXPECT_EQ(MessageTexts().join('|').toStdString(), T(9963).toStdString());
+    EXPECT_EQ(sensor.lock.password(), "Kalt7");
+    EXPECT_EQ(sensor.lock.lockedItems(), 2);
+    EXPECT_TRUE(state().m_bSensorLocked);
+
+    Post(CMD_DISCONNECT);
+    ASSERT_TRUE(WaitHandled(CMD_DISCONNECT));
+    ASSERT_TRUE(Idle());
+    prompt.clear();
+    prompt.setDialogHandler([&](QDialog& dialog) {
+        EXPECT_EQ(dialog.objectName(), "CLogin");
+        dialog.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        typeIntoClicked(dialog, 1254, "Kalt8");
+        PressKey(Qt::Key_Return);  // "The password is wrong."
+        expectSelected(dialog, 1254, "Kalt8");
+        EXPECT_TRUE(static_cast<CLogin&>(dialog).passwordFrame()) << "the frame stays with the message";
+        SaveScreenshot(dialog, "login_dlg_retyping");
+        PressKeys("Kalt7");
+        PressKey(Qt::Key_Return);
+        return dialog.result();
+    });
+    Post(CMD_CONNECT);
+    ASSERT_TRUE(WaitHandled(CMD_GET_CONFIG_LIST));
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(MessageTexts().join('|').toStdString(), T(9961).toStdString());
+    EXPECT_TRUE(state().m_bConnected);
+    EXPECT_TRUE(state().m_bLoggedIn);
+    EXPECT_EQ(window->action(MenuIds::kLogin)->text().toStdString(), T(540).toStdString());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "no wait cursor left";
 }
 
 TEST_F(LockUpdateFlow, CancelledLoginAtConnectLeavesTheWindowDisconnected) {
