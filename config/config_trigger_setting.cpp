@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include "config/config_manager.h"
 #include "config/config_tree_view.h"
@@ -30,6 +31,25 @@ bool InRange(const QString& text, int low, int high) {
     bool ok = false;
     const int v = text.trimmed().toInt(&ok);
     return ok && v >= low && v <= high;
+}
+
+bool LeftButtonDown() {
+    return QGuiApplication::mouseButtons() & Qt::LeftButton;
+}
+
+// A click that left a field showed the field's warning while its button was
+// down: the box took the release, and the control clicked would stay pressed
+// without its click. The release is given back once the press has reached it.
+void FinishClick(QWidget* clicked) {
+    auto* button = qobject_cast<QAbstractButton*>(clicked);
+    if (!button) return;
+    QTimer::singleShot(0, button, [button] {
+        if (!button->isDown()) return;
+        const QPointF at = button->rect().center();
+        QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(button, &release);
+    });
 }
 
 bool IsControl(const QWidget* w, int id) {
@@ -116,7 +136,8 @@ CConfigTriggerSetting::CConfigTriggerSetting(Writer write, QWidget* parent)
         if ((old != n_ && old != t_) || checking_ || now == nullptr || now->window() != old->window()) return;
         // The editor's Escape leaves without a check; so does closing the program.
         if (IsControl(now, 1027) || (dlg_ && dlg_->state().m_bLeaving)) return;
-        CheckField(static_cast<QLineEdit*>(old));
+        const bool pressed = LeftButtonDown();
+        if (!CheckField(static_cast<QLineEdit*>(old)) && pressed && !LeftButtonDown()) FinishClick(now);
     });
     for (QWidget* w : std::initializer_list<QWidget*>{this, n_, t_, source_, window_, test_})
         w->installEventFilter(this);

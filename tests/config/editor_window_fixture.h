@@ -10,9 +10,12 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 #include <array>
 
 #include "config/config_manager.h"
@@ -120,6 +123,31 @@ struct EditorWindowTest : WindowRoadsFixture {
     void Click(int page) {
         QTest::mouseClick(strip().button(page), Qt::LeftButton);
         ASSERT_TRUE(Idle());
+    }
+    QStringList Messages() const {
+        QStringList out;
+        for (const auto& r : prompt.messages()) out << r.text;
+        return out;
+    }
+    // A press at the control's place whose release comes while the message
+    // box shown on the way (a field's check on leaving it) is up: a real
+    // modal box takes the release, as it does on the screen.
+    void PressWhileABoxTakesTheRelease(QWidget& control) {
+        QWindow* top = control.window()->windowHandle();
+        const QPoint at = control.mapTo(control.window(), control.rect().center());
+        prompt.setMessageHook([top, at](const RecordingPrompt::Request&) {
+            QMessageBox box;
+            QTimer::singleShot(0, &box, [&box, top, at] {
+                QTest::mouseRelease(top, Qt::LeftButton, {}, at);
+                box.accept();
+            });
+            box.exec();
+            // The window manager gives the window its activation back.
+            top->requestActivate();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(top, 5000));
+        });
+        QTest::mousePress(top, Qt::LeftButton, {}, at);
+        prompt.setMessageHook({});
     }
 };
 

@@ -38,6 +38,7 @@
 #include "gui_test_support.h"
 #include "program/composition_root.h"
 #include "program/state_result_source.h"
+#include "real_click.h"
 #include "services/recording_prompt.h"
 #include "sim/plausible_records.h"
 #include "text/text_codecs.h"
@@ -169,6 +170,60 @@ TEST_F(PageButtonsTest, TriggerWindowOf50MsBlocksEverySwitchUntilCorrected) {
     EXPECT_EQ(state().m_nWizardStep, 11);
     EXPECT_EQ(state().m_Configuration.trigger.GoodReadingsWithinTime_value, 500);
     EXPECT_TRUE(prompt.messages().isEmpty());
+}
+
+// 50 ms typed into the trigger window, then a click on a control that runs
+// the editor's next step. Leaving the field warns (9853) and puts 100 back;
+// the warning's box is up while the operator lets go of the mouse, so it
+// takes the release. The click still does what it was for.
+TEST_F(PageButtonsTest, TheClickThatLeaves50MsGoesOnAfterTheWarning) {
+    Seed({{kItemCodeType, 1}, {kItemTriggerSource, 0}, {kItemTriggerWindow, 1}, {kItemWithinTime, 1000}});
+    Connect();
+    EditExisting();
+    auto* img = dynamic_cast<CConfigImgQuality*>(window->panels().imageQuality.get());
+    QTabBar* bar = img->tabs()->findChild<QTabBar*>();
+    struct Road {
+        const char* what;
+        std::function<QAbstractButton*()> control;
+        std::function<bool()> done;
+    } roads[] = {
+        {"the code definition's page button", [&] { return strip().button(kCodeDefinition); },
+         [&] { return state().m_nWizardStep == 11 && PageWidget(kCodeDefinition)->isVisible(); }},
+        {"the function test's page button", [&] { return strip().button(kFunctionTest); },
+         [&] { return state().m_nWizardStep == 18 && PageWidget(kFunctionTest)->isVisible(); }},
+        {"the wizard's Next", [&] { return window->wizardButton(1028); },
+         [&] { return state().m_nWizardStep == 11 && PageWidget(kCodeDefinition)->isVisible(); }},
+        {"Test trigger", [&] { return trigger().findChild<QAbstractButton*>(QStringLiteral("id1134")); },
+         [&] { return trigger().testRunning() && Count(CMD_TEST_TRIGGER_ON) == 1; }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.what);
+        if (state().m_nWizardStep != 7) Click(kImageQuality);
+        ClickAt(*bar, bar->tabRect(1).center());
+        ASSERT_TRUE(trigger().isVisible());
+        QLineEdit* t = trigger().tEdit();
+        ClickAt(*t);
+        ASSERT_EQ(QApplication::focusWidget(), t);
+        PressKey(Qt::Key_End);
+        for (int i = 0; i < 5; ++i) PressKey(Qt::Key_Backspace);
+        PressKeys("50");
+        prompt.clear();
+        QAbstractButton* control = road.control();
+        PressWhileABoxTakesTheRelease(*control);
+        ASSERT_TRUE(Idle());
+        EXPECT_EQ(Messages(), QStringList{window->text(9853)});
+        EXPECT_TRUE(road.done());
+        EXPECT_FALSE(control->isDown());
+        EXPECT_EQ(t->text(), "100");
+        EXPECT_EQ(state().m_Configuration.trigger.GoodReadingsWithinTime_value, 100);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        if (&road == &roads[0]) SaveScreenshot(*window, "page_buttons_after_the_50ms_warning");
+        if (trigger().testRunning()) {
+            ClickAt(*control);
+            ASSERT_TRUE(Idle());
+            EXPECT_FALSE(trigger().testRunning());
+        }
+    }
 }
 
 TEST_F(PageButtonsTest, NewConfigurationOpensPagesInTurnAndDetectsOnce) {
