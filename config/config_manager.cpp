@@ -177,7 +177,13 @@ void CConfigManager::DisableDownloadCommand() {
 
 void CConfigManager::ClearClipboard() {
     clip_.reset();
-    SetCommand(11, false);
+    UpdatePasteCommand();
+}
+
+void CConfigManager::UpdatePasteCommand() {
+    if (!dlg_ || state().m_bLeavingConfigView) return;
+    QTreeWidgetItem* item = tree_ ? tree_->selectedItem() : nullptr;
+    SetCommand(11, tree_ && PasteAllowed(tree_->KindOf(item), clipboardFilled()));
 }
 
 // --- Commands on the selection ---
@@ -385,6 +391,8 @@ int CConfigManager::TakeToClipboard(bool copy) {
         if (!copy && tree_ && clip_) tree_->MarkAsCut(source.number);
     }
     mayPasteIntoGroup_ = r == 0 ? 1 : 0;
+    // Refused or not, the configuration stays on the clipboard.
+    UpdatePasteCommand();
     return r;
 }
 
@@ -400,8 +408,8 @@ void CConfigManager::PasteClipboardConfig() {
     if (mayPasteIntoGroup_ == 0 && SelectedGroup() > 0) {
         Message(5999);
         if (tree_) tree_->clearDragging();
-        SetCommand(11, false);
         if (tree_) tree_->RemoveCutMark();
+        // A cut is dropped; a copy stays, and Paste with it.
         if (!clipCopy_) ClearClipboard();
         return;
     }

@@ -84,6 +84,8 @@ public:
     // Enables the commands for the selection (buttons, menu items, toolbar).
     void ApplyCommandStates(const ConfigCommandStates& states);
     void SetCommand(int index, bool on);
+    // Paste for the clipboard and the selection as they are now.
+    void UpdatePasteCommand();
     // A message box of the main window: the answer.
     int Message(int textId, int buttons = 0x400 /* Ok */, int icon = 1 /* Information */);
 

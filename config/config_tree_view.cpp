@@ -188,11 +188,14 @@ void CConfigTreeView::OnExpanded(QTreeWidgetItem* item, bool expanded) {
     if (g >= 1 && g <= kConfigGroups) expanded_[static_cast<std::size_t>(g - 1)] = expanded ? 1 : 0;
 }
 
+SelectionKind CConfigTreeView::KindOf(QTreeWidgetItem* item) const {
+    return SelectionKindOf(item ? IconOf(item) : -1, item && item->parent() == root_);
+}
+
 void CConfigTreeView::UpdateCommandStates(QTreeWidgetItem* item) {
     if (manager_.window()->state().m_bLeavingConfigView) return;
     const int icon = item ? IconOf(item) : -1;
-    const bool parentIsRoot = item && item->parent() == root_;
-    const SelectionKind kind = SelectionKindOf(item ? icon : -1, parentIsRoot);
+    const SelectionKind kind = KindOf(item);
     bool groupHasConfig = false;
     bool active = false;
     if (kind == SelectionKind::Group) {

@@ -38,6 +38,8 @@ public:
     int ClearActiveMark(int& kind);
     // 0 root, 1 group, -1 otherwise.
     int GetSelectedItemType() const;
+    // What the item is for the commands (nothing selected counts as the root).
+    SelectionKind KindOf(QTreeWidgetItem* item) const;
     QTreeWidgetItem* selectedItem() const;
     QTreeWidgetItem* itemOfConfig(int number) const;
     QTreeWidgetItem* itemOfGroup(int group) const;

@@ -165,6 +165,10 @@ SelectionKind SelectionKindOf(int icon, bool parentIsRoot) {
     return MasterStateOfIcon(icon) >= 2 ? SelectionKind::GroupedHigh : SelectionKind::GroupedLow;
 }
 
+bool PasteAllowed(SelectionKind kind, bool clipboardFilled) {
+    return clipboardFilled && (kind == SelectionKind::Root || kind == SelectionKind::Group);
+}
+
 ConfigCommandStates CommandStatesFor(SelectionKind kind, bool groupHasConfig, bool active,
                                      bool clipboardFilled) {
     ConfigCommandStates st;
@@ -177,7 +181,7 @@ ConfigCommandStates CommandStatesFor(SelectionKind kind, bool groupHasConfig, bo
     for (int i : {2, 3, 4, 5, 6, 8, 10}) on[static_cast<std::size_t>(i)] = config;    // Edit .. Copy
     on[7] = top;                                                                      // Download to device
     on[9] = kind == SelectionKind::GroupedLow || kind == SelectionKind::GroupedHigh;  // Capture master
-    on[11] = top && clipboardFilled;                                                  // Paste
+    on[11] = PasteAllowed(kind, clipboardFilled);                                     // Paste
     on[12] = kind == SelectionKind::GroupedLow;                                       // Group master
     st.fileTransfer = config ? 1 : 0;
     st.newDelete = config ? 0 : 1;

@@ -92,6 +92,9 @@ struct ConfigCommandStates {
 ConfigCommandStates CommandStatesFor(SelectionKind kind, bool groupHasConfig, bool active,
                                      bool clipboardFilled);
 SelectionKind SelectionKindOf(int icon, bool parentIsRoot);
+// Paste follows the clipboard and the selection alone: on while a
+// configuration is on the clipboard and the root or a group is selected.
+bool PasteAllowed(SelectionKind kind, bool clipboardFilled);
 
 // The checks of a typed configuration name: 0 or the message id.
 // New dialog: empty 6034, control character 46524, blank edge 6038.

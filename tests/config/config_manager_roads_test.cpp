@@ -239,6 +239,71 @@ TEST_F(ConfigRoads, CtrlDragCopiesATriggerWindowConfigurationToTheRoot) {
     EXPECT_EQ(UncutIcon(CConfigTreeView::IconOf(Config(1))), CConfigTreeView::IconOf(Config(1)));
 }
 
+// A copy stays on the clipboard after Escape from its question (a Ctrl+drag)
+// and after Paste refuses it in a group (5999); Paste follows the clipboard
+// and the selection alone: on for the root, a group or nothing selected, off
+// for a configuration, and the copy pastes onto the root.
+TEST_F(ConfigRoads, PasteFollowsTheClipboardAndTheSelectionAlone) {
+    struct Road {
+        const char* what;
+        std::function<void()> take;
+        std::vector<int> messages;
+        const char* name;    // the copy's name, pasted onto the root
+        const char* pasted;  // the slot it fills
+    } roads[] = {
+        {"Escape from the question of a Ctrl+drag copy",
+         [&] {
+             prompt.setDialogHandler(DialogHandler<CConfigNewItem>([](CConfigNewItem& d) {
+                 QTest::keyClick(d.nameEdit(), Qt::Key_Escape);
+                 return d.result();
+             }));
+             Drag(Config(6), At(Group(2)), true);
+             ASSERT_EQ(manager->tree()->selectedItem(), nullptr);
+         },
+         {},
+         "Oven B2",
+         "11:Oven B2:-1:0 "},
+        {"Paste of a trigger-window copy refused in a group",
+         [&] {
+             UseTriggerWindow(0);
+             ClickItem(Config(1));
+             Key(Qt::Key_C, Qt::ControlModifier);
+             ClickItem(Group(2));
+             ClickBar(1059);
+         },
+         {5999},
+         "Alpha 2",
+         "12:Alpha 2:-1:0 "},
+    };
+    int number = 12;
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.what);
+        prompt.clear();
+        const std::string before = SlotTable();
+        road.take();
+        ASSERT_TRUE(Idle());
+        EXPECT_EQ(Messages(), Texts(road.messages));
+        EXPECT_EQ(SlotTable(), before);
+        ASSERT_TRUE(manager->clipboardIsCopy());
+        EXPECT_EQ(Command(kPaste), "1/1");
+        ClickItem(Config(5));
+        EXPECT_EQ(Command(kPaste), "0/0");
+        ClickItem(Root());
+        EXPECT_EQ(Command(kPaste), "1/1");
+        SaveScreenshot(*window, "config_paste_kept");
+        AnswerNameDialog(road.name, number++);
+        ClickBar(1059);
+        ASSERT_TRUE(WaitHandled(CMD_COPY_CONFIG));
+        ASSERT_TRUE(Idle());
+        EXPECT_NE(SlotTable().find(road.pasted), std::string::npos) << SlotTable();
+        EXPECT_TRUE(TreeMatchesSensor());
+        // The copy stays for another paste.
+        EXPECT_TRUE(manager->clipboardIsCopy());
+        EXPECT_EQ(Command(kPaste), "1/1");
+        handled.clear();
+    }
+}
+
 // Upload from device: the save dialog completes "oven" to "oven.vtc" itself,
 // so it asks before replacing that file; No leaves it and sends nothing.
 TEST_F(ConfigRoads, UploadFromDeviceAsksBeforeReplacingTheFileWithItsExtension) {
