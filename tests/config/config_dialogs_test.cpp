@@ -207,6 +207,55 @@ TEST_F(ConfigWindowTest, NameChecksOfTheNewAndRenameDialogs) {
     EXPECT_EQ(sensor.model.snapshot().slots[31].name, Encoded(full.toStdU16String()));
 }
 
+// The name check refuses control characters alone: "@" typed into New and
+// Rename reaches the sensor, and 46524, shown for a tab in the name, says
+// what is refused without naming "@" (English and German).
+TEST_F(ConfigWindowTest, AnAtSignPassesAndTheControlCharacterMessageSaysWhatIsRefused) {
+    OnDialog<CConfigRename>(prompt, [&](CConfigRename& d) {
+        NameEdit(d)->selectAll();
+        QTest::keyClicks(NameEdit(d), QStringLiteral("@Oven"));
+        QTest::keyClick(NameEdit(d), Qt::Key_Return);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    });
+    Select(Config(5));
+    Button(1051);
+    ASSERT_TRUE(WaitHandled(CMD_RENAME_CONFIG));
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(sensor.model.snapshot().slots[4].name, Encoded(u"@Oven"));
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join("|").toStdString();
+
+    QStringList shown;
+    OnDialog<CConfigNewItem>(prompt, [&](CConfigNewItem& d) {
+        NameEdit(d)->setText(QStringLiteral("Li\tne"));
+        NameEdit(d)->setFocus();
+        QTest::keyClick(NameEdit(d), Qt::Key_Return);
+        shown = Messages();
+        NameEdit(d)->selectAll();
+        QTest::keyClicks(NameEdit(d), QStringLiteral("Mail@Line"));
+        NumberCombo(d)->setCurrentIndex(NumberCombo(d)->findText(QStringLiteral("08")));
+        QTest::keyClick(NameEdit(d), Qt::Key_Return);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    });
+    Select(Root());
+    Button(1048);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Count(CMD_EDIT_CONFIG) == 1; }, 20000));
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(sensor.model.snapshot().slots[7].name, Encoded(u"Mail@Line"));
+    ASSERT_EQ(shown, QStringList{window->text(46524)});
+
+    for (int language : {9, 7}) {
+        window->action(64000 + language)->trigger();
+        ASSERT_EQ(window->language().GetSelectedLanguage(), language);
+        const QString text = window->text(46524);
+        EXPECT_FALSE(text.contains('@')) << text.toStdString();
+        // Blanks at the ends have a message of their own.
+        EXPECT_NE(text, window->text(6038));
+        if (language == 7) {
+            EXPECT_NE(text, shown.front()) << "the German table has its own";
+        }
+    }
+}
+
 TEST_F(ConfigWindowTest, DownloadToDeviceAsksAgainForAMissingFile) {
     QTemporaryDir dir;
     const QString folder = QDir(dir.path()).filePath("in");

@@ -200,7 +200,12 @@ TEST(ConfigStore, NameChecks) {
                                          {u"Li\tne", false, 46524, 46524},
                                          {u"\tLine", false, 46524, 46524},  // checked before any trim
                                          {u" Li\x01", false, 46524, 6038},  // the order differs
-                                         {u" ", false, 6038, 6038}}) {
+                                         {u" ", false, 6038, 6038},
+                                         // Control characters alone: "@" and the rest pass.
+                                         {u"Mail@Line", false, 0, 0},
+                                         {u"Li\x7Fne", false, 46524, 46524},
+                                         {u"Li\x9Fne", false, 46524, 46524},
+                                         {u"Li\xA0ne~", false, 0, 0}}) {
         EXPECT_EQ(CheckNewName(r.name, r.escape), r.newDialog);
         EXPECT_EQ(CheckRenameName(r.name, r.escape), r.rename);
     }
