@@ -64,7 +64,7 @@ void CDialogControl::Apply() {
         QAction* a = dlg_.action(m.command);
         if (!a) continue;
         a->setEnabled(m.enabled);
-        if (m.textId) a->setText(dlg_.text(m.textId).section('\t', 0, 0));
+        if (m.textId) a->setText(dlg_.text(m.textId));
     }
     if (QMenu* config = dlg_.popupOfText(200)) config->menuAction()->setEnabled(c.configMenu);
     if (QMenu* password = dlg_.popupOfText(440)) password->menuAction()->setEnabled(c.passwordMenu);

@@ -482,8 +482,11 @@ void CVarnisDatamatrixDlg::ReloadMenuTexts() {
         if (e.command == MenuIds::kConnect && m_state.m_bConnected) textId = MenuIds::kDisconnectText;
         if (e.command == MenuIds::kLockSensor && m_state.m_bSensorLocked) textId = MenuIds::kUnlockText;
         if (e.command == MenuIds::kLogin && m_state.m_bLoggedIn) textId = MenuIds::kLogoutText;
-        // "Text\tShortcut": the shortcut part is the action's own.
-        m_actions.value(e.command)->setText(text(textId).section('\t', 0, 0));
+        // "Text\tKeys": the menu shows the keys in its shortcut column, in the
+        // window's language. The keys themselves stay the tree's (Cut, Copy,
+        // Paste, Delete) or the action's own shortcut (New, Exit), so each
+        // key does one thing.
+        m_actions.value(e.command)->setText(text(textId));
     }
     for (QAction* a : m_languageMenu ? m_languageMenu->actions() : QList<QAction*>{})
         a->setText(m_language.GetDisplayName(a->data().toInt()));

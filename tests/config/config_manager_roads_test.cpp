@@ -6,9 +6,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMenuBar>
 
 #include "config/config_new_item.h"
 #include "config/config_rename.h"
+#include "real_click.h"
 
 namespace vt::test {
 namespace {
@@ -302,6 +304,102 @@ TEST_F(ConfigRoads, PasteFollowsTheClipboardAndTheSelectionAlone) {
         EXPECT_EQ(Command(kPaste), "1/1");
         handled.clear();
     }
+}
+
+// The widths of the ink runs along a menu entry's row as drawn, split at
+// gaps of 12 pixels or more: its label, then its key hint when it has one.
+std::vector<int> InkRuns(const QImage& picture, const QRect& row) {
+    // The row's background: its most frequent grey.
+    std::array<int, 256> greys{};
+    for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = row.left(); x <= row.right(); ++x) ++greys[std::size_t(qGray(picture.pixel(x, y)))];
+    const int background = int(std::max_element(greys.begin(), greys.end()) - greys.begin());
+    std::vector<int> runs;
+    int start = -1, last = -1;
+    for (int x = row.left(); x <= row.right(); ++x) {
+        bool ink = false;
+        for (int y = row.top(); y <= row.bottom() && !ink; ++y)
+            ink = std::abs(qGray(picture.pixel(x, y)) - background) > 24;
+        if (!ink) continue;
+        if (start >= 0 && x - last >= 12) {
+            runs.push_back(last - start + 1);
+            start = -1;
+        }
+        if (start < 0) start = x;
+        last = x;
+    }
+    if (start >= 0) runs.push_back(last - start + 1);
+    return runs;
+}
+
+// The Configurations menu, from the menu bar and as the tree's context menu,
+// shows the keys of Cut, Copy, Paste and Delete beside them in the window's
+// language; the tree's keys still do their command once each.
+TEST_F(ConfigRoads, TheMenusShowTheKeysOfTheirCommands) {
+    QMenu* menu = window->popupOfText(200);
+    QMenuBar* bar = window->menuBar();
+    struct Entry {
+        int command;
+        const char* english;  // the key hint, none when empty
+        const char* german;
+    } entries[] = {{32773, "Ctrl+N", "Strg+N"},
+                   {32849, "Ctrl+X", "Strg+X"},
+                   {32850, "Ctrl+C", "Strg+C"},
+                   {32851, "Ctrl+V", "Strg+V"},
+                   {32786, "Delete", "Entf"},
+                   {32784, "", ""},
+                   {32789, "", ""}};
+    const auto checkShown = [&](bool german, const char* how, const char* screenshot) {
+        SCOPED_TRACE(how);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 5000));
+        const QImage picture = menu->grab().toImage();
+        SaveScreenshot(*menu, screenshot);
+        for (const Entry& e : entries) {
+            QAction* a = window->action(e.command);
+            const QString hint = QString::fromUtf8(german ? e.german : e.english);
+            SCOPED_TRACE(a->text().toStdString());
+            // Inside the menu's frame, which the first entry's rectangle holds.
+            const std::vector<int> runs = InkRuns(picture, menu->actionGeometry(a).adjusted(2, 2, -2, -2));
+            EXPECT_EQ(runs.size(), hint.isEmpty() ? 1u : 2u);
+            if (!hint.isEmpty() && runs.size() == 2) {
+                EXPECT_NEAR(runs[1], menu->fontMetrics().horizontalAdvance(hint), 4);
+            }
+        }
+        QTest::keyClick(menu, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, 5000));
+    };
+    for (bool german : {false, true}) {
+        if (german) window->action(64007)->trigger();
+        ClickItem(Config(5));
+        QTest::mouseClick(window->windowHandle(), Qt::RightButton, {},
+                          tree()->viewport()->mapTo(window.get(), At(Config(5))));
+        checkShown(german, "as the tree's context menu",
+                   german ? "config_context_menu_german" : "config_context_menu");
+        ClickAt(*bar, bar->actionGeometry(menu->menuAction()).center());
+        checkShown(german, "from the menu bar", german ? "config_menu_german" : "config_menu");
+    }
+
+    // Each key does its command once.
+    ClickItem(Config(5));
+    prompt.queueAnswer(QMessageBox::No);
+    PressKey(Qt::Key_Delete);
+    EXPECT_EQ(prompt.requests().size(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(manager->clipboardIsCopy());
+    ClickItem(Root());
+    int asked = 0;
+    prompt.setDialogHandler(DialogHandler<CConfigNewItem>([&](CConfigNewItem& d) {
+        ++asked;
+        QTest::keyClick(d.nameEdit(), Qt::Key_Escape);
+        return d.result();
+    }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(asked, 1);
+    ClickItem(Config(6));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::ControlModifier);
+    ASSERT_TRUE(manager->clipboardFilled());
+    EXPECT_FALSE(manager->clipboardIsCopy());
+    EXPECT_EQ(CConfigTreeView::IconOf(Config(6)), CutIcon(TreeIcon::kConfig));
 }
 
 // Upload from device: the save dialog completes "oven" to "oven.vtc" itself,

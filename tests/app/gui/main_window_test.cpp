@@ -98,7 +98,8 @@ TEST_F(MainWindowTest, LanguageMenuListsNativeNamesAndSwitchesTheTexts) {
     EXPECT_TRUE(window.action(64007)->isChecked());
     EXPECT_FALSE(window.action(64009)->isChecked());
     EXPECT_EQ(window.findChild<QAbstractButton*>("id1028")->text(), "Weiter >");
-    EXPECT_EQ(window.action(32772)->text(), "&Beenden");
+    // The key hint after the tab is the menu's shortcut column, in German too.
+    EXPECT_EQ(window.action(32772)->text(), "&Beenden\tAlt+F4");
     entries.clear();
     for (QAction* a : window.languageMenu()->actions()) entries << a->text();
     EXPECT_EQ(entries, (QStringList{"Deutsch ( Deutsch )", "English ( Englisch )"}));
