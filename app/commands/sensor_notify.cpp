@@ -306,6 +306,10 @@ void CSensorNotify::OnConnectReply(int status) {
         return;
     }
     s.m_bConnected = 1;
+    // Whichever road the connect came by, the window now agrees with it: no
+    // connection panel saying "Not connected", also when the sensor's state
+    // keeps the window without a view.
+    dlg_.LeaveAddressPanel();
     s.m_bValidationFailed = 0;
     // The disconnect's reset left it set: the new session's pages check their fields again.
     s.m_bLeaving = 0;

@@ -149,6 +149,9 @@ public:
     void CloseSessionDialogs();
     // The connection panel shown, its first octet focused.
     void ShowAddressPanel();
+    // The shown connection panel left once a sensor is connected: the window
+    // without a view until a mode is chosen, as after the panel's Close.
+    void LeaveAddressPanel();
     // The shown connection panel's first octet, else null.
     QWidget* ConnectionPanelOctet() const;
     void ClearResultRegions();

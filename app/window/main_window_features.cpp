@@ -97,6 +97,17 @@ void CVarnisDatamatrixDlg::ShowAddressPanel() {
     }
 }
 
+void CVarnisDatamatrixDlg::LeaveAddressPanel() {
+    if (!dialogControl().requests().connectionPanel) return;
+    if (auto& panel = m_panels.connectionPanel) panel->widget()->hide();
+    m_state.m_nWizardStep = 0;
+    m_state.m_nPageTitle = 0;
+    m_state.m_bImageVisible = 1;
+    if (m_panels.imageView) m_panels.imageView->ShowDefaultImage();
+    // The status bar shows the sensor, not the panel's "Not connected".
+    dialogControl().SetConnectionPanelShown(false);
+}
+
 QWidget* CVarnisDatamatrixDlg::ConnectionPanelOctet() const {
     const auto& panel = m_panels.connectionPanel;
     return panel && panel->widget()->isVisible() ? panel->firstOctet() : nullptr;

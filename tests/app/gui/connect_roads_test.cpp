@@ -161,6 +161,79 @@ TEST_F(ConnectRoadsTest, AConnectFromThePanelIntoTheMonitorShowsTheSensorInTheSt
     ExpectTableState();
 }
 
+// A sensor in a state the program cannot work with, the connection kept by
+// Cancel: whichever road the connect came by, the window agrees with the
+// connection (the toolbar's connect of a typed address always did): the
+// panel is gone, the status bar says "Connected" and names the sensor, not
+// "Not connected" and "Choose or enter a sensor", and Disconnect ends it.
+TEST_F(ConnectRoadsTest, KeepingAConnectionWithoutAViewLeavesTheConnectionPanelOnEveryRoad) {
+    // A saved connection the start preselects, with no address connected yet.
+    SavedConnection bench{"Bench", "Hall", "00:0A:3C:12:34:56", Address(), "", "OFF", Port(), ""};
+    ASSERT_EQ(panel().SaveConnection(bench), 0);
+    ASSERT_NO_FATAL_FAILURE(StartWindow());
+    struct Road {
+        const char* name;
+        std::function<void()> connect;
+    } const roads[] = {
+        // It connects the selected saved connection and shows the panel to choose another.
+        {"the toolbar's Connect of the preselected saved connection",
+         [&] {
+             ASSERT_FALSE(panel().isVisible());
+             ClickAt(*ToolButton(kConnect));
+         }},
+        {"the panel's Connect",
+         [&] {
+             TypeAddress(Address(), Port());
+             ClickAt(*PanelButton(1015));
+         }},
+        {"the toolbar's Connect over the shown panel",
+         [&] {
+             TypeAddress(Address(), Port());
+             ClickAt(*ToolButton(kConnect));
+         }},
+        {"the toolbar's Connect of the last address, the panel hidden",
+         [&] {
+             ASSERT_FALSE(panel().isVisible());
+             ClickAt(*ToolButton(kConnect));
+         }},
+    };
+    sensor.model.setState(1);
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        // Back to the front after the disconnect notice, as a click on it brings it.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        prompt.clear();
+        prompt.queueAnswer(QMessageBox::Ok);      // -14220
+        prompt.queueAnswer(QMessageBox::Cancel);  // 6002: stay connected
+        const int connects = Count(CMD_CONNECT);
+        ASSERT_NO_FATAL_FAILURE(road.connect());
+        ASSERT_TRUE(WaitHandled(CMD_CONNECT, connects + 1));
+        ASSERT_TRUE(Idle());
+        EXPECT_EQ(Texts(), (QStringList{window->text(51316), window->text(6002)}));
+        ASSERT_TRUE(state().m_bConnected);
+
+        EXPECT_FALSE(panel().isVisible());
+        EXPECT_EQ(StatusPart(1), window->text(1004));
+        EXPECT_TRUE(StatusPart(3).contains("K7M-2D Reader")) << StatusPart(3).toStdString();
+        EXPECT_TRUE(StatusPart(6).isEmpty()) << StatusPart(6).toStdString();
+        EXPECT_TRUE(window->action(kDisconnect)->isEnabled());
+        EXPECT_FALSE(window->action(kConnect)->isEnabled());
+        EXPECT_FALSE(window->action(MenuIds::kIpAddress)->isEnabled());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "no wait cursor";
+        ExpectTableState();
+        QApplication::processEvents();  // the status bar's layout
+        QLabel* sensorPane = window->statusPane(3);
+        EXPECT_GE(sensorPane->width(), sensorPane->fontMetrics().horizontalAdvance(sensorPane->text()));
+        SaveScreenshot(*window, "kept_connection_without_view");
+
+        // The operator's next step: Disconnect, its question answered OK.
+        ASSERT_NO_FATAL_FAILURE(DisconnectByToolbar());
+        EXPECT_EQ(StatusPart(1), window->text(1005));
+        ExpectConnectFree();
+    }
+}
+
 // The saved connection a connect used is the one the next start preselects.
 TEST_F(ConnectRoadsTest, TheSavedConnectionUsedLastIsPreselectedAtTheNextStart) {
     SavedConnection bench{"Bench", "Hall", "00:0A:3C:12:34:56", Address(), "", "OFF", Port(), ""};
