@@ -307,6 +307,8 @@ void CBookmark::OnConnect() {
             fields.bookmarkName = selected->name.toStdU16String();
     } else {
         fields.scanAddress = scanEntry_[2].toStdU16String();
+        // A sensor saved with a port of its own is reached there, not on 8080.
+        fields.bookmarkPort = SavedPortOfScanned(scanEntry_);
     }
     const SensorAddressChoice choice = GetSensorAddress(fields);
     const bool allOctets = std::none_of(fields.octets.begin(), fields.octets.end(),

@@ -55,6 +55,11 @@ public:
     // looked up by its MAC in its stored network. Empty (after a message) when none.
     QString SelectedConnectionAddress();
     int SelectedConnectionPort() const;  // 0: none stored
+    // The port saved for a sensor the scan found (columns as its grid shows
+    // them): the selected saved connection's when it is that sensor, else
+    // the first listed one that is (the same address or MAC address); 0 when
+    // none is or none is stored.
+    int SavedPortOfScanned(const GridRowRecord& entry) const;
     // Selects the name row of the named connection; false when it is not listed.
     bool SelectConnection(const QString& name);
 

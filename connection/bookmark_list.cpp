@@ -23,6 +23,21 @@ bool Given(const QString& t) {
     return !t.isEmpty() && t != QStringLiteral("-");
 }
 
+// Whether a saved connection is the sensor of a scan's row: its address, or
+// its MAC address in any case (a DHCP sensor's address moves).
+bool IsScannedSensor(const SavedConnection& c, const GridRowRecord& entry) {
+    const QString& address = entry[2];
+    const QString& mac = entry[3];
+    if (Given(c.ipAddress) && Given(address) && address != QStringLiteral("DHCP") &&
+        NormaliseAddress(c.ipAddress) == NormaliseAddress(address))
+        return true;
+    return Given(c.macAddress) && Given(mac) && c.macAddress.compare(mac, Qt::CaseInsensitive) == 0;
+}
+
+int PortOf(const SavedConnection& c) {
+    return Given(c.xmlPort) ? c.xmlPort.toInt() : 0;
+}
+
 }  // namespace
 
 void CBookmark::AddConnectionRows(const SavedConnection& c) {
@@ -198,6 +213,13 @@ QString CBookmark::SelectedConnectionAddress() {
 
 int CBookmark::SelectedConnectionPort() const {
     const SavedConnection* c = SelectedConnection();
-    if (!c || !Given(c->xmlPort)) return 0;
-    return c->xmlPort.toInt();
+    return c ? PortOf(*c) : 0;
+}
+
+int CBookmark::SavedPortOfScanned(const GridRowRecord& entry) const {
+    if (const SavedConnection* selected = SelectedConnection(); selected && IsScannedSensor(*selected, entry))
+        return PortOf(*selected);
+    for (const SavedConnection& c : listed_)
+        if (IsScannedSensor(c, entry)) return PortOf(c);
+    return 0;
 }

@@ -15,7 +15,7 @@ struct ConnectionPanelFields {
     bool connectFromScan = false;          // the connection was started from the scan dialog
     std::u16string bookmarkAddress;        // the selected saved connection's address, if any
     std::u16string bookmarkName;           // the name of the selected grid row, if any
-    int bookmarkPort = 0;                  // that saved connection's "XMLPort"
+    int bookmarkPort = 0;                  // its "XMLPort"; from the scan: the one saved for that sensor
     std::u16string scanAddress;            // the record the scan dialog handed over, if any
 };
 
@@ -29,8 +29,8 @@ inline constexpr int kDefaultSensorPort = 8080;
 inline constexpr int kDefaultLiveImagePort = 50002;
 
 SensorAddressChoice GetSensorAddress(const ConnectionPanelFields& fields);
-// The typed port, or the saved connection's when no octet is typed; 0 or
-// not a number gives 8080.
+// The typed port, or the saved connection's when no octet is typed (a
+// connect from the scan empties them); 0 or not a number gives 8080.
 int GetSensorPort(const ConnectionPanelFields& fields);
 // The live image's port: the one the sensor's global settings name, else
 // 50002 (a list without it, or a port out of range).

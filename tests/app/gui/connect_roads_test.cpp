@@ -72,6 +72,27 @@ struct ConnectRoadsTest : vt::test::WindowRoadsFixture {
         QSettings s(lib.settingsFile(), QSettings::IniFormat);
         return s.value("Common/LastConnection").toString();
     }
+    QPushButton* ScanButton(int id) {
+        return panel().scanDialog()->findChild<QPushButton*>(QStringLiteral("id%1").arg(id));
+    }
+    // "Find sensors..." of the shown panel: the subnet as the one zone, then
+    // Start search until the sweep has ended with `found` sensors listed.
+    void FindSensors(const vt::test::SimulatedSubnet& net, int found) {
+        ClickAt(*PanelButton(1014));
+        CConnectNetscan& scan = *panel().scanDialog();
+        ASSERT_TRUE(scan.isVisible());
+        const QStringList network = QString::fromStdString(net.networkText()).split('.');
+        const QStringList mask = QString::fromStdString(net.maskText()).split('.');
+        for (int i = 0; i < 4; ++i) {
+            scan.octet(i)->setText(network[i]);
+            scan.octet(4 + i)->setText(mask[i]);
+        }
+        ClickAt(*ScanButton(1070));
+        ASSERT_EQ(scan.zoneList()->count(), 1);
+        ClickAt(*ScanButton(1072));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !scan.sweepRunning() && !state().m_bBusy; }, 30000));
+        ASSERT_EQ(scan.foundCount(), found);
+    }
     // The connect commands as a failed or ended connect leaves them: free, and
     // no "Connecting ..." in the status bar.
     void ExpectConnectFree() {
@@ -274,24 +295,10 @@ TEST_F(ConnectRoadsTest, AfterAConnectFromTheScanTheNextConnectGoesWhereTheOpera
     ASSERT_EQ(panel().SaveConnection(bench), 0);
 
     window->action(MenuIds::kIpAddress)->trigger();
-    ClickAt(*PanelButton(1014));
-    CConnectNetscan& scan = *panel().scanDialog();
-    ASSERT_TRUE(scan.isVisible());
-    const QStringList network = QString::fromStdString(net.networkText()).split('.');
-    const QStringList mask = QString::fromStdString(net.maskText()).split('.');
-    for (int i = 0; i < 4; ++i) {
-        scan.octet(i)->setText(network[i]);
-        scan.octet(4 + i)->setText(mask[i]);
-    }
-    auto scanButton = [&](int id) { return scan.findChild<QPushButton*>(QStringLiteral("id%1").arg(id)); };
-    ClickAt(*scanButton(1070));
-    ASSERT_EQ(scan.zoneList()->count(), 1);
-    ClickAt(*scanButton(1072));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !scan.sweepRunning() && !state().m_bBusy; }, 30000));
-    ASSERT_EQ(scan.foundCount(), 1);
-    ClickAt(*scanButton(1016));  // Save: "Scanned" on 8080
-    ClickAt(*scanButton(1015));  // Connect
-    EXPECT_FALSE(scan.isVisible());
+    ASSERT_NO_FATAL_FAILURE(FindSensors(net, 1));
+    ClickAt(*ScanButton(1016));  // Save: "Scanned" on 8080
+    ClickAt(*ScanButton(1015));  // Connect
+    EXPECT_FALSE(panel().scanDialog()->isVisible());
     ASSERT_NO_FATAL_FAILURE(ConnectedToOverview(1));
     EXPECT_EQ(Connected().toStdString(), net.hostText(3));
     EXPECT_EQ(scanned.server.countCalls("xmlConnect"), 1u);
@@ -316,6 +323,61 @@ TEST_F(ConnectRoadsTest, AfterAConnectFromTheScanTheNextConnectGoesWhereTheOpera
     EXPECT_EQ(scanned.server.countCalls("xmlConnect"), 2u);
     EXPECT_EQ(StoredLastConnection(), "Scanned");
     ASSERT_NO_FATAL_FAILURE(DisconnectByToolbar());
+}
+
+// A sensor saved with a port of its own (not 8080) and found by the scan is
+// reached on that port by the scan's Connect, whichever saved connection the
+// panel shows selected: the one saved for it is known by its address or by
+// its MAC address (any case; a DHCP sensor's address moves).
+TEST_F(ConnectRoadsTest, TheScansConnectReachesASensorOnThePortSavedForIt) {
+    vt::test::QueryEveryHost everyHost;
+    vt::test::SimulatedSubnet net;
+    const std::string mac = "00:0A:3C:00:00:44";
+    net.add(4, vt::test::SimulatedSubnet::sensor("Line 4", mac));
+    vt::test::SimulatedSensor scanned(net.hostText(4));  // on a port of its own
+    ASSERT_TRUE(scanned.Start()) << scanned.error();
+    ASSERT_NE(scanned.server.port(), 8080);
+    const QString host = QString::fromStdString(net.hostText(4));
+    const QString port = QString::number(scanned.server.port());
+    SavedConnection bench{"Bench", "Hall", "00:0A:3C:12:34:56", Address(), "", "OFF", Port(), ""};
+    ASSERT_EQ(panel().SaveConnection(bench), 0);
+
+    struct Case {
+        const char* name;
+        SavedConnection line4;
+        QString selected;
+    } const cases[] = {
+        {"saved with its address, another one selected",
+         {"Line 4", "Hall", "00:0A:3C:00:00:99", host, "", "OFF", port, ""},
+         "Bench"},
+        {"saved with its MAC under an old address, itself selected",
+         {"Line 4", "Hall", QString::fromStdString(mac).toLower(), QString::fromStdString(net.hostText(9)),
+          "", "OFF", port, ""},
+         "Line 4"},
+    };
+    int connects = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(panel().SaveConnection(c.line4), 0);  // a replace, answered Yes
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        window->action(MenuIds::kIpAddress)->trigger();
+        ASSERT_NO_FATAL_FAILURE(ClickConnection(panel(), c.selected));
+        ASSERT_NO_FATAL_FAILURE(FindSensors(net, 1));
+        prompt.clear();
+        ClickAt(*ScanButton(1015));  // Connect
+        EXPECT_FALSE(panel().scanDialog()->isVisible());
+        ASSERT_NO_FATAL_FAILURE(ConnectedToOverview(++connects));
+        EXPECT_TRUE(prompt.messages().isEmpty()) << Texts().join('|').toStdString();
+        EXPECT_EQ(scanned.server.countCalls("xmlConnect"), std::size_t(connects));
+        EXPECT_EQ(Connected(), host);
+        EXPECT_EQ(state().m_nConnectPort, scanned.server.port());
+        EXPECT_EQ(StatusPart(1), window->text(1004));
+        EXPECT_EQ(StatusPart(2), " " + host) << "a scanned address is no saved connection";
+        ExpectTableState();
+        ASSERT_NO_FATAL_FAILURE(DisconnectByToolbar());
+    }
+    EXPECT_EQ(sensor.server.countCalls("xmlConnect"), 0u) << "never the selected one's sensor";
 }
 
 // Every way a connect fails ends the library's session (the sensor is told
