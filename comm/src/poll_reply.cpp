@@ -7,26 +7,16 @@ namespace dravik {
 
 using XmlRpc::XmlRpcValue;
 
-XmlRpcValue PollPreset() {
-    XmlRpcValue reply;
-    reply[0] = COMM_FAILED;
-    reply[1] = 0;
-    return reply;
-}
-
-PollStep ClassifyPollReply(bool sent, const XmlRpcValue& reply) {
+PollStep ClassifyPollReply(bool answered, const XmlRpcValue& reply) {
     using Action = PollStep::Action;
-    if (!sent) return {Action::SendFailed, 0};
-    if (reply.getType() != XmlRpcValue::TypeArray) {
-        // Nothing at all: the answer never came (a fault is a reply, though a bad one).
-        return {reply.valid() ? Action::BackOff : Action::End, 0};
-    }
-    if (reply.size() == 0) return {Action::End, 0};
+    if (!answered || reply.getType() != XmlRpcValue::TypeArray || reply.size() == 0)
+        return {Action::Unusable, 0};
     const XmlRpcValue& status = reply.asArray()[0];
-    if (status.getType() != XmlRpcValue::TypeInt) return {Action::BackOff, 0};
+    if (status.getType() != XmlRpcValue::TypeInt) return {Action::Unusable, 0};
     if (isNoLockedResult(status.asInt())) return {Action::NoResult, 0};
     if (status.asInt() != COMM_OK) return {Action::BackOff, 0};
-    if (reply.size() < 2 || reply.asArray()[1].getType() != XmlRpcValue::TypeInt) return {Action::BackOff, 0};
+    if (reply.size() < 2 || reply.asArray()[1].getType() != XmlRpcValue::TypeInt)
+        return {Action::Unusable, 0};
     switch (reply.asArray()[1].asInt()) {
         case 0:
             return {Action::PollAgain, 0};

@@ -11,15 +11,6 @@ namespace dravik {
 
 namespace {
 
-// A well-formed reply, or the preset the call left untouched: the request never went out.
-bool wasSent(bool ok, const XmlRpc::XmlRpcValue& reply) {
-    if (ok) return true;
-    using XmlRpc::XmlRpcValue;
-    if (reply.getType() != XmlRpcValue::TypeArray || reply.size() != 2) return true;
-    const XmlRpcValue& status = reply.asArray()[0];
-    return !(status.getType() == XmlRpcValue::TypeInt && status.asInt() == COMM_FAILED);
-}
-
 // While another thread waits for the connection, give it the turn.
 constexpr auto kYieldPause = std::chrono::milliseconds(1);
 
@@ -96,18 +87,18 @@ bool CResultPollingThread::WaitUnlessStopped(std::chrono::milliseconds duration)
 void CResultPollingThread::Run() {
     vt::setCurrentThreadIdlePriority();
     auto backOff = timing_.firstBackOff;
-    int sendFailures = 0;
+    int failures = 0;
     while (run_) {
         while (othersWaiting_ && othersWaiting_() && run_) WaitUnlessStopped(kYieldPause);
         if (!run_) break;
 
-        XmlRpc::XmlRpcValue reply = PollPreset();
-        const bool ok = poll_(reply);
+        XmlRpc::XmlRpcValue reply;
+        const bool answered = poll_(reply);
         if (!run_) break;  // a stop may have cut the call short
 
-        const PollStep step = ClassifyPollReply(wasSent(ok, reply), reply);
-        if (step.action != PollStep::Action::SendFailed) sendFailures = 0;
-        if (step.action != PollStep::Action::BackOff && step.action != PollStep::Action::SendFailed)
+        const PollStep step = ClassifyPollReply(answered, reply);
+        if (step.action != PollStep::Action::Unusable) failures = 0;
+        if (step.action != PollStep::Action::BackOff && step.action != PollStep::Action::Unusable)
             backOff = timing_.firstBackOff;
         switch (step.action) {
             case PollStep::Action::PollAgain:
@@ -124,12 +115,12 @@ void CResultPollingThread::Run() {
                 // Returns false only when stopped; the loop test then ends the thread.
                 gate_.pause();
                 break;
-            case PollStep::Action::End:
-                exitCode_ = COMM_NO_REPLY;
-                run_ = false;
-                break;
-            case PollStep::Action::SendFailed:
-                if (++sendFailures >= timing_.sendFailureLimit) {
+            case PollStep::Action::Unusable:
+                // Never an end without a word: a sensor that answers the
+                // heartbeat but not the polls would leave the program waiting
+                // for readings that never come. A sensor gone silent is
+                // usually reported by the heartbeat first.
+                if (++failures >= timing_.failureLimit) {
                     vt_post_message(window_, WM_SENSORNOTIFY, SN_CONNECTION_LOST, 0);
                     exitCode_ = COMM_NO_REPLY;
                     run_ = false;

@@ -18,8 +18,8 @@ namespace dravik {
 
 class CResultPollingThread {
 public:
-    // One "xmlPollResults" exchange into reply (which holds the preset);
-    // true when a well-formed reply came back.
+    // One "xmlPollResults" exchange into reply; true when a well-formed
+    // reply came back.
     using PollCall = std::function<bool(XmlRpc::XmlRpcValue& reply)>;
     // on: ends a PollCall in progress on the given thread and refuses its
     // later ones (a stop must not wait for a held poll); off: lifts that
@@ -31,8 +31,9 @@ public:
     struct Timing {
         std::chrono::milliseconds firstBackOff{100};
         std::chrono::milliseconds longestBackOff{2000};
-        // Polls in a row that could not be sent before the connection counts as lost.
-        int sendFailureLimit = 5;
+        // Polls in a row without a usable answer (not sent, unanswered,
+        // unreadable) after which the connection counts as lost.
+        int failureLimit = 5;
         // After a "no result" answer: short, so that results still come at
         // once, but a sensor that answers at once does not spin the thread.
         std::chrono::milliseconds noResultPause{20};
@@ -59,7 +60,8 @@ public:
 
     // True once the thread has left its loop (stopped, or ended by itself).
     bool ended() const { return ended_.load(); }
-    // 0 after a stop; 11 when a poll went unanswered.
+    // 0 after a stop; 11 when the thread ended itself after reporting the
+    // connection lost.
     int exitCode() const { return exitCode_.load(); }
 
 private:

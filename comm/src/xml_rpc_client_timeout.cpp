@@ -187,10 +187,9 @@ void XmlRpcClientTimeout::HeartbeatThread() {
             case -2:
                 ++failures;
                 break;
-            case -1:
-                stop_ = true;
-                break;  // a reply we do not understand: end quietly
             default:
+                // Any answer, one we cannot use included, shows the sensor is
+                // there. Ending here would leave a later loss unreported.
                 failures = 0;
         }
         if (failures >= failureLimit_) {

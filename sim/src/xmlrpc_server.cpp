@@ -35,6 +35,21 @@ int msUntil(Clock::time_point deadline) {
     return left <= 0 ? 0 : static_cast<int>(std::min<long long>(left, 1 << 30));
 }
 
+// Bytes that no client can read as a reply: a sensor's broken answer. The
+// same bytes every time, and never a '<', so they cannot pass for XML.
+std::string spoiledBytes(std::size_t size) {
+    std::string bytes(std::max<std::size_t>(size, 16), '\0');
+    std::uint32_t x = 2463534242u;
+    for (char& c : bytes) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        c = static_cast<char>(x & 0xFF);
+        if (c == '<') c = '>';
+    }
+    return bytes;
+}
+
 bool outOfDescriptors(int error) {
     return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
 }
@@ -132,6 +147,10 @@ void XmlRpcServer::setMethod(const std::string& name, MethodHandler handler) {
 void XmlRpcServer::setFaults(const std::string& method, const MethodFaults& faults) {
     std::lock_guard lock(mutex_);
     faults_[method] = faults;
+}
+
+void XmlRpcServer::useFaultsLocked(std::map<std::string, MethodFaults>::iterator it) {
+    if (it->second.times > 0 && --it->second.times == 0) faults_.erase(it);
 }
 
 void XmlRpcServer::clearFaults(const std::string& method) {
@@ -344,6 +363,7 @@ bool XmlRpcServer::cutOff(RequestReader& reader) {
         std::lock_guard lock(mutex_);
         auto it = faults_.find(call.method);
         if (it == faults_.end() || !it->second.closeMidRequest) return false;
+        useFaultsLocked(it);
     }
     const std::string_view half =
         std::string_view(reader.buffer()).substr(0, reader.bodyOffset() + reader.contentLength() / 2);
@@ -376,7 +396,10 @@ bool XmlRpcServer::answer(int fd, std::string raw, std::size_t bodyOffset) {
     MethodFaults faults;
     {
         std::lock_guard lock(mutex_);
-        if (auto it = faults_.find(call.method); it != faults_.end()) faults = it->second;
+        if (auto it = faults_.find(call.method); it != faults_.end()) {
+            faults = it->second;
+            useFaultsLocked(it);
+        }
     }
     const std::string method = call.method;
     log(std::move(call));
@@ -404,6 +427,7 @@ bool XmlRpcServer::answer(int fd, std::string raw, std::size_t bodyOffset) {
     } catch (const NoReply&) {
         return false;
     }
+    if (faults.spoiledBody) body = spoiledBytes(body.size());
     std::string reply = "HTTP/1.1 200 OK\r\nServer: varnis-sim\r\nContent-Type: text/xml\r\n";
     switch (faults.lengthField) {
         case LengthField::Normal:
@@ -416,6 +440,9 @@ bool XmlRpcServer::answer(int fd, std::string raw, std::size_t bodyOffset) {
             break;
         case LengthField::Wrong:
             reply += "Content-length: " + std::to_string(body.size() + 100) + "\r\n";
+            break;
+        case LengthField::Oversized:
+            reply += "Content-length: 4294967296\r\n";
             break;
     }
     reply += "\r\n";
@@ -434,7 +461,7 @@ bool XmlRpcServer::answer(int fd, std::string raw, std::size_t bodyOffset) {
     } else if (!sendAll(fd, reply.data(), reply.size())) {
         return false;
     }
-    if (faults.lengthField == LengthField::Wrong || faults.lengthField == LengthField::Missing) {
+    if (faults.lengthField != LengthField::Normal && faults.lengthField != LengthField::LowerCase) {
         // The client waits for bytes that never come, or for a length that
         // never came; keep the connection until it gives up.
         waitUntilClosed(fd);

@@ -79,17 +79,25 @@ TEST_F(DravikFixture, ASensorSilentWhileACallWaitsIsReportedLostBesideIt) {
     EXPECT_EQ(lostCount(window.messages()), 1u);
 }
 
-TEST_F(DravikFixture, AHeartbeatReplyThatIsNotAnArrayEndsItQuietly) {
+// A probe answered with something else than an array (a number, a fault)
+// was answered: the sensor is there and the heartbeat goes on, so a sensor
+// that falls silent later is still reported lost (the heartbeat used to end
+// quietly on such an answer, and the loss went unreported for good).
+TEST_F(DravikFixture, AProbeAnsweredWithAnythingKeepsTheHeartbeatForALaterSilence) {
+    quickHeartbeat();
     server.setMethod("xmlHeartbeat", [](const XmlRpcValue&) { return XmlRpcValue(5); });
     vt::test::RecordingTarget window;
     ASSERT_EQ(connect("k", window.window()), COMM_OK);
-    ASSERT_TRUE(server.waitForCalls("xmlHeartbeat", 1, 20s));
-    auto connection = dravik::leaseConnection();
-    for (int i = 0; i < 100 && connection->heartbeatRunning(); ++i) std::this_thread::sleep_for(50ms);
-    EXPECT_FALSE(connection->heartbeatRunning());
-    std::this_thread::sleep_for(3s);
-    EXPECT_EQ(server.countCalls("xmlHeartbeat"), 1u);
+    ASSERT_TRUE(server.waitForCalls("xmlHeartbeat", 3, 20s));
+    server.setFaults("xmlHeartbeat", vt::sim::MethodFaults{.fault = true});
+    const std::size_t probes = server.countCalls("xmlHeartbeat");
+    ASSERT_TRUE(server.waitForCalls("xmlHeartbeat", probes + 3, 20s));
     EXPECT_EQ(window.count(), 0u);
+    EXPECT_TRUE(dravik::leaseConnection()->heartbeatRunning());
+
+    server.setSilent(true);
+    EXPECT_TRUE(window.waitFor([](const auto& m) { return lostCount(m) >= 1; }, 10s));
+    EXPECT_EQ(lostCount(window.messages()), 1u);
 }
 
 TEST_F(DravikFixture, WithoutAWindowThereIsNoHeartbeat) {

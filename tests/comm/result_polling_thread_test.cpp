@@ -42,6 +42,19 @@ TEST_P(PollReplyTable, GivesItsEventOrBackOff) {
 }
 
 using A = PollStep::Action;
+
+XmlRpcValue faultReply() {
+    XmlRpcValue fault;
+    fault["faultCode"] = 4;
+    fault["faultString"] = "busy";
+    return fault;
+}
+
+// A call that failed leaves what it was given: it must not pass for a refusal.
+XmlRpcValue untouched() {
+    return arrayOf({-1, 0});
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Replies, PollReplyTable,
     ::testing::Values(ReplyCase{"kind1", true, arrayOf({0, 1}), A::Notify, SN_POLL_RESULT_1},
@@ -53,16 +66,20 @@ INSTANTIATE_TEST_SUITE_P(
                       ReplyCase{"noResultStatus", true, arrayOf({-7050, 1}), A::NoResult, 0},
                       ReplyCase{"noResultFirst", true, arrayOf({-7099, 0}), A::NoResult, 0},
                       ReplyCase{"noResultLast", true, arrayOf({-7001, 0}), A::NoResult, 0},
+                      ReplyCase{"noResultAlone", true, arrayOf({-7050}), A::NoResult, 0},
                       ReplyCase{"justAboveNoResult", true, arrayOf({-7000, 1}), A::BackOff, 0},
                       ReplyCase{"justBelowNoResult", true, arrayOf({-7100, 1}), A::BackOff, 0},
                       ReplyCase{"sensorError", true, arrayOf({-120, 2}), A::BackOff, 0},
-                      ReplyCase{"statusOnly", true, arrayOf({0}), A::BackOff, 0},
-                      ReplyCase{"kindIsText", true, arrayOf({0, "2"}), A::BackOff, 0},
-                      ReplyCase{"statusIsText", true, arrayOf({"0", 2}), A::BackOff, 0},
-                      ReplyCase{"notAnArray", true, XmlRpcValue(2), A::BackOff, 0},
-                      ReplyCase{"emptyArray", true, arrayOf({}), A::End, 0},
-                      ReplyCase{"noReply", true, XmlRpcValue(), A::End, 0},
-                      ReplyCase{"notSent", false, dravik::PollPreset(), A::SendFailed, 0}),
+                      ReplyCase{"sensorErrorAlone", true, arrayOf({-120}), A::BackOff, 0},
+                      ReplyCase{"statusOnly", true, arrayOf({0}), A::Unusable, 0},
+                      ReplyCase{"kindIsText", true, arrayOf({0, "2"}), A::Unusable, 0},
+                      ReplyCase{"statusIsText", true, arrayOf({"0", 2}), A::Unusable, 0},
+                      ReplyCase{"notAnArray", true, XmlRpcValue(2), A::Unusable, 0},
+                      ReplyCase{"fault", true, faultReply(), A::Unusable, 0},
+                      ReplyCase{"emptyArray", true, arrayOf({}), A::Unusable, 0},
+                      ReplyCase{"noReply", false, XmlRpcValue(), A::Unusable, 0},
+                      ReplyCase{"notSent", false, untouched(), A::Unusable, 0},
+                      ReplyCase{"unreadable", false, XmlRpcValue(), A::Unusable, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A sensor whose poll replies come from a queue; an empty queue holds the
@@ -122,7 +139,7 @@ CResultPollingThread::Timing quickTiming() {
     CResultPollingThread::Timing timing;
     timing.firstBackOff = 1ms;
     timing.longestBackOff = 4ms;
-    timing.sendFailureLimit = 3;
+    timing.failureLimit = 3;
     return timing;
 }
 
@@ -231,32 +248,42 @@ TEST(PollingThreadTiming, NoResultAnswersPollAgainSoonButRefusalsBackOff) {
     EXPECT_TRUE(thread.ended());
 }
 
-TEST_F(PollingThreadTest, AnUnansweredPollEndsTheThreadQuietlyWithNoReply) {
+// A poll that brought nothing usable back (no answer, bytes that are no
+// reply, a fault) is asked again after a pause: the sensor may answer the
+// next one, and the readings go on.
+TEST_F(PollingThreadTest, APollWithoutAUsableAnswerIsAskedAgainAndTheReadingsGoOn) {
     ASSERT_TRUE(thread.Start());
     sensor.push(XmlRpcValue(), false);
-    for (int i = 0; i < 2000 && !thread.ended(); ++i) std::this_thread::sleep_for(10ms);
-    ASSERT_TRUE(thread.ended());
-    EXPECT_EQ(thread.exitCode(), COMM_NO_REPLY);
-    EXPECT_EQ(window.count(), 0u);
-    EXPECT_EQ(sensor.polls(), 1);
+    sensor.push(faultReply());
+    sensor.push(arrayOf({0, 2}));
+    ASSERT_TRUE(window.waitForCount(1, 20s));
+    EXPECT_EQ(events(SN_POLL_RESULT_2), 1u);
+    EXPECT_EQ(sensor.polls(), 3);
+    EXPECT_FALSE(thread.ended());
 }
 
-TEST_F(PollingThreadTest, PollsThatCannotBeSentBackOffAndThenReportALostConnection) {
+// Every poll without a usable answer, whatever the kind: the connection is
+// reported lost once and the thread ends, so the program never waits in
+// silence for readings.
+TEST_F(PollingThreadTest, PollsWithoutAUsableAnswerInARowReportALostConnection) {
     ASSERT_TRUE(thread.Start());
-    for (int i = 0; i < 3; ++i) sensor.push(dravik::PollPreset(), false);
+    sensor.push(untouched(), false);       // not sent
+    sensor.push(XmlRpcValue(), false);     // no answer, or none that could be read
+    sensor.push(arrayOf({0, "2"}), true);  // no [status, kind]
     ASSERT_TRUE(window.waitForCount(1, 20s));
     EXPECT_EQ(events(SN_CONNECTION_LOST), 1u);
     for (int i = 0; i < 2000 && !thread.ended(); ++i) std::this_thread::sleep_for(10ms);
     EXPECT_TRUE(thread.ended());
+    EXPECT_EQ(thread.exitCode(), COMM_NO_REPLY);
     EXPECT_EQ(sensor.polls(), 3);
 }
 
-TEST_F(PollingThreadTest, ASuccessfulPollClearsTheFailureCount) {
+TEST_F(PollingThreadTest, AUsableAnswerClearsTheFailureCount) {
     ASSERT_TRUE(thread.Start());
     for (int round = 0; round < 3; ++round) {
-        sensor.push(dravik::PollPreset(), false);
-        sensor.push(dravik::PollPreset(), false);
-        sensor.push(arrayOf({0, 0}));
+        sensor.push(XmlRpcValue(), false);
+        sensor.push(untouched(), false);
+        sensor.push(arrayOf({-120, 0}));  // the sensor's own refusal is an answer
     }
     sensor.push(arrayOf({0, 2}));
     ASSERT_TRUE(window.waitForCount(1, 20s));

@@ -13,6 +13,7 @@ enum class LengthField {
     LowerCase,  // "content-length: <n>"
     Missing,    // no length field at all
     Wrong,      // a length larger than the body
+    Oversized,  // a length beyond what any client takes (4 GiB), the body as usual
 };
 
 struct MethodFaults {
@@ -31,6 +32,8 @@ struct MethodFaults {
     int faultCode = 1;
     std::string faultString = "simulated fault";
     LengthField lengthField = LengthField::Normal;
+    bool spoiledBody = false;  // a body of bytes that are no XML-RPC reply (its length stated rightly)
+    int times = 0;             // > 0: only the next this many calls get these faults; 0: every call
 };
 
 }  // namespace vt::sim

@@ -144,6 +144,8 @@ private:
     void waitUntilClosed(int fd) const;
     std::string replyBody(const std::string& method, const XmlRpc::XmlRpcValue& params,
                           const MethodFaults& faults);
+    // One call took the method's faults: counts it against their `times`. Under mutex_.
+    void useFaultsLocked(std::map<std::string, MethodFaults>::iterator it);
     void reapFinished();
 
     std::string address_;

@@ -4,15 +4,13 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QMenu>
-#include <QMenuBar>
 #include <QTemporaryDir>
 
 #include "core/error_codes.h"
 #include "dravik/comm_status.h"
 #include "dravik/sensor_commands.h"
-#include "library_state.h"
 #include "program/lock_update_features.h"
+#include "quick_heartbeat.h"
 
 #include "window/menu_table.h"
 
@@ -21,48 +19,7 @@ namespace {
 using namespace DialogIds;
 using namespace std::chrono_literals;
 
-struct SilentSensorTest : vt::test::WindowRoadsFixture {
-    // The sensor reads nothing back on `method`: it takes the call and never answers.
-    void Silence(const char* method) {
-        vt::sim::MethodFaults silent;
-        silent.silence = true;
-        sensor.server.setFaults(method, silent);
-    }
-    bool WaitForCall(const char* method, std::size_t calls = 1) {
-        return QTest::qWaitFor([&] { return sensor.server.countCalls(method) >= calls; }, 20000);
-    }
-    // A click on the menu bar's first title: the menu that opens (null: none).
-    QMenu* OpenFileMenu() {
-        QMenuBar* bar = window->menuBar();
-        QAction* file = bar->actions().value(0);
-        if (!file) return nullptr;
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file).center());
-        auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        return open && open == file->menu() ? open : nullptr;
-    }
-    bool FileMenuOpens() {
-        QMenu* open = OpenFileMenu();
-        if (open) QTest::keyClick(open, Qt::Key_Escape);
-        return open != nullptr;
-    }
-    // File, then the entry of `command`, clicked where they are.
-    void ChooseFromFileMenu(int command) {
-        QMenu* open = OpenFileMenu();
-        ASSERT_NE(open, nullptr);
-        QAction* entry = window->action(command);
-        ASSERT_TRUE(open->actions().contains(entry));
-        QTest::mouseClick(open, Qt::LeftButton, {}, open->actionGeometry(entry).center());
-    }
-    // Connected as the operator connects, to the configuration overview.
-    void ConnectToOverview() {
-        ConnectByTyping();
-        const int lists = Count(CMD_GET_CONFIG_LIST);
-        ASSERT_TRUE(WaitHandled(CMD_GET_CONFIG_LIST, lists + 1))
-            << prompt.messages().value(0).text.toStdString();
-        ASSERT_TRUE(Idle());
-        EXPECT_TRUE(state().m_bConnected);
-    }
-};
+using SilentSensorTest = vt::test::WindowRoadsFixture;
 
 // Exit while the sensor holds the connect (it took the connection and stays
 // silent on the state): the window closes, leaving gives the session up
@@ -186,47 +143,20 @@ TEST_F(SilentSensorTest, TheDisconnectAfterAFailedLockSessionLeavesTheWindowAnsw
     ASSERT_NO_FATAL_FAILURE(ConnectToOverview());
 }
 
-// The library's heartbeat in quick rounds (100 ms, probes of 0.2 s) for the
-// connections made while it lives.
-struct QuickHeartbeat {
-    QuickHeartbeat() { Set({100, 0.2, 2}); }
-    ~QuickHeartbeat() { Set({}); }
-    static void Set(dravik::LibraryState::HeartbeatTiming timing) {
-        std::lock_guard lock(dravik::libraryState().mutex);
-        dravik::libraryState().heartbeat = timing;
-    }
-};
-
 // The whole sensor goes silent in the monitor while the poll is held on it:
 // it is reported lost after a few heartbeat rounds (the heartbeat asks
 // beside the held poll), the window is disconnected and free, and once the
 // sensor is back the next connect monitors and reads again.
 TEST_F(SilentSensorTest, ASensorSilentInTheMonitorIsReportedLostAndTheNextConnectWorks) {
-    QuickHeartbeat quick;
+    vt::test::QuickHeartbeat quick;
     ASSERT_NO_FATAL_FAILURE(ConnectInMonitor());
     ASSERT_TRUE(WaitForCall("xmlPollResults"));
     sensor.server.setSilent(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt.messages().isEmpty(); }, 15000));
-    ASSERT_TRUE(Idle());
-    ASSERT_EQ(prompt.messages().size(), 1);
-    EXPECT_TRUE(prompt.messages()[0].text.contains("11060")) << prompt.messages()[0].text.toStdString();
-    EXPECT_FALSE(state().m_bConnected);
-    EXPECT_FALSE(state().m_bMonitorView);
-    EXPECT_TRUE(window->action(kConnect)->isEnabled());
-    ExpectTableState();
+    ASSERT_NO_FATAL_FAILURE(ExpectLossShown("11060"));
     EXPECT_TRUE(FileMenuOpens());
 
     sensor.server.setSilent(false);
-    prompt.clear();
-    const int resumed = Count(CMD_RESUME_POLLING);
-    ConnectByTyping();
-    ASSERT_TRUE(WaitHandled(CMD_RESUME_POLLING, resumed + 1))
-        << prompt.messages().value(0).text.toStdString();
-    ASSERT_TRUE(sensor.readings.takeReading());
-    ASSERT_TRUE(WaitHandled(CMD_RESUME_POLLING, resumed + 2));
-    ASSERT_TRUE(Idle());
-    EXPECT_EQ(state().m_nReadCount, 1);
-    EXPECT_TRUE(prompt.messages().isEmpty());
+    ASSERT_NO_FATAL_FAILURE(ExpectTheNextConnectReads());
 }
 
 // The sensor takes the software image and then falls silent: the update

@@ -6,7 +6,10 @@
 #include "simulated_sensor.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <algorithm>
 #include <vector>
@@ -89,6 +92,75 @@ struct WindowRoadsFixture : ::testing::Test {
         ASSERT_TRUE(WaitHandled(CMD_RESUME_POLLING));
         ASSERT_TRUE(Idle());
         ASSERT_TRUE(state().m_bMonitorView);
+    }
+
+    // Connected as the operator connects, to the configuration overview.
+    void ConnectToOverview() {
+        ConnectByTyping();
+        const int lists = Count(CMD_GET_CONFIG_LIST);
+        ASSERT_TRUE(WaitHandled(CMD_GET_CONFIG_LIST, lists + 1))
+            << prompt.messages().value(0).text.toStdString();
+        ASSERT_TRUE(Idle());
+        EXPECT_TRUE(state().m_bConnected);
+    }
+    // The sensor reads nothing back on `method`: it takes the call and never answers.
+    void Silence(const char* method) {
+        vt::sim::MethodFaults silent;
+        silent.silence = true;
+        sensor.server.setFaults(method, silent);
+    }
+    bool WaitForCall(const char* method, std::size_t calls = 1) {
+        return QTest::qWaitFor([&] { return sensor.server.countCalls(method) >= calls; }, 20000);
+    }
+
+    // The loss told once, its message holding `code`, and the window reset:
+    // disconnected, no view, the connect on, no wait cursor.
+    void ExpectLossShown(const char* code, int waitMs = 15000) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt.messages().isEmpty(); }, waitMs)) << "nothing said";
+        ASSERT_TRUE(Idle());
+        ASSERT_EQ(prompt.messages().size(), 1);
+        EXPECT_TRUE(prompt.messages()[0].text.contains(code)) << prompt.messages()[0].text.toStdString();
+        EXPECT_FALSE(state().m_bConnected);
+        EXPECT_FALSE(state().m_bMonitorView);
+        EXPECT_TRUE(window->action(DialogIds::kConnect)->isEnabled());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        ExpectTableState();
+    }
+    // The next connect (the sensor in the monitor) monitors and reads again, nothing said.
+    void ExpectTheNextConnectReads() {
+        prompt.clear();
+        const int resumed = Count(CMD_RESUME_POLLING);
+        ConnectByTyping();
+        ASSERT_TRUE(WaitHandled(CMD_RESUME_POLLING, resumed + 1))
+            << prompt.messages().value(0).text.toStdString();
+        ASSERT_TRUE(sensor.readings.takeReading());
+        ASSERT_TRUE(WaitHandled(CMD_RESUME_POLLING, resumed + 2));
+        ASSERT_TRUE(Idle());
+        EXPECT_EQ(state().m_nReadCount, 1);
+        EXPECT_TRUE(prompt.messages().isEmpty());
+    }
+
+    // A click on the menu bar's first title: the menu that opens (null: none).
+    QMenu* OpenFileMenu() {
+        QMenuBar* bar = window->menuBar();
+        QAction* file = bar->actions().value(0);
+        if (!file) return nullptr;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file).center());
+        auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return open && open == file->menu() ? open : nullptr;
+    }
+    bool FileMenuOpens() {
+        QMenu* open = OpenFileMenu();
+        if (open) QTest::keyClick(open, Qt::Key_Escape);
+        return open != nullptr;
+    }
+    // File, then the entry of `command`, clicked where they are.
+    void ChooseFromFileMenu(int command) {
+        QMenu* open = OpenFileMenu();
+        ASSERT_NE(open, nullptr);
+        QAction* entry = window->action(command);
+        ASSERT_TRUE(open->actions().contains(entry));
+        QTest::mouseClick(open, Qt::LeftButton, {}, open->actionGeometry(entry).center());
     }
 
     // The widgets show what the rules say for the state the road left.

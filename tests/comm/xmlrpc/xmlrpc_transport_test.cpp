@@ -195,8 +195,23 @@ INSTANTIATE_TEST_SUITE_P(Table, TransportLength,
                          ::testing::Values(LengthCase{"normal", LengthField::Normal, true},
                                            LengthCase{"lower_case", LengthField::LowerCase, true},
                                            LengthCase{"missing", LengthField::Missing, false},
-                                           LengthCase{"too_large", LengthField::Wrong, false}),
+                                           LengthCase{"too_large", LengthField::Wrong, false},
+                                           LengthCase{"past_the_cap", LengthField::Oversized, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A reply of bytes that are no XML-RPC reply fails its call at once, with
+// no second try; faults given for one call leave the next alone.
+TEST_F(Transport, ASpoiledReplyFailsItsCallOnceAndTheNextOneWorks) {
+    server.setFaults("echo", MethodFaults{.spoiledBody = true, .times = 1});
+    XmlRpcValue result;
+    const auto begin = std::chrono::steady_clock::now();
+    EXPECT_FALSE(client().execute("echo", args({1}), result, 5.0));
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, 4s);
+    EXPECT_FALSE(result.valid());
+    EXPECT_EQ(server.countCalls("echo"), 1u);
+    ASSERT_TRUE(client().execute("echo", args({2}), result, 5.0));
+    EXPECT_EQ(result, args({2}));
+}
 
 TEST_F(Transport, AFaultReplyIsACompletedCallWithTheFaultFlag) {
     MethodFaults f;

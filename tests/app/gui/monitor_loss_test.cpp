@@ -1,0 +1,94 @@
+// The monitor with a sensor that spoils its answers or stops, through the
+// program's whole window: the readings go on, or the loss is reported and
+// the window reset.
+#include "window_roads_fixture.h"
+
+#include <QApplication>
+
+#include "quick_heartbeat.h"
+#include "view/image_view_service.h"
+
+namespace {
+
+using namespace DialogIds;
+
+// Answers to "xmlPollResults" that no client can read.
+struct SpoiledAnswer {
+    const char* name;
+    vt::sim::MethodFaults faults;
+};
+void PrintTo(const SpoiledAnswer& answer, std::ostream* os) {
+    *os << answer.name;
+}
+
+class SpoiledPollTest : public vt::test::WindowRoadsFixture,
+                        public ::testing::WithParamInterface<SpoiledAnswer> {
+protected:
+    void SpoilPolls(int times) {
+        vt::sim::MethodFaults faults = GetParam().faults;
+        faults.times = times;
+        sensor.server.setFaults("xmlPollResults", faults);
+    }
+    std::size_t Polls() const { return sensor.server.countCalls("xmlPollResults"); }
+    QImage Picture() { return window->panels().imageView->surface(); }
+};
+
+// One spoiled answer: polling goes on after it, and the sensor's next
+// reading reaches the window as any other (the polling used to end there
+// in silence, and the window said "Monitor mode" while nothing came).
+TEST_P(SpoiledPollTest, TheReadingsGoOnAfterOneSpoiledAnswer) {
+    ASSERT_NO_FATAL_FAILURE(ConnectInMonitor());
+    const std::size_t polls = Polls();
+    SpoilPolls(1);
+    // The spoiled answer and polls after it (one may have been on its way already).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Polls() >= polls + 3; }, 20000)) << "polling ended";
+
+    const QImage before = Picture();
+    const int resumed = Count(CMD_RESUME_POLLING);
+    ASSERT_TRUE(sensor.readings.takeReading());
+    ASSERT_TRUE(WaitHandled(CMD_RESUME_POLLING, resumed + 1)) << "the reading never reached the window";
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(state().m_nTotalReadings, 1);
+    EXPECT_NE(Picture(), before);
+    EXPECT_TRUE(window->statusPane(7)->text().endsWith(" 1")) << window->statusPane(7)->text().toStdString();
+    EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.messages().value(0).text.toStdString();
+    EXPECT_TRUE(state().m_bConnected);
+    EXPECT_TRUE(state().m_bMonitorView);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    ExpectTableState();
+}
+
+// Every answer spoiled: the polling reports the connection lost, so the
+// operator is told and the window reset, and the next connect reads again.
+TEST_P(SpoiledPollTest, EveryAnswerSpoiledIsReportedAsALostConnection) {
+    ASSERT_NO_FATAL_FAILURE(ConnectInMonitor());
+    SpoilPolls(0);
+    ASSERT_NO_FATAL_FAILURE(ExpectLossShown("11060", 30000));
+    SaveScreenshot(*window, "monitor_polls_spoiled");
+
+    sensor.server.clearFaults("xmlPollResults");
+    ASSERT_NO_FATAL_FAILURE(ExpectTheNextConnectReads());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, SpoiledPollTest,
+    ::testing::Values(SpoiledAnswer{"bytesThatAreNoReply", vt::sim::MethodFaults{.spoiledBody = true}},
+                      SpoiledAnswer{"lengthPastTheClientsCap",
+                                    vt::sim::MethodFaults{.lengthField = vt::sim::LengthField::Oversized}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+using MonitorLossTest = vt::test::WindowRoadsFixture;
+
+// The sensor answers the heartbeat with something the library cannot use
+// (here a fault) and then falls silent: the loss is still reported (the
+// heartbeat used to end at such an answer, and the loss went unreported).
+TEST_F(MonitorLossTest, ASensorThatAnsweredTheHeartbeatOddlyIsStillReportedLost) {
+    vt::test::QuickHeartbeat quick;
+    sensor.server.setFaults("xmlHeartbeat", vt::sim::MethodFaults{.fault = true});
+    ASSERT_NO_FATAL_FAILURE(ConnectToOverview());
+    ASSERT_TRUE(WaitForCall("xmlHeartbeat", 2));
+    sensor.server.setSilent(true);
+    ASSERT_NO_FATAL_FAILURE(ExpectLossShown("11060"));
+}
+
+}  // namespace
