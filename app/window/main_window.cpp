@@ -528,6 +528,7 @@ QWidget* CVarnisDatamatrixDlg::frontWindow() {
 }
 
 void CVarnisDatamatrixDlg::ResetUserInterface() {
+    ++m_resets;
     if (m_dialogControl) {
         m_dialogControl->ResetToDisconnected();
     } else {
@@ -597,10 +598,17 @@ int CVarnisDatamatrixDlg::LaunchHelp(int topic) {
 
 void CVarnisDatamatrixDlg::OnExit() {
     m_state.m_bLeaving = 1;
-    if (m_prompt.message(messageOwner(), text(6041), m_strMsgTitle, QMessageBox::Question,
-                         QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
-        close();
-        return;
+    for (;;) {
+        const int resets = m_resets;
+        if (m_prompt.message(messageOwner(), text(6041), m_strMsgTitle, QMessageBox::Question,
+                             QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
+            close();
+            return;
+        }
+        // A lost connection handled while the question was open resets the
+        // window, which answers every open question No. That No is not the
+        // operator's: the question comes again, in front, after the box.
+        if (m_resets == resets) break;
     }
     m_state.m_bLeaving = 0;
 }

@@ -220,6 +220,9 @@ private:
     CImageMouse* m_imageMouse = nullptr;
     bool m_splashEnabled = true;
     bool m_released = false;
+    // Resets of the user interface so far: the Exit question tells the
+    // reset's No from the operator's by it.
+    int m_resets = 0;
     bool m_convertersTaken = false;
 
     // Controls, each with the object name "id<control id>".

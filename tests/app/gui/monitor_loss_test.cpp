@@ -1,12 +1,14 @@
 // The monitor with a sensor that spoils its answers or stops, through the
 // program's whole window: the readings go on, or the loss is reported and
-// the window reset.
+// the window reset; an Exit chosen while a loss is handled is honoured.
 #include "window_roads_fixture.h"
 
 #include <QApplication>
+#include <QSignalSpy>
 
 #include "quick_heartbeat.h"
 #include "view/image_view_service.h"
+#include "window/menu_table.h"
 
 namespace {
 
@@ -90,5 +92,89 @@ TEST_F(MonitorLossTest, ASensorThatAnsweredTheHeartbeatOddlyIsStillReportedLost)
     sensor.server.setSilent(true);
     ASSERT_NO_FATAL_FAILURE(ExpectLossShown("11060"));
 }
+
+// How the stopped sensor's loss reaches the window while the Exit question is open.
+struct LossCase {
+    const char* name;
+    bool readingHeld;  // a reading's fetch outstanding: -10080 and the disconnect notice
+    const char* code;
+};
+void PrintTo(const LossCase& loss, std::ostream* os) {
+    *os << loss.name;
+}
+
+class ExitDuringLossTest : public vt::test::WindowRoadsFixture,
+                           public ::testing::WithParamInterface<LossCase> {};
+
+// File > Exit, and while its question is open the sensor stops: the loss
+// box comes over the question and, after OK, the window is reset. The reset
+// answered the Exit question No, and the program stayed open; the Exit is
+// the operator's, so the question is asked again and Yes ends the program.
+TEST_P(ExitDuringLossTest, ExitChosenWhileTheLossIsHandledEndsTheProgram) {
+    vt::test::QuickHeartbeat quick;
+    ASSERT_NO_FATAL_FAILURE(ConnectInMonitor());
+    if (GetParam().readingHeld) {
+        Silence("xmlGetResult");
+        ASSERT_TRUE(sensor.readings.takeReading());
+        ASSERT_TRUE(WaitForCall("xmlGetResult"));
+        ASSERT_GT(state().m_nOutstandingCommands, 0);
+    }
+    const QString question = window->text(6041);
+    bool lossHandled = false;
+    prompt.setMessageHook([&](const RecordingPrompt::Request& box) {
+        if (box.text != question || lossHandled) return;
+        sensor.server.setSilent(true);  // the sensor stops: it answers nothing more
+        const bool shown = QTest::qWaitFor([&] { return prompt.messages().size() >= 2; }, 15000);
+        sensor.Stop();  // and is gone: calls it held end
+        lossHandled = shown && QTest::qWaitFor([&] { return !state().m_bConnected && Idle(); }, 15000);
+    });
+    QSignalSpy ended(window.get(), &CVarnisDatamatrixDlg::endRequested);
+    ChooseFromFileMenu(MenuIds::kExit);
+    prompt.setMessageHook({});
+
+    ASSERT_TRUE(lossHandled);
+    const QList<RecordingPrompt::Request> said = prompt.messages();
+    ASSERT_EQ(said.size(), 3) << said.value(1).text.toStdString();
+    EXPECT_EQ(said[0].text, question);
+    EXPECT_TRUE(said[1].text.contains(GetParam().code)) << said[1].text.toStdString();
+    EXPECT_EQ(said[2].text, question) << "the Exit question again, after the box";
+    EXPECT_EQ(said[2].buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// No on the question asked again keeps the program, reset and free.
+TEST_F(MonitorLossTest, NoOnTheExitQuestionAskedAgainKeepsTheProgramReset) {
+    vt::test::QuickHeartbeat quick;
+    ASSERT_NO_FATAL_FAILURE(ConnectInMonitor());
+    const QString question = window->text(6041);
+    int asked = 0;
+    bool lossHandled = false;
+    prompt.setMessageHook([&](const RecordingPrompt::Request& box) {
+        if (box.text != question || ++asked > 1) return;
+        sensor.server.setSilent(true);
+        lossHandled = QTest::qWaitFor([&] { return !state().m_bConnected && Idle(); }, 15000);
+    });
+    prompt.queueAnswer(QMessageBox::Ok);  // the loss box
+    prompt.queueAnswer(QMessageBox::No);  // the question asked again
+    QSignalSpy ended(window.get(), &CVarnisDatamatrixDlg::endRequested);
+    ChooseFromFileMenu(MenuIds::kExit);
+    prompt.setMessageHook({});
+
+    ASSERT_TRUE(lossHandled);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(ended.count(), 0);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(state().m_bConnected);
+    EXPECT_TRUE(window->action(kConnect)->isEnabled());
+    ExpectTableState();
+    EXPECT_TRUE(FileMenuOpens());
+}
+
+INSTANTIATE_TEST_SUITE_P(Losses, ExitDuringLossTest,
+                         ::testing::Values(LossCase{"idleInTheMonitor", false, "11060"},
+                                           LossCase{"aReadingOutstanding", true, "10080"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
