@@ -104,21 +104,26 @@ void PrintTo(const LossCase& loss, std::ostream* os) {
 }
 
 class ExitDuringLossTest : public vt::test::WindowRoadsFixture,
-                           public ::testing::WithParamInterface<LossCase> {};
+                           public ::testing::WithParamInterface<LossCase> {
+protected:
+    // In the monitor; a reading's fetch held on the sensor when the case says so.
+    void ConnectInMonitorAsTheCaseHasIt() {
+        ASSERT_NO_FATAL_FAILURE(ConnectInMonitor());
+        if (!GetParam().readingHeld) return;
+        Silence("xmlGetResult");
+        ASSERT_TRUE(sensor.readings.takeReading());
+        ASSERT_TRUE(WaitForCall("xmlGetResult"));
+        ASSERT_GT(state().m_nOutstandingCommands, 0);
+    }
+    vt::test::QuickHeartbeat quick;  // the stopped sensor is reported within about a second
+};
 
 // File > Exit, and while its question is open the sensor stops: the loss
 // box comes over the question and, after OK, the window is reset. The reset
 // answered the Exit question No, and the program stayed open; the Exit is
 // the operator's, so the question is asked again and Yes ends the program.
 TEST_P(ExitDuringLossTest, ExitChosenWhileTheLossIsHandledEndsTheProgram) {
-    vt::test::QuickHeartbeat quick;
-    ASSERT_NO_FATAL_FAILURE(ConnectInMonitor());
-    if (GetParam().readingHeld) {
-        Silence("xmlGetResult");
-        ASSERT_TRUE(sensor.readings.takeReading());
-        ASSERT_TRUE(WaitForCall("xmlGetResult"));
-        ASSERT_GT(state().m_nOutstandingCommands, 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(ConnectInMonitorAsTheCaseHasIt());
     const QString question = window->text(6041);
     bool lossHandled = false;
     prompt.setMessageHook([&](const RecordingPrompt::Request& box) {
@@ -142,6 +147,31 @@ TEST_P(ExitDuringLossTest, ExitChosenWhileTheLossIsHandledEndsTheProgram) {
     EXPECT_EQ(ended.count(), 1);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The other order: the loss box is up and Exit is chosen from the File
+// menu (the box's hook stands for the operator reaching the menu past it):
+// Yes on the question ends the program, whatever the box leads to after.
+TEST_P(ExitDuringLossTest, ExitChosenWhileTheLossBoxIsUpEndsTheProgram) {
+    ASSERT_NO_FATAL_FAILURE(ConnectInMonitorAsTheCaseHasIt());
+    bool chosen = false;
+    prompt.setMessageHook([&](const RecordingPrompt::Request& box) {
+        if (chosen || !box.text.contains(GetParam().code)) return;
+        chosen = true;
+        ChooseFromFileMenu(MenuIds::kExit);
+    });
+    QSignalSpy ended(window.get(), &CVarnisDatamatrixDlg::endRequested);
+    sensor.server.setSilent(true);  // the sensor stops
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.count() > 0; }, 15000)) << "the program stayed";
+    prompt.setMessageHook({});
+    sensor.Stop();
+
+    const QList<RecordingPrompt::Request> said = prompt.messages();
+    ASSERT_EQ(said.size(), 2);
+    EXPECT_TRUE(said[0].text.contains(GetParam().code)) << said[0].text.toStdString();
+    EXPECT_EQ(said[1].text, window->text(6041));
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_FALSE(window->isVisible());
 }
 
 // No on the question asked again keeps the program, reset and free.
