@@ -27,13 +27,17 @@
 
 namespace {
 
-void usage() {
-    std::fprintf(stderr,
+void usage(std::FILE* to) {
+    std::fprintf(to,
                  "usage: varnis-sim [--address A.B.C.D] [--port N] [--discovery-port N] [--live-port N]\n"
                  "                  [--reading-period-ms N]  (readings in test and monitor states; 0: on "
                  "trigger only)\n"
-                 "                  [--plausible]  (configurations with values in range, as a real sensor "
-                 "keeps them)\n");
+                 "                  [--plausible]  (a sensor on a running line: configurations with values "
+                 "in range,\n"
+                 "                                  the first one active)\n"
+                 "                  [--help]\n"
+                 "The environment variable VT_XMLRPC_VERBOSITY (1 to 5) writes the XML-RPC traffic to "
+                 "standard error.\n");
 }
 
 bool readPort(const std::string& value, long& port) {
@@ -44,6 +48,17 @@ bool readPort(const std::string& value, long& port) {
         return false;
     }
     return true;
+}
+
+// The settings name the endpoints this sensor serves, so a connection
+// saved from them ("Save bookmark data") reaches it again.
+void nameOwnEndpoints(vt::sim::ParameterStore& parameters, const std::string& address, long xmlRpcPort,
+                      long livePort) {
+    vt::sim::SensorGlobalsRecord globals = vt::sim::sensorGlobals(parameters);
+    globals.ipAddress = address;
+    globals.xmlRpcPort = static_cast<int>(xmlRpcPort);
+    globals.liveImagePort = static_cast<int>(livePort);
+    vt::sim::setSensorGlobals(parameters, globals);
 }
 
 }  // namespace
@@ -57,7 +72,10 @@ int main(int argc, char** argv) {
     bool plausible = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--plausible") {
+        if (arg == "--help" || arg == "-h") {
+            usage(stdout);
+            return 0;
+        } else if (arg == "--plausible") {
             plausible = true;
         } else if ((arg == "--address" || arg == "--port" || arg == "--discovery-port" ||
                     arg == "--live-port" || arg == "--reading-period-ms") &&
@@ -79,7 +97,7 @@ int main(int argc, char** argv) {
                 return 2;
             }
         } else {
-            usage();
+            usage(stderr);
             return 2;
         }
     }
@@ -109,14 +127,16 @@ int main(int argc, char** argv) {
     // Configuration files come from and go to the slot table.
     vt::sim::addConfigFileMethods(server, model);
     vt::sim::ParameterStore parameters;
-    // The global settings name the port the live image streams on.
-    vt::sim::SensorGlobalsRecord globals = vt::sim::sensorGlobals(parameters);
-    globals.liveImagePort = static_cast<int>(livePort);
-    vt::sim::setSensorGlobals(parameters, globals);
+    nameOwnEndpoints(parameters, address, port, livePort);
     vt::sim::addParameterMethods(server, model, parameters);
-    if (plausible) vt::sim::usePlausibleRecords(model);
+    if (plausible) {
+        vt::sim::usePlausibleRecords(model);
+        vt::sim::activateLineConfiguration(model);
+    }
     vt::sim::ReadingModel readings(model);
     vt::sim::addReadingMethods(server, model, readings);
+    // After Freeze the current image is the scene the live image showed last.
+    readings.showLiveImage(&liveImage);
     readings.setRate(std::chrono::milliseconds(readingPeriodMs));
     // What a PC holds ends when it disconnects or falls silent.
     vt::sim::PcSession session(model);
@@ -129,9 +149,12 @@ int main(int argc, char** argv) {
 
     // The discovery query port is privileged: without root the sensor is
     // still reachable, just not found by a scan.
-    // A scan finds the sensor under the MAC its settings give.
+    // A scan finds the sensor under the name, mask and MAC its settings give.
+    const vt::sim::SensorGlobalsRecord globals = vt::sim::sensorGlobals(parameters);
     vt::sim::DiscoveryIdentity identity;
-    identity.mac = vt::sim::sensorGlobals(parameters).macAddress;
+    identity.name = vt::sim::kSensorName;
+    identity.mask = globals.subnetMask;
+    identity.mac = globals.macAddress;
     vt::sim::DiscoveryResponder discovery(identity);
     auto discoveryAddress = vt::parseIpv4(address.c_str());
     int discoveryError =
@@ -149,6 +172,10 @@ int main(int argc, char** argv) {
     else
         std::fprintf(stderr, "varnis-sim: no live image on %s:%ld: %s\n", address.c_str(), livePort,
                      std::strerror(liveError));
+
+    // A port given as 0 is known only now.
+    nameOwnEndpoints(parameters, server.address(), server.port(),
+                     liveError == 0 ? liveImage.port() : livePort);
     std::fflush(stdout);
 
     int signal = 0;

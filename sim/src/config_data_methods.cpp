@@ -8,6 +8,7 @@
 #include "sim/parameter_shapes.h"
 #include "sim/plausible_records.h"
 #include "sim/reply_script.h"
+#include "sim/sensor_globals_record.h"
 #include "sim/status_reply.h"
 
 namespace vt::sim {
@@ -147,6 +148,17 @@ void usePlausibleRecords(SensorModel& model) {
         d.plausibleRecords = true;
         for (int k = 0; k < kConfigSlotCount; ++k)
             d.slots[static_cast<std::size_t>(k)].data.parameters = plausibleSlotParameters(k);
+    });
+}
+
+void activateLineConfiguration(SensorModel& model) {
+    model.access([](SensorData& d) {
+        ConfigSlot& slot = d.slots[0];
+        slot.used = true;
+        slot.name = encodeSensorText("Line 1");
+        slot.group = -1;
+        d.activeConfig = 0;
+        d.activeGroup = -1;
     });
 }
 

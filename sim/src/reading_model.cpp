@@ -292,8 +292,14 @@ XmlRpcValue ReadingModel::decodedImage() const {
     return reply;
 }
 
+void ReadingModel::showLiveImage(const LiveImageSource* live) {
+    live_ = live;
+}
+
 XmlRpcValue ReadingModel::currentImage() const {
-    const std::vector<uint8_t> pixels = PlainScene();
+    const LiveImageSource* live = live_;
+    const std::optional<uint16_t> streamed = live ? live->lastFrameNumber() : std::nullopt;
+    const std::vector<uint8_t> pixels = streamed ? LiveSceneAtFullSize(*streamed) : PlainScene();
     XmlRpcValue reply = statusReply(0);
     reply[1] = XmlRpcValue::BinaryData(pixels.begin(), pixels.end());
     return reply;

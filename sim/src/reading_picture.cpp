@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "sim/live_image_scene.h"
 #include "sim/slot_parameters.h"
 
 namespace vt::sim {
@@ -69,6 +70,17 @@ std::vector<uint8_t> PlainScene() {
     for (int y = 0; y < kPictureHeight; ++y)
         for (int x = 0; x < kPictureWidth; ++x)
             pixels[static_cast<std::size_t>(y) * kPictureWidth + x] = background(x, y);
+    return pixels;
+}
+
+std::vector<uint8_t> LiveSceneAtFullSize(uint16_t number) {
+    static_assert(kPictureWidth == 2 * kLiveSceneWidth && kPictureHeight == 2 * kLiveSceneHeight);
+    const std::vector<uint8_t> half = renderLiveFrame(number);
+    std::vector<uint8_t> pixels(static_cast<std::size_t>(kPictureWidth) * kPictureHeight);
+    for (int y = 0; y < kPictureHeight; ++y)
+        for (int x = 0; x < kPictureWidth; ++x)
+            pixels[static_cast<std::size_t>(y) * kPictureWidth + x] =
+                half[static_cast<std::size_t>(y / 2) * kLiveSceneWidth + x / 2];
     return pixels;
 }
 

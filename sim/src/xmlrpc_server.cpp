@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "sim/method_call.h"
+#include "xmlrpc/XmlRpcUtil.h"
 
 namespace vt::sim {
 
@@ -500,6 +501,9 @@ std::string XmlRpcServer::replyBody(const std::string& method, const XmlRpc::Xml
     result.appendXml(body);
     body += fault ? "</fault>" : "</param></params>";
     body += kReplyEnd;
+    XmlRpc::XmlRpcUtil::log(1, "XmlRpcServer: method %s answered%s.", method.c_str(),
+                            fault ? " with a fault" : "");
+    XmlRpc::XmlRpcUtil::log(5, "XmlRpcServer: response:\n%s", body.c_str());
     return body;
 }
 

@@ -38,6 +38,7 @@ public:
         vt::sim::addConfigFileMethods(server, configFiles);
         vt::sim::addParameterMethods(server, model, parameters);
         vt::sim::addReadingMethods(server, model, readings);
+        readings.showLiveImage(&liveImage);
         session.install(server, identity);
     }
     ~SimulatedSensor() { Stop(); }

@@ -1,5 +1,6 @@
 // varnis-sim listens where it is told, says so, answers a connect and a
-// discovery query, and stops on SIGTERM.
+// discovery query, names its own endpoints in its settings, and stops on
+// SIGTERM.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,8 +11,39 @@
 #include "loopback_address.h"
 #include "sim/sensor_globals_record.h"
 #include "sonvira/sonvira.h"
+#include "xmlrpc/XmlRpcClient.h"
 
 namespace {
+
+// A varnis-sim on a loopback address of its own, every port ephemeral.
+struct StartedSim {
+    explicit StartedSim(std::vector<std::string> extra = {}, std::vector<std::string> environment = {},
+                        vt::test::ChildProcess::Stderr stderrTo = vt::test::ChildProcess::Stderr::Own)
+        : process(arguments(std::move(extra)), std::move(environment), stderrTo) {}
+
+    std::vector<std::string> arguments(std::vector<std::string> extra) const {
+        std::vector<std::string> argv{VT_BIN_DIR "/varnis-sim", "--address", address,       "--port", "0",
+                                      "--discovery-port",       "0",         "--live-port", "0"};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        return argv;
+    }
+    // The port of the next line, which must announce `what` on this address.
+    int portOf(const std::string& what) {
+        const std::string line = process.readLine();
+        const std::string prefix = "varnis-sim: " + what + " on " + address + ":";
+        EXPECT_EQ(line.rfind(prefix, 0), 0u) << line;
+        return line.rfind(prefix, 0) == 0 ? std::atoi(line.substr(prefix.size()).c_str()) : 0;
+    }
+    XmlRpc::XmlRpcValue call(int port, const char* method) {
+        XmlRpc::XmlRpcClient client(address.c_str(), port);
+        XmlRpc::XmlRpcValue reply;
+        if (!client.execute(method, XmlRpc::XmlRpcValue(), reply, 10.0)) reply.clear();
+        return reply;
+    }
+
+    std::string address = vt::test::uniqueLoopbackAddress();
+    vt::test::ChildProcess process;
+};
 
 TEST(VarnisSim, ListensWhereToldAndAnswersAConnect) {
     const std::string address = vt::test::uniqueLoopbackAddress();
@@ -52,6 +84,83 @@ TEST(VarnisSim, AnnouncesTheMacOfItsSettings) {
 TEST(VarnisSim, RefusesABadPort) {
     vt::test::ChildProcess sim({VT_BIN_DIR "/varnis-sim", "--port", "70000"});
     EXPECT_EQ(sim.wait(), 2);
+}
+
+// Asked for help, it answers on standard output and ends well; an unknown
+// option prints the usage elsewhere and fails.
+TEST(VarnisSim, HelpIsAnAnswerAndAnUnknownOptionAFault) {
+    vt::test::ChildProcess help({VT_BIN_DIR "/varnis-sim", "--help"});
+    EXPECT_EQ(help.readLine().rfind("usage: varnis-sim", 0), 0u);
+    EXPECT_EQ(help.wait(), 0);
+    vt::test::ChildProcess unknown({VT_BIN_DIR "/varnis-sim", "--colour"});
+    EXPECT_EQ(unknown.readLine(), "");
+    EXPECT_EQ(unknown.wait(), 2);
+}
+
+// Its settings carry the address and ports it serves, so a connection saved
+// from them reaches it again, and a scan reports the name they hold.
+TEST(VarnisSim, SettingsNameWhatItServes) {
+    StartedSim sim;
+    const int port = sim.portOf("XML-RPC");
+    const int discoveryPort = sim.portOf("discovery");
+    const int livePort = sim.portOf("live image");
+    ASSERT_GT(port, 0);
+    ASSERT_NE(port, 8080);
+    ASSERT_GT(livePort, 0);
+
+    const XmlRpc::XmlRpcValue reply = sim.call(port, "xmlGetSensorGlobals");
+    ASSERT_EQ(reply.getType(), XmlRpc::XmlRpcValue::TypeArray);
+    XmlRpc::XmlRpcValue record;
+    record.setSize(reply.size() - 1);
+    for (int i = 1; i < reply.size(); ++i) record[i - 1] = reply[i];
+    const auto globals = vt::sim::sensorGlobalsOf(record);
+    ASSERT_TRUE(globals.has_value());
+    EXPECT_EQ(globals->ipAddress, sim.address);
+    EXPECT_EQ(globals->xmlRpcPort, port);
+    EXPECT_EQ(globals->liveImagePort, livePort);
+
+    ::setenv("VT_DISCOVERY_PORT", std::to_string(discoveryPort).c_str(), 1);
+    SensorDiscoveryRecord found{};
+    EXPECT_EQ(Sonvira_GetSensorInfo(sim.address.c_str(), &found), SONVIRA_FOUND);
+    ::unsetenv("VT_DISCOVERY_PORT");
+    EXPECT_EQ(globals->name, vt::sim::encodeSensorText(found.name));
+    EXPECT_STREQ(found.mask, globals->subnetMask.c_str());
+    EXPECT_EQ(sim.process.stop(), 0);
+}
+
+// With --plausible it comes up as a sensor on a running line: a
+// configuration is active, so the monitor has one to read with.
+TEST(VarnisSim, PlausibleSensorHasAnActiveConfiguration) {
+    for (const bool plausible : {false, true}) {
+        StartedSim sim(plausible ? std::vector<std::string>{"--plausible"} : std::vector<std::string>{});
+        const XmlRpc::XmlRpcValue list = sim.call(sim.portOf("XML-RPC"), "xmlGetConfigList");
+        ASSERT_EQ(list.getType(), XmlRpc::XmlRpcValue::TypeArray);
+        int active = 0;
+        for (int i = 0; i < list.size(); ++i)
+            if (list[i].getType() == XmlRpc::XmlRpcValue::TypeString &&
+                list[i].asString() == vt::sim::encodeSensorText("Line 1") && i + 3 < list.size() &&
+                list[i + 3].getType() == XmlRpc::XmlRpcValue::TypeInt && list[i + 3].asInt() == 1)
+                ++active;
+        EXPECT_EQ(active, plausible ? 1 : 0) << list.toXml();
+    }
+}
+
+// VT_XMLRPC_VERBOSITY traces the calls it answers on standard error.
+TEST(VarnisSim, VerbosityFromTheEnvironmentTracesCalls) {
+    for (const char* level : {"0", "1"}) {
+        StartedSim sim({}, {std::string("VT_XMLRPC_VERBOSITY=") + level},
+                       vt::test::ChildProcess::Stderr::Joined);
+        const int port = sim.portOf("XML-RPC");
+        char version[DRAVIK_CONNECT_TEXT_SIZE] = {};
+        char type[DRAVIK_CONNECT_TEXT_SIZE] = {};
+        ASSERT_EQ(Connect(nullptr, "sim", sim.address.c_str(), port, version, type), COMM_OK);
+        Disconnect("sim");
+        EXPECT_EQ(sim.process.stop(), 0);
+        int traced = 0;
+        for (std::string line = sim.process.readLine(); !line.empty(); line = sim.process.readLine())
+            traced += line == "XmlRpcServer: method xmlConnect answered." ? 1 : 0;
+        EXPECT_EQ(traced, level[0] == '1' ? 1 : 0) << "verbosity " << level;
+    }
 }
 
 }  // namespace

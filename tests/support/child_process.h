@@ -14,13 +14,19 @@ namespace vt::test {
 class ChildProcess {
 public:
     // argv[0] is looked up on PATH. The child's standard output is a pipe
-    // from which firstLine() reads.
-    explicit ChildProcess(std::vector<std::string> argv) {
+    // from which readLine() reads; with Stderr::Joined its standard error
+    // goes into the same pipe. `environment` holds "NAME=VALUE" entries
+    // added to the child's environment.
+    enum class Stderr { Own, Joined };
+    explicit ChildProcess(std::vector<std::string> argv, std::vector<std::string> environment = {},
+                          Stderr stderrTo = Stderr::Own) {
         int out[2];
         if (::pipe(out) != 0) return;
         pid_ = ::fork();
         if (pid_ == 0) {
             ::dup2(out[1], STDOUT_FILENO);
+            if (stderrTo == Stderr::Joined) ::dup2(out[1], STDERR_FILENO);
+            for (auto& entry : environment) ::putenv(entry.data());
             ::close(out[0]);
             ::close(out[1]);
             std::vector<char*> args;

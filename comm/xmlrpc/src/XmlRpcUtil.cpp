@@ -1,8 +1,12 @@
 #include "xmlrpc/XmlRpcUtil.h"
 
+#include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace XmlRpc {
 
@@ -12,7 +16,10 @@ DefaultLogHandler defaultLogHandler;
 DefaultErrorHandler defaultErrorHandler;
 std::atomic<XmlRpcLogHandler*> logHandler{&defaultLogHandler};
 std::atomic<XmlRpcErrorHandler*> errorHandler{&defaultErrorHandler};
-std::atomic<int> verbosity{0};
+// Each module that compiles the client in (the three libraries, the
+// simulator) reads the variable once, when it is loaded: a trace of a
+// connection fault needs no rebuild and no code of the caller's.
+std::atomic<int> verbosity{verbosityFrom(std::getenv(kVerbosityEnv))};
 
 constexpr std::size_t kMessageBytes = 1024;
 
@@ -25,8 +32,18 @@ constexpr Entity kEntities[] = {
 
 }  // namespace
 
+int verbosityFrom(const char* text) {
+    if (text == nullptr) return 0;
+    int level = 0;
+    const char* end = text + std::strlen(text);
+    const auto [rest, ec] = std::from_chars(text, end, level);
+    if (ec != std::errc() || rest != end || *text == '\0') return 0;
+    return std::clamp(level, 0, 5);
+}
+
 void DefaultLogHandler::log(int level, const char* msg) {
-    if (level <= getVerbosity()) std::fputs(msg, stdout);
+    // One write per line, so lines of several threads do not mix.
+    if (level <= getVerbosity()) std::fprintf(stderr, "%s\n", msg);
 }
 
 void DefaultErrorHandler::error(const char* msg) {

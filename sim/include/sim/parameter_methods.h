@@ -31,6 +31,11 @@ inline void addParameterMethods(XmlRpcServer& server, SensorModel& model, Parame
 // the library tests predict.
 void usePlausibleRecords(SensorModel& model);
 
+// A sensor on a running line: slot 0 holds the configuration "Line 1" and it
+// is active, so the monitor reads at once (a sensor without an active
+// configuration gives the monitor nothing to read with).
+void activateLineConfiguration(SensorModel& model);
+
 // [0, elements of `record`...]: the reply of every get here.
 XmlRpc::XmlRpcValue recordReply(const XmlRpc::XmlRpcValue& record);
 // Copies the first n elements of `params` over `record` (a set's values).

@@ -6,6 +6,7 @@
 // current result (and counts both), and keeps the last results.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "sim/live_image_source.h"
 #include "sim/reading_picture.h"
 #include "sim/sensor_model.h"
 #include "xmlrpc/XmlRpcValue.h"
@@ -99,6 +101,11 @@ public:
     // How long a poll waits for a reading before it answers "nothing new";
     // cut to 19 s, so a poll is always answered within its 20 s.
     void setPollHold(std::chrono::milliseconds hold);
+    // The live image the camera streams: once it has sent a frame, the
+    // current image is the scene of the latest one (the stream shows the
+    // camera's picture at half its size). Without one, the plain scene.
+    // `live` must outlive the model's use of it.
+    void showLiveImage(const LiveImageSource* live);
 
     // Whether the rate takes readings in this sensor state and configuration.
     static bool readsOnItsOwn(const SensorData& sensor);
@@ -136,6 +143,7 @@ private:
     std::optional<SimReading> lockedReading(int index, XmlRpc::XmlRpcValue& refusal) const;
 
     SensorModel& sensor_;
+    std::atomic<const LiveImageSource*> live_{nullptr};
     mutable std::mutex mutex_;
     std::condition_variable readingTaken_;
     std::optional<int> codeType_;

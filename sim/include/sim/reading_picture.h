@@ -35,4 +35,9 @@ PaintedCode PaintCode(int codeType, const std::string& text);
 // The camera's picture between readings: a plain shaded scene, no code.
 std::vector<uint8_t> PlainScene();
 
+// The live image's scene of frame `number` (sim/live_image_scene.h) at the
+// camera's full size: each pixel of the stream's half-size picture twice
+// across and twice down.
+std::vector<uint8_t> LiveSceneAtFullSize(uint16_t number);
+
 }  // namespace vt::sim

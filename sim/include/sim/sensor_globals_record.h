@@ -17,8 +17,11 @@ namespace vt::sim {
 // text, 0x03, in a base64 variant (A-Z a-z 0-9 + #, fill "_").
 std::string encodeSensorText(std::string_view utf8);
 
+// The name a new sensor holds, and announces when a scan finds it.
+inline constexpr std::string_view kSensorName = "Varnis sensor";
+
 struct SensorGlobalsRecord {
-    std::string name = encodeSensorText("Varnis sensor");  // as held: framed and encoded
+    std::string name = encodeSensorText(kSensorName);  // as held: framed and encoded
     std::string location = encodeSensorText("Test bench");
     int fwRelease = 3100;
     std::string sensorType = "K7M-2D Reader";

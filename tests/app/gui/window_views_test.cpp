@@ -262,7 +262,8 @@ struct EditorRoadsTest : vt::test::EditorWindowTest {
 };
 
 // The code definition's Freeze: the picture the sensor took as the stream
-// stopped replaces the last live frame.
+// stopped, the scene of the last live frame at full size, replaces that
+// frame (not an empty scene without the code the stream showed).
 TEST_F(EditorRoadsTest, FreezeShowsThePictureTheSensorTook) {
     ASSERT_NO_FATAL_FAILURE(EditConfiguration({{kItemCodeType, 1}}));
     ASSERT_NO_FATAL_FAILURE(ClickPage(kCodeDefinition));
@@ -274,7 +275,10 @@ TEST_F(EditorRoadsTest, FreezeShowsThePictureTheSensorTook) {
     ASSERT_TRUE(WaitHandled(CMD_STOP_LIVE_IMAGE, stops + 1));
     ASSERT_TRUE(Idle());
     EXPECT_FALSE(state().m_bLiveImage);
-    EXPECT_EQ(Picture(), Grey(vt::sim::PlainScene()));
+    const auto lastFrame = sensor.liveImage.lastFrameNumber();
+    ASSERT_TRUE(lastFrame.has_value());
+    EXPECT_EQ(Picture(), Grey(vt::sim::LiveSceneAtFullSize(*lastFrame)));
+    EXPECT_NE(Picture(), Grey(vt::sim::PlainScene()));
 }
 
 // The trigger tab's test: the picture of each trigger is shown; back on

@@ -1,6 +1,8 @@
 // Entity escaping and the client's logging: log lines reach the log handler
-// only up to the verbosity (0 unless someone raises it); errors always reach
-// the error handler.
+// only up to the verbosity; errors always reach the error handler. The
+// verbosity starts at the environment variable VT_XMLRPC_VERBOSITY (1 to 5;
+// unset or anything else: 0), so the traffic of the program, the libraries
+// and the simulator can be traced on standard error.
 #pragma once
 
 #include <string>
@@ -20,7 +22,13 @@ public:
     virtual void error(const char* msg) = 0;
 };
 
-// Writes to standard output when the level is at most the verbosity.
+inline constexpr const char* kVerbosityEnv = "VT_XMLRPC_VERBOSITY";
+// The verbosity a text of that variable asks for: a whole number, cut to
+// 0..5; null, empty or anything else 0.
+int verbosityFrom(const char* text);
+
+// Writes the text and a line end to standard error when the level is at
+// most the verbosity (standard output may be a program's own channel).
 class DefaultLogHandler : public XmlRpcLogHandler {
 public:
     void log(int level, const char* msg) override;
