@@ -1,6 +1,7 @@
 // varnis-tarvel: the desktop program. Start-up order: no arguments, one
 // instance per user (taken before any window), then the main window.
 #include <QApplication>
+#include <QIcon>
 #include <memory>
 
 #include "core/program_arguments.h"
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
     // An option another platform takes (an X11 one under another platform) is
     // left to the program: it ends the same way.
     if (QApplication::arguments().size() > 1) return 0;
+    // The program's icon for every window; the desktop entry names the same picture.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/varnis-tarvel.png")));
 
     SingleInstance instance;
     if (!instance.acquire()) return 0;

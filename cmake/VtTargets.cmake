@@ -23,11 +23,12 @@ function(vt_code target)
 endfunction()
 
 # A shared library that exports exactly the names in its linker map.
-#   vt_shared_library(NAME dravik CORE dravik_core MAP ${CMAKE_CURRENT_SOURCE_DIR}/exports.map)
+#   vt_shared_library(NAME dravik CORE dravik_core MAP ${CMAKE_CURRENT_SOURCE_DIR}/exports.map
+#                     DESCRIPTION "...")
 # The core is a static library holding the exports and everything behind them;
 # tests link the core, the program links the shared library.
 function(vt_shared_library)
-  cmake_parse_arguments(A "" "NAME;CORE;MAP" "SOURCES" ${ARGN})
+  cmake_parse_arguments(A "" "NAME;CORE;MAP;DESCRIPTION" "SOURCES" ${ARGN})
   # A shared library needs one source of its own; everything else is the core.
   set(stub ${CMAKE_CURRENT_BINARY_DIR}/${A_NAME}_module.cpp)
   file(CONFIGURE OUTPUT ${stub} CONTENT "// ${A_NAME}: every export lives in its core library.\n")
@@ -42,7 +43,8 @@ function(vt_shared_library)
     target_link_options(${A_NAME} PRIVATE "LINKER:--no-undefined")
   endif()
   set_target_properties(${A_NAME} PROPERTIES LINK_DEPENDS ${A_MAP})
-  install(TARGETS ${A_NAME} LIBRARY DESTINATION .)
+  # Its public headers are include/<name>/ of the folder that makes it.
+  vt_install_library(${A_NAME} ${CMAKE_CURRENT_SOURCE_DIR}/include "${A_DESCRIPTION}")
 endfunction()
 
 # A GoogleTest program; LABELS picks the CI configurations that run it
@@ -85,7 +87,8 @@ function(vt_fuzz_target name)
   endif()
 endfunction()
 
-# Copies a data folder into the build tree's Lib/ and installs it there.
+# Copies a data folder into the build tree's Lib/ and installs it into the
+# installed tree's data folder, which the modules find as they find Lib/.
 function(vt_lib_resources subdir)
   file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/${subdir}
        ${CMAKE_CURRENT_SOURCE_DIR}/${subdir}/*)
@@ -98,5 +101,5 @@ function(vt_lib_resources subdir)
     list(APPEND outputs ${out})
   endforeach()
   add_custom_target(vt_resources_${subdir} ALL DEPENDS ${outputs})
-  install(DIRECTORY ${subdir} DESTINATION Lib)
+  install(DIRECTORY ${subdir} DESTINATION ${VT_INSTALL_DATA_DIR})
 endfunction()

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Draws the padlock of the lock and login dialogs (Lindaro 1025, 32 x 32)."""
-import struct
 import sys
-import zlib
+
+from png_file import write_png
 
 W = H = 32
 BODY = (196, 152, 40, 255)
@@ -32,15 +32,7 @@ def pixel(x, y):
 
 
 def png(path):
-    raw = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(W)) for y in range(H))
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-    with open(path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n")
-        out.write(chunk(b"IHDR", struct.pack(">IIBBBBB", W, H, 8, 6, 0, 0, 0)))
-        out.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        out.write(chunk(b"IEND", b""))
+    write_png(path, W, H, pixel)
 
 
 if __name__ == "__main__":

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Draws the EtherNet/IP dialog's button icons (Lindaro 1011 Edit, 1012 Add,
 1013 Del, 1014 Up, 1015 Down), 32 x 32, with a transparent background."""
-import struct
 import sys
-import zlib
+
+from png_file import write_png
 
 W = H = 32
 CLEAR = (0, 0, 0, 0)
@@ -68,17 +68,7 @@ ICONS = {
 
 
 def png(path, pixel):
-    raw = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(W)) for y in range(H))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    with open(path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n")
-        out.write(chunk(b"IHDR", struct.pack(">IIBBBBB", W, H, 8, 6, 0, 0, 0)))
-        out.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        out.write(chunk(b"IEND", b""))
+    write_png(path, W, H, pixel)
 
 
 if __name__ == "__main__":

@@ -3,7 +3,8 @@
 # build, then the libraries and program under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then the libraries under ThreadSanitizer, then
 # the clang build with the libFuzzer targets (so clang's warnings are seen too).
-# The default build also runs each benchmark once, briefly (scripts/bench.sh --smoke).
+# The default build also runs each benchmark once, briefly (scripts/bench.sh --smoke),
+# and is installed into a temporary prefix (scripts/install-test.sh).
 # Usage: scripts/test.sh [preset...]   (default: default asan-ubsan tsan fuzz)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -37,6 +38,10 @@ for preset in "${presets[@]}"; do
   if [ "$preset" = default ]; then
     echo "=== $preset: benchmarks, one short repetition each"
     bash scripts/bench.sh --smoke --build "build/$preset"
+    # What a packager installs: a library user builds against it alone and
+    # the installed program starts from it.
+    echo "=== $preset: install into a temporary prefix, a library user and the installed program"
+    bash scripts/install-test.sh "build/$preset"
   fi
   if [ "$(free_kb)" -lt "$min_free_kb" ]; then
     echo "=== $preset: passed; removing build/$preset, the disk is nearly full"

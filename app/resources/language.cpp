@@ -47,13 +47,18 @@ bool validId(int id) {
 
 }  // namespace
 
+QLocale::Language QtLanguageOf(int primaryLanguageId) {
+    for (const auto& row : kLanguages)
+        if (row.id == primaryLanguageId) return row.language;
+    return QLocale::AnyLanguage;
+}
+
 QString NativeLanguageName(int primaryLanguageId) {
-    for (const auto& row : kLanguages) {
-        if (row.id != primaryLanguageId) continue;
-        const QLocale locale(row.language);
+    const QLocale::Language language = QtLanguageOf(primaryLanguageId);
+    if (language != QLocale::AnyLanguage) {
+        const QLocale locale(language);
         // Qt names English by its default territory ("American English").
-        QString name =
-            row.language == QLocale::English ? QStringLiteral("English") : locale.nativeLanguageName();
+        QString name = language == QLocale::English ? QStringLiteral("English") : locale.nativeLanguageName();
         if (!name.isEmpty()) name = locale.toUpper(name.left(1)) + name.mid(1);
         return name;
     }

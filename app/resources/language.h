@@ -7,6 +7,7 @@
 // the id as two hex digits), its help a folder Lib/<base><xx>/ with
 // index.html (base: common definition 125). A name of another length, or
 // whose two digits are not hexadecimal or give 0, is ignored.
+#include <QLocale>
 #include <QString>
 #include <array>
 #include <functional>
@@ -54,3 +55,7 @@ private:
 // The native name of a Windows primary language id with its first letter
 // in upper case; empty for an id the table does not know.
 QString NativeLanguageName(int primaryLanguageId);
+
+// Qt's language for a Windows primary language id; QLocale::AnyLanguage
+// for an id the table does not know.
+QLocale::Language QtLanguageOf(int primaryLanguageId);

@@ -112,6 +112,7 @@ CVarnisDatamatrixDlg::StartResult CVarnisDatamatrixDlg::OnInitDialog() {
     const int loaded = m_resources.LoadLanguageLibrary(stored.toInt(), true, m_language, m_prompt, nullptr);
     if (loaded == ResourceLibraries::kNoLanguageLoaded) return StartResult::End;
     m_language.SelectLanguage(loaded, [this](int id) { return text(id); });
+    m_qtTexts.Apply(loaded);
     StartupReport::Step("language string tables");
 
     CreateControls();
@@ -466,6 +467,7 @@ void CVarnisDatamatrixDlg::ChangeLanguage(int id) {
                          QStringLiteral("Varnis Tarvel"), QMessageBox::Warning);
     } else {
         m_language.SelectLanguage(id, [this](int i) { return text(i); });
+        m_qtTexts.Apply(id);
         ApplyLanguage();
     }
     // The check mark follows the language in use.

@@ -15,6 +15,7 @@
 #include "errors/error_msgs.h"
 #include "log/log.h"
 #include "resources/language.h"
+#include "resources/qt_translations.h"
 #include "resources/resource_libraries.h"
 #include "services/main_panels.h"
 #include "services/prompt.h"
@@ -197,6 +198,7 @@ private:
     MainPanels m_panels;
     ResourceLibraries m_resources;
     CLanguage m_language;
+    QtTranslations m_qtTexts;  // Qt's own texts (standard buttons, Qt's dialogs) in m_language's choice
     std::unique_ptr<CPath> m_path;
     ProgramPaths m_paths;
     QString m_strMsgTitle;

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ConnectCase{"library_in_the_sensors_list",
                                   [](auto& id) {
                                       id.softwareVersion = "3200";
-                                      id.compatibleLibraryVersions = {"0.9", "1.0"};
+                                      id.compatibleLibraryVersions = {"0.9", "1.4"};
                                   },
                                   COMM_OK, 0, 1, false, true},
                       ConnectCase{"sensor_status_passes_through", [](auto& id) { id.connectStatus = -4711; },

@@ -16,7 +16,7 @@ public:
         std::string softwareVersion = "3100";
         int connectStatus = 0;  // non-zero: "xmlConnect" answers [status] only
         std::vector<std::string> compatibleSensorTypes{"K7M-2D"};
-        std::vector<std::string> compatibleLibraryVersions{"1.0"};
+        std::vector<std::string> compatibleLibraryVersions{"1.4"};
     };
 
     Identity identity() const {

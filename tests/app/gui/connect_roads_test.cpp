@@ -4,6 +4,7 @@
 // way a connect fails; the live image on the port the sensor names.
 #include "window_roads_fixture.h"
 
+#include <QFile>
 #include <QListWidget>
 #include <QSettings>
 #include <QToolBar>
@@ -19,6 +20,7 @@
 #include "dravik/sensor_commands.h"
 #include "real_click.h"
 #include "saved_connection_rows.h"
+#include "sim/parameter_methods.h"
 #include "sim/sensor_globals_record.h"
 #include "simulated_subnet.h"
 #include "window/menu_table.h"
@@ -280,6 +282,45 @@ TEST_F(ConnectRoadsTest, TheSavedConnectionUsedLastIsPreselectedAtTheNextStart) 
     ClickAt(*ToolButton(kConnect));
     ASSERT_NO_FATAL_FAILURE(ConnectedToOverview(2));
     EXPECT_EQ(Connected(), Address());
+}
+
+// The first run of scripts/run.sh: the settings it writes for the simulator
+// it starts offer the saved connection "Simulator", selected, so the
+// toolbar's Connect reaches it; that simulator is a sensor on a running line
+// (a configuration active), so Monitor shows readings at once.
+TEST_F(ConnectRoadsTest, TheRunScriptsSimulatorIsOfferedAndItsMonitorReads) {
+    vt::sim::usePlausibleRecords(sensor.model);
+    vt::sim::activateLineConfiguration(sensor.model);
+    window.reset();
+    QFile::remove(lib.settingsFile());  // a fresh build folder
+    const std::string command = "python3 '" VT_SOURCE_DIR "/scripts/run_settings.py' '" +
+                                lib.settingsFile().toStdString() + "' --address " + sensor.server.address() +
+                                " --port " + Port().toStdString() + " --live-port 50002";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+
+    StartWindow();
+    ASSERT_NE(panel().SelectedConnection(), nullptr);
+    EXPECT_EQ(panel().SelectedConnection()->name, "Simulator");
+    EXPECT_TRUE(window->action(kConnect)->isEnabled());
+    SaveScreenshot(*window, "run_script_first_screen");
+    ClickAt(*ToolButton(kConnect));
+    ASSERT_NO_FATAL_FAILURE(ConnectedToOverview(1));
+    EXPECT_EQ(Connected(), Address());
+    EXPECT_EQ(StatusPart(2), " " + window->dialogControl().FormatConnectionLabel("Simulator"));
+
+    sensor.readings.setRate(std::chrono::milliseconds(100));
+    const QImage before = window->panels().imageView->surface();
+    ClickMode(kModeMonitor);
+    ASSERT_TRUE(WaitHandled(CMD_RESUME_POLLING));
+    EXPECT_TRUE(state().m_bMonitorView);
+    EXPECT_EQ(sensor.model.state(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().m_nReadCount >= 2; }, 20000));
+    sensor.readings.setRate(std::chrono::milliseconds(0));
+    ASSERT_TRUE(Idle());
+    EXPECT_NE(window->panels().imageView->surface(), before);
+    EXPECT_GT(window->panels().messageList->count(), 0);
+    ExpectTableState();
+    SaveScreenshot(*window, "run_script_monitor");
 }
 
 // A sensor found by the scan is connected; after the disconnect the saved

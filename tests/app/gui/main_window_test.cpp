@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
@@ -108,6 +109,27 @@ TEST_F(MainWindowTest, LanguageMenuListsNativeNamesAndSwitchesTheTexts) {
     for (const QString& t : VisibleTexts(window))
         EXPECT_TRUE(InTable(german, t) || InTable(english, t, &german) || t.contains(" ( "))
             << t.toStdString();
+}
+
+// Qt's own texts follow the program's language: a message box's standard
+// buttons speak German once German is chosen in the language menu, and
+// English again after English.
+TEST_F(MainWindowTest, StandardButtonsSpeakTheChosenLanguage) {
+    CVarnisDatamatrixDlg window(prompt, MainPanels{});
+    ASSERT_EQ(window.OnInitDialog(), CVarnisDatamatrixDlg::StartResult::Run);
+    auto buttonTexts = [] {
+        QMessageBox box(QMessageBox::Question, "t", "q",
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        return QStringList{box.button(QMessageBox::Yes)->text(), box.button(QMessageBox::No)->text(),
+                           box.button(QMessageBox::Cancel)->text()};
+    };
+    const QStringList english = buttonTexts();
+    EXPECT_EQ(english, (QStringList{"&Yes", "&No", "Cancel"}));
+    window.action(64007)->trigger();
+    ASSERT_EQ(window.language().GetSelectedLanguage(), 7);
+    EXPECT_EQ(buttonTexts(), (QStringList{"&Ja", "&Nein", "Abbrechen"}));
+    window.action(64009)->trigger();
+    EXPECT_EQ(buttonTexts(), english);
 }
 
 TEST_F(MainWindowTest, MissingResourceLibraryEndsWithItsMessage) {

@@ -1,0 +1,59 @@
+# What `cmake --install` lays out, as a Linux packager and a library user
+# expect: the program and the simulator on bin/, the four libraries with
+# versioned sonames on lib/ (lib/<multiarch> under /usr on Debian), their
+# public headers under include/<library>/, a CMake package and pkg-config
+# files, the data of Lib/ under share/varnis-tarvel/, a desktop entry and
+# the program's icon under share/. The build tree keeps its own layout
+# (bin/ with Lib/ beside the binaries).
+
+set(VT_INSTALL_DATA_DIR ${CMAKE_INSTALL_DATADIR}/varnis-tarvel)
+set(VT_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/VarnisTarvel)
+
+# Paths between the installed folders, relative, so the tree works wherever
+# it is installed (`--prefix`). A module finds the Lib/ data from its own
+# folder (platform/src/lib_dir.cpp); the program finds the libraries.
+function(vt_relative_install_path out from to)
+  file(RELATIVE_PATH rel /prefix/${from} /prefix/${to})
+  string(REGEX REPLACE "/$" "" rel "${rel}")
+  set(${out} ${rel} PARENT_SCOPE)
+endfunction()
+vt_relative_install_path(VT_DATA_FROM_BIN ${CMAKE_INSTALL_BINDIR} ${VT_INSTALL_DATA_DIR})
+vt_relative_install_path(VT_DATA_FROM_LIB ${CMAKE_INSTALL_LIBDIR} ${VT_INSTALL_DATA_DIR})
+vt_relative_install_path(VT_LIB_FROM_BIN ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_LIBDIR})
+vt_relative_install_path(VT_PREFIX_FROM_PKGCONFIG ${CMAKE_INSTALL_LIBDIR}/pkgconfig .)
+
+# A shared library of ours as a package installs it: versioned file and
+# soname, its public headers, an imported target and a pkg-config file.
+function(vt_install_library name include_dir description)
+  set_target_properties(${name} PROPERTIES
+    VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}
+    SOVERSION ${PROJECT_VERSION_MAJOR})
+  # The headers use inline variables; they include platform/ headers,
+  # which are installed beside them.
+  target_include_directories(${name} INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  target_compile_features(${name} INTERFACE cxx_std_17)
+  install(TARGETS ${name} EXPORT VarnisTarvelTargets
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  install(DIRECTORY ${include_dir}/${name} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  set(VT_PC_NAME ${name})
+  set(VT_PC_DESCRIPTION ${description})
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/library.pc.in ${PROJECT_BINARY_DIR}/pkgconfig/${name}.pc @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/${name}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endfunction()
+
+# The package that find_package(VarnisTarvel) reads: targets
+# VarnisTarvel::dravik, ::sonvira, ::keltrov and ::brimsol.
+function(vt_install_package)
+  install(FILES
+    ${PROJECT_SOURCE_DIR}/platform/include/platform/export.h
+    ${PROJECT_SOURCE_DIR}/platform/include/platform/window_target.h
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/platform)
+  install(EXPORT VarnisTarvelTargets NAMESPACE VarnisTarvel:: DESTINATION ${VT_PACKAGE_DIR})
+  include(CMakePackageConfigHelpers)
+  configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/VarnisTarvelConfig.cmake.in
+    ${PROJECT_BINARY_DIR}/VarnisTarvelConfig.cmake INSTALL_DESTINATION ${VT_PACKAGE_DIR})
+  write_basic_package_version_file(${PROJECT_BINARY_DIR}/VarnisTarvelConfigVersion.cmake
+    COMPATIBILITY SameMajorVersion)
+  install(FILES ${PROJECT_BINARY_DIR}/VarnisTarvelConfig.cmake
+    ${PROJECT_BINARY_DIR}/VarnisTarvelConfigVersion.cmake DESTINATION ${VT_PACKAGE_DIR})
+endfunction()

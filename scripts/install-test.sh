@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Installs a build into a temporary prefix as a packager does, checks the
+# tree's layout, builds a small user of libdravik against that prefix alone
+# (its CMake package, then its pkg-config file), connects both to the
+# installed simulator, and starts the installed program: with an argument
+# and no display it ends with 0; offscreen it shows its window, having found
+# its libraries and its data from bin/.
+# Usage: scripts/install-test.sh [build folder]   (default: build/default)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/default}
+work=$(mktemp -d)
+sim=""
+cleanup() {
+  [ -z "$sim" ] || kill "$sim" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "install test: $*" >&2
+  exit 1
+}
+prefix=$work/prefix
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+for f in bin/varnis-tarvel bin/varnis-sim include/dravik/dravik.h include/sonvira/sonvira.h \
+  include/keltrov/keltrov.h include/brimsol/brimsol.h include/platform/export.h \
+  include/platform/window_target.h share/varnis-tarvel/Zentrafel/strings.txt \
+  share/applications/varnis-tarvel.desktop share/icons/hicolor/128x128/apps/varnis-tarvel.png; do
+  [ -e "$prefix/$f" ] || fail "$f is missing"
+done
+libdir=$(dirname "$(find "$prefix" -name 'libdravik.so.1' -print -quit)")
+[ -d "$libdir" ] || fail "libdravik.so.1 is missing"
+for lib in dravik sonvira keltrov brimsol; do
+  soname=$(readelf -d "$libdir/lib$lib.so" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
+  [ "$soname" = "lib$lib.so.1" ] || fail "lib$lib.so has the soname '$soname'"
+  [ -e "$libdir/pkgconfig/$lib.pc" ] || fail "$lib.pc is missing"
+done
+loaded=$(ldd "$prefix/bin/varnis-tarvel" | awk '$1 == "libdravik.so.1" { print $3 }')
+[ "$(realpath "$loaded")" = "$(realpath "$libdir/libdravik.so.1")" ] ||
+  fail "the installed program loads libdravik from '$loaded', not from $libdir"
+if ldd "$prefix/bin/varnis-tarvel" | grep -q "not found"; then fail "the installed program misses a library"; fi
+echo "install test: layout of $prefix is complete"
+
+# A user's program, once through find_package, once through pkg-config.
+cmake -S tests/install/consumer -B "$work/consumer" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build "$work/consumer" >/dev/null
+PKG_CONFIG_PATH="$libdir/pkgconfig" pkg-config --exists dravik || fail "pkg-config does not find dravik"
+# shellcheck disable=SC2046
+g++ -std=c++17 tests/install/consumer/consumer.cpp -o "$work/consumer-pc" \
+  $(PKG_CONFIG_PATH="$libdir/pkgconfig" pkg-config --cflags --libs dravik) -Wl,-rpath,"$libdir"
+
+# The installed simulator on loopback, an ephemeral port; both programs connect.
+"$prefix/bin/varnis-sim" --address 127.0.0.1 --port 0 --discovery-port 0 --live-port 0 >"$work/sim.out" 2>&1 &
+sim=$!
+port=""
+for _ in $(seq 100); do
+  port=$(sed -n 's/^varnis-sim: XML-RPC on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/sim.out")
+  [ -n "$port" ] && break
+  sleep 0.1
+done
+[ -n "$port" ] || fail "the installed simulator did not start: $(cat "$work/sim.out")"
+"$work/consumer/dravik-consumer" 127.0.0.1 "$port" || fail "the CMake-built user did not connect"
+"$work/consumer-pc" 127.0.0.1 "$port" || fail "the pkg-config-built user did not connect"
+
+# The installed program: an argument and no display ends it with 0.
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/varnis-tarvel" --version || status=$?
+[ "$status" -eq 0 ] || fail "the installed program given an argument without a display ended with $status"
+
+# Offscreen it starts as far as its window, every box answered and echoed:
+# a missing data folder or library would show the start-up failure boxes.
+out=$work/program.out
+err=$work/program.err
+XDG_CONFIG_HOME=$work/settings VT_INSTANCE_NAME="install-test-$$" VT_NO_SPLASH=1 VT_STARTUP_REPORT=1 \
+  VT_PROMPT_ANSWER=1 QT_QPA_PLATFORM=offscreen "$prefix/bin/varnis-tarvel" >"$out" 2>"$err" &
+program=$!
+for _ in $(seq 300); do
+  grep -q '^shown$' "$out" && break
+  kill -0 "$program" 2>/dev/null || break
+  sleep 0.1
+done
+kill "$program" 2>/dev/null || true
+wait "$program" 2>/dev/null || true
+grep -q '^shown$' "$out" || fail "the installed program showed no window: $(cat "$err")"
+if grep -q '|' "$err"; then fail "the installed program started with a message: $(cat "$err")"; fi
+echo "install test: passed"
