@@ -291,6 +291,7 @@ TEST_F(ConnectRoadsTest, TheSavedConnectionUsedLastIsPreselectedAtTheNextStart) 
 TEST_F(ConnectRoadsTest, TheRunScriptsSimulatorIsOfferedAndItsMonitorReads) {
     vt::sim::usePlausibleRecords(sensor.model);
     vt::sim::activateLineConfiguration(sensor.model);
+    notify.reset();
     window.reset();
     QFile::remove(lib.settingsFile());  // a fresh build folder
     const std::string command = "python3 '" VT_SOURCE_DIR "/scripts/run_settings.py' '" +
@@ -314,9 +315,11 @@ TEST_F(ConnectRoadsTest, TheRunScriptsSimulatorIsOfferedAndItsMonitorReads) {
     ASSERT_TRUE(WaitHandled(CMD_RESUME_POLLING));
     EXPECT_TRUE(state().m_bMonitorView);
     EXPECT_EQ(sensor.model.state(), 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state().m_nReadCount >= 2; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().m_nTotalReadings >= 2; }, 20000));
     sensor.readings.setRate(std::chrono::milliseconds(0));
     ASSERT_TRUE(Idle());
+    EXPECT_GE(state().m_nGoodReadings, 2);  // every code of the line is read
+    EXPECT_EQ(state().m_nReadCount, 1);     // the shown reading's code
     EXPECT_NE(window->panels().imageView->surface(), before);
     EXPECT_GT(window->panels().messageList->count(), 0);
     ExpectTableState();
