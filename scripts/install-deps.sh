@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-base-dev libgl-dev qt6-translations-l10n
   libxml2-dev xsltproc
-  libturbojpeg0-dev libarchive-dev libzxing-dev libxmlrpc-c++8-dev
+  libturbojpeg0-dev libarchive-dev zlib1g-dev libzxing-dev libxmlrpc-c++8-dev
   xvfb xauth fonts-dejavu-core
   iproute2 iputils-ping binutils locales
 )

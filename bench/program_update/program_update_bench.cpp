@@ -43,6 +43,7 @@
 #include "platform/large_blocks.h"
 #include "program/lock_update_features.h"
 #include "services/recording_prompt.h"
+#include "sim/update_image.h"
 #include "text/text_codecs.h"
 #include "update/software_update.h"
 #include "window/lock_library.h"
@@ -154,9 +155,11 @@ int main(int argc, char** argv) {
     {
         QFile out(file);
         if (!out.open(QIODevice::WriteOnly)) return 1;
-        QByteArray image(kMegabytes * 1024 * 1024, '\0');
-        for (qsizetype i = 0; i < image.size(); ++i) image[i] = static_cast<char>((i * 131) & 0xFF);
-        out.write(image);
+        std::string software(kMegabytes * 1024 * 1024, '\0');
+        for (std::size_t i = 0; i < software.size(); ++i) software[i] = static_cast<char>((i * 131) & 0xFF);
+        // In the form the simulated sensor takes (it checks its size and CRC32).
+        const std::string image = vt::sim::updateImage(software);
+        out.write(image.data(), qint64(image.size()));
     }
 
     BenchPrompt prompt;

@@ -21,6 +21,7 @@
 #include "comparison.h"
 #include "loopback_address.h"
 #include "sim/method_call.h"
+#include "sim/update_image.h"
 #include "sim/update_methods.h"
 #include "sim/xmlrpc_server.h"
 #include "temp_dir.h"
@@ -113,7 +114,9 @@ double median(std::vector<double> v) {
 void updateImage(benchmark::State& state) {
     const auto bytes = static_cast<std::size_t>(state.range(0)) * 1024 * 1024;
     vt::test::TempDir dir;
-    const auto file = dir.write("image.swu", std::string(bytes, '\x5A'));
+    // A software image the simulated sensor takes (it checks its size and CRC32).
+    const std::string software = vt::sim::updateImage(std::string(bytes, '\x5A'));
+    const auto file = dir.write("image.swu", software);
     vt::sim::UpdateMethods methods;
     methods.setImagesKept(0);
     vt::sim::XmlRpcServer server{vt::test::uniqueLoopbackAddress()};
@@ -122,8 +125,8 @@ void updateImage(benchmark::State& state) {
         state.SkipWithError("cannot start the simulator");
         return;
     }
-    const XmlRpc::XmlRpcValue::BinaryData image(bytes, 0x5A);
-    Floor floor(bytes);
+    const XmlRpc::XmlRpcValue::BinaryData image(software.begin(), software.end());
+    Floor floor(image.size());
     std::vector<double> floors, updates;
     for (auto _ : state) {
         floors.push_back(floor.milliseconds(image));

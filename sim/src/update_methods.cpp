@@ -1,5 +1,7 @@
 #include "sim/update_methods.h"
 
+#include "sim/update_image.h"
+
 namespace vt::sim {
 
 using XmlRpc::XmlRpcValue;
@@ -55,7 +57,10 @@ XmlRpcValue UpdateMethods::update(const XmlRpcValue& params) {
             images_.push_back(params[0].asBinary());
         }
     }
-    reply[0] = result_.load();
+    // The sensor checks what it received before it takes it.
+    const auto& image = params[0].asBinary();
+    const int refused = checkUpdateImage(image.data(), image.size(), kUpdateSensorType);
+    reply[0] = refused != 0 ? refused : result_.load();
     return reply;
 }
 

@@ -16,6 +16,7 @@
 #include "dravik/sensor_commands.h"
 #include "recording_target.h"
 #include "reply_queue.h"
+#include "sim/update_image.h"
 #include "simulated_sensor.h"
 #include "temp_dir.h"
 #include "text/text_codecs.h"
@@ -309,7 +310,7 @@ TEST_F(EngineRowsTest, EveryCommandOfTheTableSucceedsAgainstTheSimulator) {
     EXPECT_FALSE(sensor.liveImage.streaming());
     EXPECT_TRUE(last.image.has_value());
 
-    auto image = dir.write("image.bin", "software image");
+    auto image = dir.write("image.bin", vt::sim::updateImage("software image"));
     ASSERT_EQ(Brimsol_setfilename(image.c_str()), 0);
     EXPECT_EQ(Run(CMD_DISCONNECT), 0);
     EXPECT_EQ(Run(CMD_UPDATE_SOFTWARE), 0);

@@ -5,6 +5,7 @@
 #include <malloc.h>
 
 #include "loopback_address.h"
+#include "sim/update_image.h"
 #include "sim/update_methods.h"
 #include "sim/xmlrpc_server.h"
 #include "xmlrpc/XmlRpcClient.h"
@@ -29,7 +30,8 @@ TEST(LongRun, AThousandUpdatesLeaveTheMemoryFlat) {
     methods.install(server);
     ASSERT_TRUE(server.start()) << server.error();
     XmlRpc::XmlRpcClient client(server.address().c_str(), server.port());
-    XmlRpc::XmlRpcValue image(XmlRpc::XmlRpcValue::BinaryData(128 * 1024, 0x5A));
+    const std::string bytes = vt::sim::updateImage(std::string(128 * 1024, 'Z'));
+    XmlRpc::XmlRpcValue image(XmlRpc::XmlRpcValue::BinaryData(bytes.begin(), bytes.end()));
     XmlRpc::XmlRpcValue params;
     params[0] = image;
     auto update = [&] {

@@ -11,6 +11,7 @@
 #include "brimsol/brimsol.h"
 #include "loopback_address.h"
 #include "sim/method_faults.h"
+#include "sim/update_image.h"
 #include "sim/update_methods.h"
 #include "sim/xmlrpc_server.h"
 #include "temp_dir.h"
@@ -35,15 +36,17 @@ std::string imageBytes(std::size_t n) {
     return bytes;
 }
 
+// The software an image the sensor received carries (after its information line).
 std::string text(const XmlRpcValue::BinaryData& bytes) {
-    return std::string(bytes.begin(), bytes.end());
+    const std::string image(bytes.begin(), bytes.end());
+    return image.substr(image.find('\n', vt::sim::kUpdateImageMark.size()) + 1);
 }
 
 // The library keeps both names until an update has made its call, also
 // between tests of one process: make one such update.
 void forgetNames() {
     vt::test::TempDir dir;
-    const auto file = dir.write("forget.swu", "x");
+    const auto file = dir.write("forget.swu", vt::sim::updateImage("x"));
     vt::sim::UpdateMethods methods;
     vt::sim::XmlRpcServer server{vt::test::uniqueLoopbackAddress()};
     methods.install(server);
@@ -62,8 +65,9 @@ protected:
     }
 
     int update() { return Brimsol_update(server.address().c_str(), server.port()); }
-    std::filesystem::path image(const std::string& name, const std::string& bytes) {
-        return dir.write(name, bytes);
+    // A software image of the sensor's form carrying `software`.
+    std::filesystem::path image(const std::string& name, const std::string& software) {
+        return dir.write(name, vt::sim::updateImage(software));
     }
 
     vt::test::TempDir dir;
@@ -217,7 +221,7 @@ TEST_F(Update, FileGoneOrEmptiedBeforeTheUpdateIsNotSentAndTheNameStays) {
     ASSERT_EQ(Brimsol_setfilename(file.c_str()), BRIMSOL_OK);
     std::filesystem::remove(file);
     EXPECT_EQ(update(), BRIMSOL_FILE_NOT_FOUND);
-    image("gone.swu", "");
+    dir.write("gone.swu", "");
     EXPECT_EQ(update(), BRIMSOL_FILE_SIZE);
     EXPECT_EQ(server.connectionsAccepted(), 0u);
 

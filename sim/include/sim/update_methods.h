@@ -1,6 +1,7 @@
 // The sensor's software update: "xmlSWU" takes the whole image as one base64
 // parameter and answers [result]; "xmlAfterSWU" (no parameters) follows an
-// update that failed on the way and answers [0].
+// update that failed on the way and answers [0]. An image the sensor's checks
+// refuse (sim/update_image.h) is answered with the refusal's code.
 #pragma once
 
 #include <atomic>
@@ -19,7 +20,7 @@ public:
     // Registers both methods. The object must outlive the server's use of them.
     void install(XmlRpcServer& server);
 
-    // The result "xmlSWU" answers for an image (0 at first).
+    // The result "xmlSWU" answers for an image its checks take (0 at first).
     void setResult(int code) { result_ = code; }
     // Drops the connection of every "xmlSWU" call when half the request has
     // arrived (no reply). Takes effect on the server given to install().

@@ -20,6 +20,7 @@
 #include "program/lock_update_features.h"
 #include "real_click.h"
 #include "services/recording_prompt.h"
+#include "sim/update_image.h"
 #include "text/text_codecs.h"
 #include "typing.h"
 #include "update/sensor_update_msg.h"
@@ -235,8 +236,9 @@ TEST_F(LockUpdateFlow, CancelledLoginAtConnectLeavesTheWindowDisconnected) {
 
 TEST_F(LockUpdateFlow, UpdateSendsTheChosenFileWhole) {
     QTemporaryDir dir;
-    QByteArray image(300000, '\0');
-    for (int i = 0; i < image.size(); ++i) image[i] = static_cast<char>((i * 131 + 7) & 0xFF);
+    std::string software(300000, '\0');
+    for (std::size_t i = 0; i < software.size(); ++i) software[i] = static_cast<char>((i * 131 + 7) & 0xFF);
+    const QByteArray image = QByteArray::fromStdString(vt::sim::updateImage(software));
     const QString file = WriteFile(dir, "sensor.swu", image);
     ASSERT_FALSE(file.isEmpty());
     Post(CMD_CONNECT);
@@ -273,7 +275,8 @@ TEST_F(LockUpdateFlow, UpdateSendsTheChosenFileWhole) {
 // 5 keeps its text.
 TEST_F(LockUpdateFlow, ConnectionLostDuringTheTransferIsSaidAndTheSensorsOwnFiveKeepsItsText) {
     QTemporaryDir dir;
-    const QString file = WriteFile(dir, "sensor.swu", QByteArray(200000, 'x'));
+    const QString file = WriteFile(dir, "sensor.swu",
+                                   QByteArray::fromStdString(vt::sim::updateImage(std::string(200000, 'x'))));
     ASSERT_FALSE(file.isEmpty());
     struct Case {
         bool dropped;
