@@ -12,12 +12,14 @@
 #include "controls/grid_ctrl.h"
 #include "core/main_dialog_state.h"
 #include "services/main_panels.h"
+#include "services/save_files.h"
 #include "settings/quorren_reg.h"
 #include "window/main_window.h"
 
 namespace {
 const QString kCommonKey = QStringLiteral("\\Common");
 const QString kLastFolderValue = QStringLiteral("SaveLastImage");
+constexpr int kReplaceQuestion = 6140;
 constexpr std::uint32_t kNumberFormat = CellFormat::kCenter | CellFormat::kVCenter | CellFormat::kSingleLine |
                                         CellFormat::kEndEllipsis | CellFormat::kNoPrefix;
 }  // namespace
@@ -166,10 +168,7 @@ void CConfigFuncTestSeq::OnDisplay() {
 }
 
 QString CConfigFuncTestSeq::SaveFolder() const {
-    QString folder;
-    CQuorrenReg& reg = dlg_->settings();
-    if (reg.Open(kCommonKey) && reg.GetString(kLastFolderValue, folder) && !folder.isEmpty()) return folder;
-    return dlg_->programPaths().documents;
+    return StartFolder(&dlg_->settings(), kLastFolderValue, dlg_->programPaths().documents);
 }
 
 void CConfigFuncTestSeq::OnSave() {
@@ -177,21 +176,23 @@ void CConfigFuncTestSeq::OnSave() {
     if (!images || images->frameCount() == 0) return;
     for (int row : ChosenRows()) {
         if (row >= images->frameCount()) break;
-        QString path = dlg_->prompt().saveFileName(dlg_->messageOwner(), dlg_->text(6057), SaveFolder(),
-                                                   dlg_->text(6055));
+        const QString path = dlg_->prompt().saveFileName(dlg_->messageOwner(), dlg_->text(6057), SaveFolder(),
+                                                         dlg_->text(6055), QStringLiteral("bmp"));
         if (path.isEmpty()) break;
-        // The picture goes beside the page under the page's name with ".bmp";
-        // a ".bmp" name (the filter's) or none gives the page ".htm", so the
-        // page never overwrites its picture.
-        const QFileInfo chosen(path);
-        if (chosen.suffix().isEmpty() ||
-            chosen.suffix().compare(QStringLiteral("bmp"), Qt::CaseInsensitive) == 0)
-            path = chosen.dir().filePath(chosen.completeBaseName() + QStringLiteral(".htm"));
+        // The picture and the page beside it under one name, ".bmp" and
+        // ".htm": the page never overwrites its picture. The dialog asked
+        // about the name chosen; the other file is asked about here.
+        const EvaluationFiles files = EvaluationFilesFor(path);
+        QStringList beside{files.picture, files.page};
+        beside.removeAll(path);
+        if (!MayReplace(dlg_->prompt(), dlg_->messageOwner(), dlg_->messageTitle(),
+                        dlg_->text(kReplaceQuestion), beside))
+            break;
         // Best effort: a folder that cannot be remembered never stops the save.
         CQuorrenReg& reg = dlg_->settings();
         if (reg.Create(kCommonKey)) reg.SetString(kLastFolderValue, QFileInfo(path).absolutePath());
         if (ImageViewService* view = dlg_->panels().imageView.get()) view->Render();
-        const int status = images->ExportHtml(row, path);
+        const int status = images->ExportHtml(row, files.page);
         // -1 is a file the store has reported already.
         if (status != 0 && status != -1) dlg_->errors().ShowError(status);
         if (status != 0) break;

@@ -11,6 +11,7 @@
 #include "core/config_mngt.h"
 #include "core/sensor_command.h"
 #include "records/config_list_info.h"
+#include "services/save_files.h"
 #include "window/dialog_control.h"
 #include "window/direct_call.h"
 #include "window/main_window.h"
@@ -273,10 +274,7 @@ int CConfigManager::RenameSelectedConfig(const CConfig& source, const std::u16st
 }
 
 QString CConfigManager::RememberedFolder(const QString& value) const {
-    QString folder;
-    CQuorrenReg& reg = dlg_->settings();
-    if (reg.Open(kCommonKey) && reg.GetString(value, folder) && !folder.isEmpty()) return folder;
-    return dlg_->programPaths().documents;
+    return StartFolder(&dlg_->settings(), value, dlg_->programPaths().documents);
 }
 
 void CConfigManager::RememberFolder(const QString& value, const QString& path) {

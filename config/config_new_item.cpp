@@ -1,15 +1,29 @@
 #include "config/config_new_item.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include "config/config_manager.h"
 #include "config/config_tree_view.h"
 #include "core/text_escape.h"
+#include "services/save_files.h"
 #include "window/main_window.h"
+
+namespace {
+
+// A sensor's configuration (its parameter lists and a few taught pictures at
+// most) stays far below this: a larger file holds no configuration, and
+// sending it would hold its whole base64 text in memory on both sides.
+constexpr qint64 kLargestConfigFileMB = 8;
+constexpr int kFileEmpty = 6141;
+constexpr int kFileTooLarge = 6142;
+
+}  // namespace
 
 CConfigNewItem::CConfigNewItem(CConfigManager& manager, QWidget* parent)
     : ConfigNameDialog(manager, 1000, 32863, 1144, parent) {
@@ -38,22 +52,35 @@ void CConfigNewItem::CancelDialog() {
 
 QString CConfigNewItem::AskConfigFile() {
     CVarnisDatamatrixDlg& dlg = *manager_.window();
+    const auto refuse = [&](const QString& text) {
+        dlg.prompt().message(dlg.messageOwner(), text, dlg.messageTitle(), QMessageBox::Information);
+    };
     for (;;) {
-        QString folder;
-        CQuorrenReg& reg = dlg.settings();
-        if (!reg.Open(QStringLiteral("\\Common")) ||
-            !reg.GetString(QStringLiteral("DownloadToDevice"), folder) || folder.isEmpty())
-            folder = dlg.programPaths().documents;
+        const QString folder =
+            StartFolder(&dlg.settings(), QStringLiteral("DownloadToDevice"), dlg.programPaths().documents);
         const QString path = dlg.prompt().openFileName(this, dlg.text(6060), folder, dlg.text(6062));
         if (path.isEmpty()) {
             CancelDialog();
             return QStringLiteral("-1");
         }
         // Best effort: a folder that cannot be stored never stops the load.
+        CQuorrenReg& reg = dlg.settings();
         if (reg.Create(QStringLiteral("\\Common")))
             reg.SetString(QStringLiteral("DownloadToDevice"), QFileInfo(path).absolutePath());
-        if (FileExists(path.toStdU16String())) return path;
-        manager_.Message(6052);
+        if (!FileExists(path.toStdU16String())) {
+            manager_.Message(6052);
+            continue;
+        }
+        // The sensor judges what the file holds; a file that cannot be a
+        // configuration by its size alone never goes to it.
+        const qint64 size = QFileInfo(path).size();
+        const QString shown = QDir::toNativeSeparators(path);
+        if (size == 0)
+            refuse(dlg.text(kFileEmpty).arg(shown));
+        else if (size > kLargestConfigFileMB * 1024 * 1024)
+            refuse(dlg.text(kFileTooLarge).arg(shown).arg(kLargestConfigFileMB));
+        else
+            return path;
     }
 }
 

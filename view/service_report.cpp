@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QShowEvent>
 #include <QStandardPaths>
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "log/log.h"
 #include "services/main_panels.h"
 #include "services/prompt.h"
+#include "services/save_files.h"
 #include "settings/quorren_reg.h"
 #include "view/direct_x.h"
 #include "view/image_view_service.h"
@@ -43,6 +45,28 @@ W* Make(QWidget* parent, int id, QRect geometry) {
 
 const QString kCommonKey = QStringLiteral("\\Common");
 const QString kEvaluationFailed = QStringLiteral("Saving evaluation image failed!");
+constexpr int kReplaceQuestion = 6140;
+
+// The sensor's picture of a saved result page: the page's name without its
+// extension, the result's number and ".bmp", as the library names it.
+QString SensorPictureOf(const QString& page, int resultId) {
+    const QFileInfo file(page);
+    return file.dir().filePath(file.completeBaseName() + QString::number(resultId) + QStringLiteral(".bmp"));
+}
+
+// What a service report writes into its folder: the report, its style
+// sheets, and a picture "<result>_<hh>_<mm>_<ss>.bmp" of each result (names
+// an earlier report's pictures share).
+QStringList ReportFiles(const QString& folder) {
+    const QDir dir(folder);
+    QStringList files;
+    for (const char* name : {"Report.xml", "Report.xsl", "Report.css", "language.xsl"})
+        files << dir.filePath(QLatin1String(name));
+    static const QRegularExpression picture(QStringLiteral("^\\d+_\\d\\d_\\d\\d_\\d\\d\\.bmp$"));
+    for (const QString& name : dir.entryList({QStringLiteral("*.bmp")}, QDir::Files, QDir::Name))
+        if (picture.match(name).hasMatch()) files << dir.filePath(name);
+    return files;
+}
 
 }  // namespace
 
@@ -406,12 +430,8 @@ void CServiceReport::OnResetStatistics() {
 // --- Saving ---
 
 QString CServiceReport::StoredFolder(const QString& valueName) const {
-    QString folder;
-    if (host_.settings && host_.settings->Open(kCommonKey)) {
-        host_.settings->GetString(valueName, folder);
-        host_.settings->Close();
-    }
-    return folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) : folder;
+    return StartFolder(host_.settings, valueName,
+                       QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 }
 
 // Remembering the folder is a convenience: the save goes on when it fails.
@@ -433,7 +453,9 @@ QString CServiceReport::ChooseFolder(int titleId, const QString& valueName) {
 void CServiceReport::OnSaveServiceReport() {
     if (Busy()) return;
     const QString folder = ChooseFolder(6100, QStringLiteral("ServiceReport"));
-    if (folder.isEmpty()) return;
+    if (folder.isEmpty() ||
+        !MayReplace(*host_.prompt, host_.window, Title(), T(kReplaceQuestion), ReportFiles(folder)))
+        return;
     if (host_.state) host_.state->m_strResultFolder = QDir::toNativeSeparators(folder).toStdU16String();
     PostBusy(CMD_SAVE_SERVICE_REPORT, m_nListKind);
 }
@@ -447,26 +469,28 @@ void CServiceReport::OnSaveAllEvaluations() {
     PostBusy(failed ? CMD_SAVE_FAILED_RESULTS : CMD_SAVE_ALL_RESULTS, failed ? 1 : 0);
 }
 
-// The picture goes to the chosen name with ".bmp"; the sensor's page of the
-// result to the chosen name (".htm" when a picture's name was chosen), so the
-// one never overwrites the other.
+// Our picture goes to the chosen name with ".bmp", the sensor's page of the
+// result with ".htm" and the sensor's own picture beside the page under the
+// page's name and the result's number: three files that never overwrite one
+// another. The dialog asked about the name chosen; the others are asked about
+// here, before anything is written.
 void CServiceReport::OnSaveEvaluation() {
     if (Busy() || !host_.prompt) return;
-    const QString path =
-        host_.prompt->saveFileName(this, T(6101), StoredFolder(QStringLiteral("Evaluation")), T(6055));
+    const QString path = host_.prompt->saveFileName(this, T(6101), StoredFolder(QStringLiteral("Evaluation")),
+                                                    T(6055), QStringLiteral("bmp"));
     if (path.isEmpty()) return;
     m_strEvaluationPath = path;
-    const QFileInfo chosen(path);
-    StoreFolder(QStringLiteral("Evaluation"), chosen.absolutePath());
-    const QString base = chosen.dir().filePath(chosen.completeBaseName());
-    const QString page = chosen.suffix().compare(QStringLiteral("bmp"), Qt::CaseInsensitive) == 0
-                             ? base + QStringLiteral(".htm")
-                             : path;
-    if (SaveEvaluationImage(base + QStringLiteral(".bmp")) != 0) {
+    StoreFolder(QStringLiteral("Evaluation"), QFileInfo(path).absolutePath());
+    const EvaluationFiles files = EvaluationFilesFor(path);
+    const int resultId = host_.state ? host_.state->m_nSelectedResultId : m_nSelectedNumber;
+    QStringList beside{files.picture, files.page, SensorPictureOf(files.page, resultId)};
+    beside.removeAll(path);
+    if (!MayReplace(*host_.prompt, host_.window, Title(), T(kReplaceQuestion), beside)) return;
+    if (SaveEvaluationImage(files.picture) != 0) {
         host_.prompt->message(host_.window, kEvaluationFailed, Title(), QMessageBox::Information);
         return;
     }
-    if (host_.state) host_.state->m_strResultFile = page.toStdU16String();
+    if (host_.state) host_.state->m_strResultFile = files.page.toStdU16String();
     PostBusy(CMD_SAVE_CURRENT_RESULT);
 }
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <utility>
 
+#include "commands/file_road_failure.h"
 #include "commands/main_dialog_helpers.h"
 #include "core/code_types.h"
 #include "core/command_rows.h"
@@ -246,7 +247,9 @@ void CSensorNotify::OnSensorNotify(int id, int status, CommandReply* reply) {
     }
     if (!endsAtOnce && (error || libraryCallStatus_ != 0)) {
         EndOfCommand();
-        dlg_.errors().ShowError(error ? status : libraryCallStatus_);
+        // A file here that could not be written, or that the sensor refused, keeps the connection.
+        if (!error || !ShowFileRoadFailure(dlg_, id, status))
+            dlg_.errors().ShowError(error ? status : libraryCallStatus_);
     }
     // The image-quality page's live image comes back once its refusal was read.
     if (error && IsImageQualityRoad(id))

@@ -66,7 +66,20 @@ bool IsLocalFileError(int code) {
     return code == -11033;
 }
 
-std::optional<std::string> BuildMessage(int code, const std::function<std::string(int)>& text) {
+bool IsLibraryFileError(int code) {
+    switch (code) {
+        case -36:  // a file or folder could not be opened or created
+        case -37:  // not a folder, or the work folder could not be made
+        case -42:  // not a regular file
+        case -51:  // the report could not be written
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::optional<std::string> BuildMessage(int code, const std::function<std::string(int)>& text,
+                                        bool localFile) {
     const Severity severity = SeverityOf(code);
     const std::string own = text(TextId(code));
     const std::string heading = text(HeadingId(severity, OriginOf(code)));
@@ -83,7 +96,7 @@ std::optional<std::string> BuildMessage(int code, const std::function<std::strin
             std::string message = heading + " " + number + " - " + (own.empty() ? text(kNoOwnText) : own);
             // What follows the box, as a sentence of its own; an error about a
             // file here changes nothing on the sensor, and its text says so.
-            if (IsLocalFileError(code)) return message;
+            if (localFile || IsLocalFileError(code)) return message;
             return message + "\n" + text(TrailingNoteId(severity));
         }
     }

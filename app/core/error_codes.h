@@ -41,11 +41,17 @@ int TrailingNoteId(Severity severity);
 int TextId(int code);
 // Errors about a file on this computer: they never disconnect the sensor.
 bool IsLocalFileError(int code);
+// The communication library's codes for a file or folder it could not open,
+// create, read or write (-36, -37, -42, -51). On a road that reads or writes
+// a file on this computer they are about that file, not the sensor.
+bool IsLibraryFileError(int code);
 
 // The box text of a negative, shown code, from the language's strings
 // (empty for an id without text); nothing when the code shows no box
 // (information without a text of its own). Errors end with what follows
-// the box on a line of its own (not for local file errors).
-std::optional<std::string> BuildMessage(int code, const std::function<std::string(int)>& text);
+// the box on a line of its own (not for local file errors, nor when
+// `localFile` says the code is about a file here).
+std::optional<std::string> BuildMessage(int code, const std::function<std::string(int)>& text,
+                                        bool localFile = false);
 
 }  // namespace ErrorCodes

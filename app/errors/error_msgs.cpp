@@ -1,5 +1,7 @@
 #include "errors/error_msgs.h"
 
+#include <QDir>
+
 #include "core/error_codes.h"
 #include "errors/error_host.h"
 #include "services/prompt.h"
@@ -33,11 +35,23 @@ void CErrorMsgs::ShowConnectNotAccepted(int sensorStatus) {
     });
 }
 
-void CErrorMsgs::Show(int code, const std::function<std::string(int)>& textOf) {
+void CErrorMsgs::ShowFileError(int code, const QString& path) {
+    code = Normalise(code);
+    if (!IsLibraryFileError(code)) {
+        ShowError(code);
+        return;
+    }
+    Show(
+        code, [this](int id) { return host_.text(id).toStdString(); }, true, path);
+}
+
+void CErrorMsgs::Show(int code, const std::function<std::string(int)>& textOf, bool localFile,
+                      const QString& path) {
     const Severity severity = SeverityOf(code);
-    const auto message = BuildMessage(code, textOf);
+    const auto message = BuildMessage(code, textOf, localFile);
     if (!message) return;
-    const QString text = QString::fromStdString(*message);
+    QString text = QString::fromStdString(*message);
+    if (!path.isEmpty()) text += '\n' + QDir::toNativeSeparators(path);
 
     if (severity == Severity::Information || severity == Severity::Warning) {
         if (m_bBoxOpen) return;
@@ -68,6 +82,6 @@ void CErrorMsgs::Show(int code, const std::function<std::string(int)>& textOf) {
         return;
     }
     // An error about a file here says nothing about the sensor: stay connected.
-    if (IsLocalFileError(code)) return;
+    if (localFile || IsLocalFileError(code)) return;
     host_.ShowDisconnectNotice();
 }

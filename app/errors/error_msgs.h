@@ -1,6 +1,7 @@
 #pragma once
 // CErrorMsgs: the one place that shows a failure code to the user, and
 // what follows the box (nothing, a reset, the disconnect notice, the end).
+#include <QString>
 #include <functional>
 #include <string>
 
@@ -16,12 +17,20 @@ public:
     // warning kConnectNotAccepted naming that status (the code table shows
     // nothing for positive codes, and the connect would end without a word).
     void ShowConnectNotAccepted(int sensorStatus);
+    // A failure of a road that reads or writes `path` on this computer (a
+    // configuration file, a report, a saved evaluation). A code about a file
+    // or folder (ErrorCodes::IsLibraryFileError) is shown with the path and
+    // leaves the connection and the view as they are: this computer's disk
+    // says nothing about the sensor. Any other code is shown as ShowError does.
+    void ShowFileError(int code, const QString& path);
     // A connection-lost, error or connection-error box is open.
     bool boxOpen() const { return m_bBoxOpen; }
 
 private:
     void ShowConnectionLost();
-    void Show(int code, const std::function<std::string(int)>& text);
+    // `localFile`: the code is about `path` on this computer, shown beneath it.
+    void Show(int code, const std::function<std::string(int)>& text, bool localFile = false,
+              const QString& path = {});
     ErrorHost& host_;
     bool m_bBoxOpen = false;
 };

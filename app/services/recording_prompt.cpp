@@ -76,8 +76,8 @@ QString RecordingPrompt::saveFileName(QWidget* owner, const QString& title, cons
     return path;
 }
 
-QString RecordingPrompt::existingFolder(QWidget* owner, const QString& title, const QString&) {
-    requests_.append(Request{Kind::Folder, owner, {}, title, QMessageBox::NoIcon, {}, nullptr, {}});
+QString RecordingPrompt::existingFolder(QWidget* owner, const QString& title, const QString& folder) {
+    requests_.append(Request{Kind::Folder, owner, folder, title, QMessageBox::NoIcon, {}, nullptr, {}});
     return fileAnswer_;
 }
 

@@ -19,6 +19,7 @@
 #include "core/dialog_state_rules.h"
 #include "core/sensor_command.h"
 #include "services/prompt.h"
+#include "services/save_files.h"
 #include "window/dialog_control.h"
 #include "window/main_window.h"
 #include "window/menu_table.h"
@@ -380,8 +381,9 @@ void CMainCommands::LeaveEditor() {
 void CMainCommands::OnOpenServiceReport() {
     if (Busy() || !EditorPageValid()) return;
     for (;;) {
-        const QString file = dlg_.prompt().openFileName(dlg_.messageOwner(), dlg_.text(6056),
-                                                        dlg_.programPaths().documents, dlg_.text(6105));
+        const QString file = dlg_.prompt().openFileName(
+            dlg_.messageOwner(), dlg_.text(6056), StartFolder(nullptr, {}, dlg_.programPaths().documents),
+            dlg_.text(6105));
         if (file.isEmpty()) return;
         if (QFileInfo(file).isFile()) {
             if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file))) dlg_.errors().ShowError(-11033);

@@ -55,6 +55,9 @@ TEST(ErrorCodesTest, SilentCodesTextIdsAndTheConnectCode) {
     EXPECT_EQ(TextId(-65536), 0);
     EXPECT_TRUE(IsLocalFileError(-11033));
     EXPECT_FALSE(IsLocalFileError(-11034));
+    for (int code : {-36, -37, -42, -51}) EXPECT_TRUE(IsLibraryFileError(code)) << code;
+    for (int code : {-1, -5, -8, -35, -38, -39, -52, -102, -11033})
+        EXPECT_FALSE(IsLibraryFileError(code)) << code;
 }
 
 TEST(ErrorCodesTest, MessageFormsWithAndWithoutOwnText) {
@@ -87,4 +90,6 @@ TEST(ErrorCodesTest, MessageFormsWithAndWithoutOwnText) {
         {-10080, "Connection error [-10080] - Connection lost\nConnection reset."},
     };
     for (const auto& r : rows) EXPECT_EQ(BuildMessage(r.code, text), r.message) << r.code;
+    // An error about a file here: nothing follows the box.
+    EXPECT_EQ(BuildMessage(-11034, text, true), "Program error [-11034] - No text");
 }

@@ -280,8 +280,11 @@ TEST_F(ConfigWindowTest, DownloadToDeviceAsksAgainForAMissingFile) {
         if (r.kind == RecordingPrompt::Kind::OpenFile) seen << "open " + r.text;
         if (r.kind == RecordingPrompt::Kind::Message) seen << r.text;
     }
-    EXPECT_EQ(seen, QStringList(
-                        {"open " + folder, window->text(6052), "open " + QFileInfo(missing).absolutePath()}));
+    // The folder remembered from the missing file does not exist either: the
+    // dialog starts where a folder does.
+    const QString documents = window->programPaths().documents;
+    const QString existing = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    EXPECT_EQ(seen, QStringList({"open " + folder, window->text(6052), "open " + existing}));
     EXPECT_EQ(SlotTable(), before);
     EXPECT_EQ(window->state().m_bDownloadToDevice, 0);
 }

@@ -6,10 +6,15 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QMenuBar>
+#include <optional>
+#include <random>
 
 #include "config/config_new_item.h"
 #include "config/config_rename.h"
+#include "file_size_limit.h"
+#include "folder_faults.h"
 #include "real_click.h"
 
 namespace vt::test {
@@ -438,6 +443,149 @@ TEST_F(ConfigRoads, UploadFromDeviceAsksBeforeReplacingTheFileWithItsExtension) 
     EXPECT_TRUE(contents().startsWith("VTCFG1")) << contents().left(20).toStdString();
     EXPECT_FALSE(QFileInfo::exists(QDir(dir.path()).filePath("oven")));
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join("|").toStdString();
+}
+
+// Upload from device into a folder that cannot be written (made read-only,
+// missing, on a full disk): the library's message names the file, the sensor
+// stays connected with the overview shown, no file or piece of one is left,
+// and the next upload into a folder that can be written works.
+TEST_F(ConfigRoads, UploadFromDeviceIntoAFolderThatCannotBeWrittenKeepsTheConnection) {
+    QTemporaryDir dir;
+    const QString base = dir.path();
+    const vt::test::FolderFaults faults(base.toStdString());
+    const std::string table = SlotTable();
+    int uploads = 0;
+    for (const vt::test::FolderFault& fault : faults.all()) {
+        const QString folder = QString::fromStdString(fault.folder.string());
+        SCOPED_TRACE(fault.what);
+        prompt.clear();
+        const QString file = folder + "/oven.vtc";
+        prompt.setFileAnswer(file);
+        ClickItem(Config(5));
+        {
+            std::optional<vt::test::FileSizeLimit> full;
+            if (fault.fullDisk) full.emplace(512);
+            ClickBar(1054);
+            ASSERT_TRUE(WaitHandled(CMD_DOWNLOAD_CONFIG, ++uploads));
+            ASSERT_TRUE(Idle());
+        }
+        EXPECT_EQ(Messages(), QStringList{window->text(40528) + " [-36] - " + window->text(65500) + "\n" +
+                                          QDir::toNativeSeparators(file)});
+        EXPECT_EQ(prompt.messages().value(0).icon, QMessageBox::Critical);
+        EXPECT_TRUE(state().m_bConnected);
+        EXPECT_EQ(Count(CMD_DISCONNECT), 0);
+        EXPECT_TRUE(manager->tree()->isVisible());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(SlotTable(), table);
+        EXPECT_TRUE(TreeMatchesSensor());
+        EXPECT_EQ(Command(kInfo), "1/1") << "the selection's commands are back";
+        const QStringList left =
+            QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(base + "/gone"));
+    // The session goes on.
+    prompt.clear();
+    prompt.setFileAnswer(base + "/oven.vtc");
+    ClickItem(Config(5));
+    ClickBar(1054);
+    ASSERT_TRUE(WaitHandled(CMD_DOWNLOAD_CONFIG, ++uploads));
+    ASSERT_TRUE(Idle());
+    QFile saved(base + "/oven.vtc");
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().startsWith("VTCFG1"));
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join("|").toStdString();
+}
+
+// Download to device: a file that cannot be a configuration by its size
+// (empty, larger than any configuration) is refused before anything is sent,
+// naming it, and the file dialog comes again; a file the sensor refuses (cut
+// short, random bytes, a picture renamed) is said to be refused by name, the
+// connection and the overview stay, no slot is filled; a file an upload
+// wrote loads.
+TEST_F(ConfigRoads, DownloadToDeviceSendsNoFileTooSmallOrTooLargeAndARefusedOneKeepsTheConnection) {
+    QTemporaryDir dir;
+    const QString good = QDir(dir.path()).filePath("good.vtc");
+    prompt.setFileAnswer(good);
+    ClickItem(Config(5));
+    ClickBar(1054);
+    ASSERT_TRUE(WaitHandled(CMD_DOWNLOAD_CONFIG));
+    ASSERT_TRUE(Idle());
+    QFile goodFile(good);
+    ASSERT_TRUE(goodFile.open(QIODevice::ReadOnly));
+    const QByteArray configuration = goodFile.readAll();
+    ASSERT_TRUE(configuration.startsWith("VTCFG1"));
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        const QString path = QDir(dir.path()).filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    };
+    std::mt19937 random(7);
+    QByteArray noise(4096, '\0');
+    for (auto& b : noise) b = static_cast<char>(random() & 0xFF);
+    const QString picture = QDir(dir.path()).filePath("picture.vtc");
+    QImage(64, 48, QImage::Format_RGB32).save(picture, "BMP");
+    const QString huge = QDir(dir.path()).filePath("huge.vtc");
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(qint64(50) * 1024 * 1024));
+    }
+    struct Case {
+        const char* what;
+        QString file;
+        QString said;  // empty: loaded
+        bool sent;
+    };
+    const auto native = [](const QString& p) { return QDir::toNativeSeparators(p); };
+    const QString empty = write("empty.vtc", {});
+    const QString cut = write("cut.vtc", configuration.left(configuration.size() / 2));
+    const QString randomFile = write("random.vtc", noise);
+    const std::vector<Case> cases = {
+        {"an empty file", empty, window->text(6141).arg(native(empty)), false},
+        {"a file of 50 MB", huge, window->text(6142).arg(native(huge)).arg(8), false},
+        {"a file cut short", cut, window->text(6143).arg(native(cut)), true},
+        {"random bytes", randomFile, window->text(6143).arg(native(randomFile)), true},
+        {"a picture renamed", picture, window->text(6143).arg(native(picture)), true},
+        {"a file an upload wrote", good, QString(), true},
+    };
+    const std::string before = SlotTable();
+    int sent = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompt.clear();
+        prompt.setFileAnswer(c.file);
+        // A file refused here brings the file dialog again: cancelled.
+        prompt.setMessageHook([&](const RecordingPrompt::Request&) { prompt.setFileAnswer({}); });
+        ClickItem(Root());
+        AnswerNameDialog("Loaded", 31);
+        ClickBar(1055);
+        if (c.sent) {
+            ASSERT_TRUE(WaitHandled(CMD_UPLOAD_CONFIG, ++sent));
+        }
+        ASSERT_TRUE(Idle());
+        prompt.setMessageHook({});
+        EXPECT_EQ(Count(CMD_UPLOAD_CONFIG), sent);
+        EXPECT_EQ(Messages(), c.said.isEmpty() ? QStringList() : QStringList{c.said});
+        int openDialogs = 0;
+        for (const auto& r : prompt.requests()) openDialogs += r.kind == RecordingPrompt::Kind::OpenFile;
+        EXPECT_EQ(openDialogs, c.sent ? 1 : 2);
+        EXPECT_TRUE(state().m_bConnected);
+        EXPECT_EQ(Count(CMD_DISCONNECT), 0);
+        EXPECT_TRUE(manager->tree()->isVisible());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(TreeMatchesSensor());
+        EXPECT_EQ(state().m_bDownloadToDevice, 0);
+        if (!c.said.isEmpty()) {
+            EXPECT_EQ(SlotTable(), before);
+        }
+    }
+    // The file the upload wrote holds the configuration it came from.
+    const vt::sim::SensorData d = sensor.model.snapshot();
+    ASSERT_TRUE(d.slots[30].used);
+    EXPECT_EQ(d.slots[30].data.parameters.configData.toXml(), d.slots[4].data.parameters.configData.toXml());
 }
 
 // With nothing selected (a drop of a configuration onto itself, a click on

@@ -6,7 +6,9 @@
 #include "window_roads_fixture.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -168,6 +170,11 @@ struct FunctionTestPage : vt::test::WindowRoadsFixture {
     }
 
     QString dir() const { return QString::fromStdString(tmp.path().string()); }
+    // Where a dialog starts without a remembered folder.
+    QString DocumentsOrHome() const {
+        const QString documents = window->programPaths().documents;
+        return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    }
     std::string Shown() const {
         QStringList texts;
         for (const auto& m : prompt.messages()) texts << m.text;
@@ -266,15 +273,16 @@ TEST_F(FunctionTestPage, TwoGoodOneFailedReadingsCountedKeptShownAndSaved) {
     QTest::keyClick(grid, Qt::Key_Return);
     expectShown(2);
 
-    // Save: the first starts in the documents folder, the folder is kept,
-    // and the picture takes the chosen name while the page goes beside it.
+    // Save: the first starts in the documents folder (the home folder when
+    // there is none), the folder is kept, and the picture takes the chosen
+    // name while the page goes beside it.
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(0, 1));
     const QString dir = QString::fromStdString(tmp.path().string());
     prompt.setFileAnswer(dir + "/failed.bmp");
     QTest::mouseClick(seq().saveButton(), Qt::LeftButton);
     ASSERT_EQ(prompt.requests().size(), 1);
     EXPECT_EQ(prompt.requests()[0].kind, RecordingPrompt::Kind::SaveFile);
-    EXPECT_EQ(prompt.requests()[0].text, window->programPaths().documents);
+    EXPECT_EQ(prompt.requests()[0].text, DocumentsOrHome());
     const QByteArray bmp = ReadFile(dir + "/failed.bmp");
     const QByteArray html = ReadFile(dir + "/failed.htm");
     EXPECT_EQ(bmp.size(), 921654);
@@ -565,10 +573,79 @@ TEST_F(FunctionTestPage, SaveKeepsThePictureAndThePageApart) {
     QTest::mouseClick(seq().saveButton(), Qt::LeftButton);
     window->settings().setBasePath(base);
     ASSERT_EQ(prompt.requests().size(), 1);
-    EXPECT_EQ(prompt.requests()[0].text, window->programPaths().documents);
+    EXPECT_EQ(prompt.requests()[0].text, DocumentsOrHome());
     EXPECT_EQ(QFile(dir() + "/kept.bmp").size(), 921654);
     EXPECT_TRUE(QFile::exists(dir() + "/kept.htm"));
     EXPECT_TRUE(prompt.messages().isEmpty());
+}
+
+// Save asks before it replaces a file: the dialog about the name chosen
+// (completed with ".bmp"), the page about the file beside it. No keeps both
+// files byte for byte; Yes writes the picture and the page.
+TEST_F(FunctionTestPage, SaveAsksBeforeReplacingAndNoKeepsTheFiles) {
+    OpenOnFunctionTest(0);
+    ASSERT_NO_FATAL_FAILURE(TestWithReadings({true}));
+    QTest::mouseClick(seq().grid()->viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(0, 1));
+    prompt.setAskBeforeReplacing(true);
+    const QString replaceBeside =
+        window->text(6140).arg(QDir::toNativeSeparators(dir()), QStringLiteral("old.htm"));
+    struct Case {
+        const char* what;
+        const char* chosen;
+        QStringList existing;
+        std::vector<QMessageBox::StandardButton> answers;
+        QStringList questions;
+        bool written;
+    };
+    const std::vector<Case> cases = {
+        {"the dialog's question answered No",
+         "old",
+         {"old.bmp", "old.htm"},
+         {QMessageBox::No},
+         {"replace " + dir() + "/old.bmp"},
+         false},
+        {"the dialog's Yes, the page's No",
+         "old",
+         {"old.bmp", "old.htm"},
+         {QMessageBox::Yes, QMessageBox::No},
+         {"replace " + dir() + "/old.bmp", replaceBeside},
+         false},
+        {"only the page there, No", "old.bmp", {"old.htm"}, {QMessageBox::No}, {replaceBeside}, false},
+        {"Yes to both",
+         "old",
+         {"old.bmp", "old.htm"},
+         {QMessageBox::Yes, QMessageBox::Yes},
+         {"replace " + dir() + "/old.bmp", replaceBeside},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* name : {"old.bmp", "old.htm"}) QFile::remove(dir() + "/" + name);
+        for (const QString& name : c.existing) {
+            QFile f(dir() + "/" + name);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("kept " + name.toUtf8());
+        }
+        prompt.clear();
+        for (auto answer : c.answers) prompt.queueAnswer(answer);
+        prompt.setFileAnswer(dir() + "/" + c.chosen);
+        QTest::mouseClick(seq().saveButton(), Qt::LeftButton);
+        QStringList questions;
+        for (const auto& m : prompt.messages())
+            if (m.icon == QMessageBox::Question) questions << m.text;
+        EXPECT_EQ(questions, c.questions);
+        EXPECT_EQ(prompt.messages().size(), c.questions.size()) << Shown();
+        for (const QString& name : c.existing)
+            EXPECT_EQ(ReadFile(dir() + "/" + name) == "kept " + name.toUtf8(), !c.written)
+                << name.toStdString();
+        if (c.written) {
+            EXPECT_EQ(QFile(dir() + "/old.bmp").size(), 921654);
+            EXPECT_TRUE(ReadFile(dir() + "/old.htm").startsWith("<!DOCTYPE HTML"));
+        }
+        EXPECT_FALSE(QFile::exists(dir() + "/old"));
+        EXPECT_TRUE(seq().saveButton()->isEnabled());
+    }
+    EXPECT_TRUE(state().m_bConnected);
 }
 
 // Refusals of the export that the store does not report itself are shown;

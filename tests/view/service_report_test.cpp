@@ -4,6 +4,7 @@
 // The simulator first: its members named "slots" must not meet Qt's keyword macro.
 #include "simulated_sensor.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -11,14 +12,18 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 #include <algorithm>
+#include <optional>
 
 #include "commands/sensor_notify.h"
 #include "controls/button_draw.h"
 #include "controls/color_list_box_log.h"
 #include "controls/grid_ctrl.h"
 #include "core/sensor_command.h"
+#include "file_size_limit.h"
+#include "folder_faults.h"
 #include "gui_test_support.h"
 #include "sensor_notify_fixture.h"
 #include "services/main_panels.h"
@@ -576,6 +581,219 @@ TEST_F(ServicePanelInWindow, SavesKeepTheirFilesApart) {
     EXPECT_TRUE(QFile::exists(reports + "/Report.xml"));
     EXPECT_EQ(QFile(folder + "/second.bmp").size(), 921654);
     EXPECT_TRUE(prompt.messages().isEmpty()) << Messages().toStdString();
+}
+
+// Files a save writes are asked about before any of them is replaced: the
+// dialog asks about the name chosen (completed with ".bmp"), the panel about
+// the files it writes beside it. No keeps every file byte for byte and sends
+// the sensor nothing; Yes writes them all.
+TEST_F(ServicePanelInWindow, SavesAskBeforeReplacingFilesAndNoKeepsThem) {
+    EnterService({true});
+    const QString folder = lib.configFolder() + "/replace";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString own = QStringLiteral("eval%1.bmp").arg(panel->selectedNumber());  // the sensor's picture
+    prompt.setAskBeforeReplacing(true);
+    const auto replaceQuestion = [&](const QString& names) {
+        return English(6140).arg(QDir::toNativeSeparators(folder), names);
+    };
+    struct Case {
+        const char* what;
+        int button;
+        QString chosen;
+        QStringList existing;
+        std::vector<QMessageBox::StandardButton> answers;
+        QStringList questions;
+        bool written;
+    };
+    const std::vector<Case> cases = {
+        {"evaluation typed without extension, nothing there", 1140, folder + "/eval", {}, {}, {}, true},
+        {"the dialog's question answered No",
+         1140,
+         folder + "/eval",
+         {"eval.bmp", "eval.htm", own},
+         {QMessageBox::No},
+         {"replace " + folder + "/eval.bmp"},
+         false},
+        {"the dialog's Yes, the page's No",
+         1140,
+         folder + "/eval",
+         {"eval.bmp", "eval.htm", own},
+         {QMessageBox::Yes, QMessageBox::No},
+         {"replace " + folder + "/eval.bmp", replaceQuestion("eval.htm\n" + own)},
+         false},
+        {"only the page there, No",
+         1140,
+         folder + "/eval.bmp",
+         {"eval.htm"},
+         {QMessageBox::No},
+         {replaceQuestion("eval.htm")},
+         false},
+        {"the page chosen, the pictures there, No",
+         1140,
+         folder + "/eval.htm",
+         {"eval.bmp", own},
+         {QMessageBox::No},
+         {replaceQuestion("eval.bmp\n" + own)},
+         false},
+        {"Yes to both",
+         1140,
+         folder + "/eval",
+         {"eval.bmp", "eval.htm", own},
+         {QMessageBox::Yes, QMessageBox::Yes},
+         {"replace " + folder + "/eval.bmp", replaceQuestion("eval.htm\n" + own)},
+         true},
+        {"a report there, No",
+         1139,
+         folder,
+         {"Report.xml", "Report.css", "3_10_00_00.bmp", "photo.bmp"},
+         {QMessageBox::No},
+         {replaceQuestion("Report.xml\nReport.css\n3_10_00_00.bmp")},
+         false},
+        {"a report there, Yes",
+         1139,
+         folder,
+         {"Report.xml"},
+         {QMessageBox::Yes},
+         {replaceQuestion("Report.xml")},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (const QString& name : c.existing) {
+            QFile f(folder + "/" + name);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("kept " + name.toUtf8());
+        }
+        prompt.clear();
+        for (auto answer : c.answers) prompt.queueAnswer(answer);
+        prompt.setFileAnswer(c.chosen);
+        const int command = c.button == 1140 ? CMD_SAVE_CURRENT_RESULT : CMD_SAVE_SERVICE_REPORT;
+        const int before = Count(command);
+        Click(c.button);
+        if (c.written) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return Count(command) == before + 1; }, 60000));
+        }
+        ASSERT_TRUE(Idle());
+        QStringList questions;
+        for (const auto& m : prompt.messages())
+            if (m.icon == QMessageBox::Question) questions << m.text;
+        EXPECT_EQ(questions, c.questions);
+        EXPECT_EQ(prompt.messages().size(), c.questions.size()) << Messages().toStdString();
+        EXPECT_EQ(Count(command), before + (c.written ? 1 : 0));
+        for (const QString& name : c.existing) {
+            const bool replaced = ReadFile(folder + "/" + name) != "kept " + name.toUtf8();
+            EXPECT_EQ(replaced, c.written && name != "photo.bmp") << name.toStdString();
+        }
+        if (c.button == 1140 && c.written) {
+            // The picture, the page and the sensor's picture, each with its extension.
+            EXPECT_EQ(QFile(folder + "/eval.bmp").size(), 921654);
+            EXPECT_TRUE(ReadFile(folder + "/eval.htm").startsWith("\xFF\xFE"));
+            EXPECT_TRUE(ReadFile(folder + "/" + own).startsWith("BM"));
+            EXPECT_FALSE(QFile::exists(folder + "/eval"));
+        }
+        EXPECT_TRUE(state().m_bConnected);
+        EXPECT_FALSE(state().m_bBusy);
+    }
+}
+
+// A save into a folder that cannot be written (made read-only, gone since it
+// was chosen, on a disk that is full) says what went wrong and where, and
+// nothing more: the sensor stays connected, the service view with its list
+// stays, nothing is left behind, and the next row is fetched as before.
+TEST_F(ServicePanelInWindow, ASaveIntoAFolderThatCannotBeWrittenKeepsTheConnectionAndTheView) {
+    EnterService({true, false});
+    const QString base = lib.configFolder() + "/faults";
+    ASSERT_TRUE(QDir().mkpath(base));
+    const vt::test::FolderFaults faults(base.toStdString());
+    for (const vt::test::FolderFault& fault : faults.all()) {
+        const QString folder = QString::fromStdString(fault.folder.string());
+        for (int button : {1139, 1141, 1140}) {
+            SCOPED_TRACE(std::string(fault.what) + ", button " + std::to_string(button));
+            prompt.clear();
+            prompt.setFileAnswer(button == 1140 ? folder + "/eval" : folder);
+            const int command = button == 1139 ? CMD_SAVE_SERVICE_REPORT : CMD_SAVE_ALL_RESULTS;
+            const int before = Count(command);
+            {
+                std::optional<vt::test::FileSizeLimit> full;
+                if (fault.fullDisk) full.emplace(8 * 1024);
+                Click(button);
+                if (button != 1140) {
+                    ASSERT_TRUE(QTest::qWaitFor([&] { return Count(command) == before + 1; }, 60000));
+                }
+                ASSERT_TRUE(Idle());
+            }
+            const QList<RecordingPrompt::Request> said = prompt.messages();
+            if (button == 1140) {
+                // Our own picture could not be written: nothing was sent.
+                ASSERT_EQ(said.size(), 2) << Messages().toStdString();
+                EXPECT_EQ(said[0].text, English(6082));
+                EXPECT_EQ(said[1].text, QStringLiteral("Saving evaluation image failed!"));
+                EXPECT_EQ(Count(CMD_SAVE_CURRENT_RESULT), 0);
+            } else {
+                ASSERT_EQ(said.size(), 1) << Messages().toStdString();
+                const QString text = said[0].text;
+                EXPECT_TRUE(text.startsWith(English(40528) + " [-")) << text.toStdString();
+                EXPECT_TRUE(text.endsWith("\n" + QDir::toNativeSeparators(folder))) << text.toStdString();
+                EXPECT_FALSE(text.contains(English(40526))) << "no disconnect follows";
+                EXPECT_EQ(said[0].icon, QMessageBox::Critical);
+            }
+            EXPECT_TRUE(state().m_bConnected);
+            EXPECT_TRUE(state().m_bServiceView);
+            EXPECT_EQ(state().m_nSensorState, 9);
+            EXPECT_TRUE(panel->isVisible());
+            EXPECT_EQ(Count(CMD_DISCONNECT), 0);
+            EXPECT_EQ(grid().CountFilledRows(), 2);
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+            for (int id : {1139, 1140, 1141, 1142}) EXPECT_TRUE(control(id)->isEnabled()) << id;
+            const QStringList left =
+                QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
+            EXPECT_FALSE(QFileInfo::exists(base + "/gone"));
+        }
+    }
+    SaveScreenshot(*window, "service_window_after_failed_save");
+    // The session goes on: the next row is fetched and shown.
+    prompt.clear();
+    const int fetched = Count(CMD_REFRESH_RESULT);
+    ClickRow(2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Count(CMD_REFRESH_RESULT) == fetched + 1; }, 60000));
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(panel->selectedNumber(), 1);
+    EXPECT_TRUE(prompt.messages().isEmpty()) << Messages().toStdString();
+}
+
+// The folder dialogs start in a folder that exists: the one remembered while
+// it is there, else the documents folder, else the home folder.
+TEST_F(ServicePanelInWindow, FolderDialogsStartInAFolderThatExists) {
+    EnterService({true});
+    const QString kept = lib.configFolder() + "/kept";
+    ASSERT_TRUE(QDir().mkpath(kept));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString fallback = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    struct Case {
+        const char* what;
+        QString remembered;
+        QString start;
+    };
+    for (const Case& c : {Case{"a remembered folder", kept, kept},
+                          Case{"a remembered folder since removed", kept + "/removed", fallback}}) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(window->settings().Create(QStringLiteral("\\Common")));
+        for (const char* value : {"ServiceReport", "AllEvaluations", "Evaluation"})
+            ASSERT_TRUE(window->settings().SetString(QString::fromLatin1(value), c.remembered));
+        window->settings().Close();
+        for (int button : {1139, 1141, 1140}) {
+            prompt.clear();
+            prompt.setFileAnswer(QString());
+            Click(button);
+            ASSERT_EQ(prompt.requests().size(), 1) << button;
+            const QString start = prompt.requests()[0].text;
+            EXPECT_EQ(start, c.start) << button;
+            EXPECT_TRUE(QFileInfo(start).isDir()) << button;
+        }
+    }
 }
 
 }  // namespace

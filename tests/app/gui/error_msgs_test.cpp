@@ -212,6 +212,39 @@ TEST_F(ErrorMsgsTest, DisconnectNoticeClearsTheFlagsPostsTheDisconnectAndStaysUn
     EXPECT_FALSE(notice->isVisible());
 }
 
+// On a road that reads or writes a file here, the library's file codes are
+// about that file: shown with its path, the sensor stays connected. The same
+// code off such a road, and any other code on it, leads to the notice.
+TEST_F(ErrorMsgsTest, FileCodesOnAFileRoadKeepTheConnection) {
+    const QString path = QStringLiteral("/no/such/folder/oven.vtc");
+    const struct {
+        int code;
+        bool fileRoad;
+        bool disconnects;
+    } rows[] = {
+        {-36, true, false}, {-37, true, false}, {-42, true, false}, {-51, true, false},
+        {-5, true, true},   {-102, true, true}, {-36, false, true}, {-8, true, true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::to_string(r.code) + (r.fileRoad ? " on a file road" : ""));
+        state().m_bConnected = 1;
+        posted.clear();
+        prompt.clear();
+        if (r.fileRoad)
+            window->errors().ShowFileError(r.code, path);
+        else
+            window->errors().ShowError(r.code);
+        ASSERT_EQ(prompt.messages().size(), 1);
+        const QString text = prompt.messages()[0].text;
+        EXPECT_EQ(prompt.messages()[0].icon, QMessageBox::Critical);
+        EXPECT_EQ(text.endsWith("\n" + path), !r.disconnects) << text.toStdString();
+        EXPECT_EQ(text.contains(window->text(40526)), r.disconnects) << text.toStdString();
+        EXPECT_EQ(bool(state().m_bConnected), !r.disconnects);
+        EXPECT_EQ(posted, r.disconnects ? std::vector<int>{10021} : std::vector<int>{});
+        window->ResetUserInterface();
+    }
+}
+
 TEST_F(ErrorMsgsTest, ThePictureLostEndsTheProgram) {
     QSignalSpy ends(window.get(), &CVarnisDatamatrixDlg::endRequested);
     window->show();

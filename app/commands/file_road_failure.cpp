@@ -1,0 +1,48 @@
+#include "commands/file_road_failure.h"
+
+#include <QDir>
+#include <QMessageBox>
+
+#include "core/error_codes.h"
+#include "core/sensor_command.h"
+#include "errors/error_msgs.h"
+#include "services/prompt.h"
+#include "window/main_window.h"
+
+namespace {
+
+constexpr int kFileRefused = 6143;
+
+// The file or folder on this computer that command `id` reads or writes;
+// empty for a command that touches none.
+QString LocalPathOf(int id, const MainDialogState& s) {
+    switch (id) {
+        case CMD_DOWNLOAD_CONFIG:
+        case CMD_UPLOAD_CONFIG:
+            return QString::fromStdU16String(s.m_strConfigFile);
+        case CMD_SAVE_SERVICE_REPORT:
+        case CMD_SAVE_ALL_RESULTS:
+        case CMD_SAVE_FAILED_RESULTS:
+            return QString::fromStdU16String(s.m_strResultFolder);
+        case CMD_SAVE_CURRENT_RESULT:
+            return QString::fromStdU16String(s.m_strResultFile);
+        default:
+            return {};
+    }
+}
+
+}  // namespace
+
+bool ShowFileRoadFailure(CVarnisDatamatrixDlg& dlg, int id, int status) {
+    const QString path = LocalPathOf(id, dlg.state());
+    if (path.isEmpty()) return false;
+    if (id == CMD_UPLOAD_CONFIG && status == kSensorRefusedValues) {
+        // The sensor judged the file's content; it stays as it was.
+        dlg.prompt().message(dlg.messageOwner(), dlg.text(kFileRefused).arg(QDir::toNativeSeparators(path)),
+                             dlg.messageTitle(), QMessageBox::Warning);
+        return true;
+    }
+    if (!ErrorCodes::IsLibraryFileError(status)) return false;
+    dlg.errors().ShowFileError(status, path);
+    return true;
+}
