@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <map>
 #include <optional>
+#include <set>
 
 namespace vt::sim {
 
@@ -21,32 +21,37 @@ std::string element(std::string_view name, const std::string& text) {
     return "<" + std::string(name) + ">" + text + "</" + std::string(name) + ">";
 }
 
-// The elements of "<update><name>text</name>...</update>"; nothing when the
-// line is not of that form or names an element twice.
-std::optional<std::map<std::string, std::string, std::less<>>> parseInfo(std::string_view line) {
+// The information of "<update><name>text</name>...</update>"; nothing when
+// the line is not of that form or names an element twice. Elements of other
+// names are passed over.
+std::optional<UpdateImageInfo> parseInfo(std::string_view line) {
     if (line.size() < kOpen.size() + kClose.size() || line.substr(0, kOpen.size()) != kOpen ||
         line.substr(line.size() - kClose.size()) != kClose)
         return std::nullopt;
     std::string_view rest = line.substr(kOpen.size(), line.size() - kOpen.size() - kClose.size());
-    std::map<std::string, std::string, std::less<>> fields;
+    std::set<std::string, std::less<>> seen;
+    UpdateImageInfo info;
     while (!rest.empty()) {
         if (rest.front() != '<') return std::nullopt;
         const std::size_t nameEnd = rest.find('>');
         if (nameEnd == std::string_view::npos || nameEnd == 1) return std::nullopt;
-        const std::string_view name = rest.substr(1, nameEnd - 1);
+        const std::string name(rest.substr(1, nameEnd - 1));
         if (!std::all_of(name.begin(), name.end(),
                          [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }))
             return std::nullopt;
         rest.remove_prefix(nameEnd + 1);
-        const std::string closing = "</" + std::string(name) + ">";
+        const std::string closing = "</" + name + ">";
         const std::size_t textEnd = rest.find('<');
         if (textEnd == std::string_view::npos || rest.substr(textEnd, closing.size()) != closing)
             return std::nullopt;
-        if (!fields.emplace(std::string(name), std::string(rest.substr(0, textEnd))).second)
-            return std::nullopt;
+        if (!seen.insert(name).second) return std::nullopt;
+        const std::string text(rest.substr(0, textEnd));
+        if (name == "sensor") info.sensor = text;
+        if (name == "size") info.size = text;
+        if (name == "crc32") info.crc32 = text;
         rest.remove_prefix(textEnd + closing.size());
     }
-    return fields;
+    return info;
 }
 
 template <class T>
@@ -96,17 +101,12 @@ int checkUpdateImage(const unsigned char* image, std::size_t size, std::string_v
     if (lineEnd == std::string_view::npos) return kUpdateInfoNotParsed;
     const auto info = parseInfo(after.substr(0, lineEnd));
     if (!info) return kUpdateInfoNotParsed;
-    const auto field = [&](std::string_view name) {
-        const auto found = info->find(name);
-        return found == info->end() ? std::string_view() : std::string_view(found->second);
-    };
-    if (field("sensor") != sensorType) return kUpdateOtherSensor;
+    if (info->sensor != sensorType) return kUpdateOtherSensor;
     const std::string_view software = after.substr(lineEnd + 1);
-    const auto named = number<std::uint64_t>(field("size"), 10);
+    const auto named = number<std::uint64_t>(info->size, 10);
     if (!named) return kUpdateNoSize;
     if (*named != software.size()) return kUpdateSizeWrong;
-    const std::string_view crcText = field("crc32");
-    const auto crc = crcText.size() == 8 ? number<std::uint32_t>(crcText, 16) : std::nullopt;
+    const auto crc = info->crc32.size() == 8 ? number<std::uint32_t>(info->crc32, 16) : std::nullopt;
     if (!crc) return kUpdateNoCrc;
     const auto actual = crc32Of(reinterpret_cast<const unsigned char*>(software.data()), software.size());
     return *crc == actual ? 0 : kUpdateCrcWrong;
