@@ -5,6 +5,7 @@
 #include "simulated_sensor.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -586,7 +587,8 @@ TEST_F(ServicePanelInWindow, SavesKeepTheirFilesApart) {
 // Files a save writes are asked about before any of them is replaced: the
 // dialog asks about the name chosen (completed with ".bmp"), the panel about
 // the files it writes beside it. No keeps every file byte for byte and sends
-// the sensor nothing; Yes writes them all.
+// the sensor nothing; Yes writes them all. The archive of all evaluations
+// never takes the name of a file that is there.
 TEST_F(ServicePanelInWindow, SavesAskBeforeReplacingFilesAndNoKeepsThem) {
     EnterService({true});
     const QString folder = lib.configFolder() + "/replace";
@@ -696,6 +698,29 @@ TEST_F(ServicePanelInWindow, SavesAskBeforeReplacingFilesAndNoKeepsThem) {
         EXPECT_TRUE(state().m_bConnected);
         EXPECT_FALSE(state().m_bBusy);
     }
+
+    // All evaluations: the archive takes a name no file has, so nothing is
+    // asked and archives stamped with the same second keep their bytes.
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList stamped;
+    for (int second = 0; second <= 30; ++second) {
+        stamped << now.addSecs(second).toString(QStringLiteral("yyyyMMdd_hhmmss")) + ".tar.gz";
+        QFile f(folder + "/" + stamped.back());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kept " + stamped.back().toUtf8());
+    }
+    prompt.clear();
+    prompt.setFileAnswer(folder);
+    const int archives = Count(CMD_SAVE_ALL_RESULTS);
+    Click(1141);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Count(CMD_SAVE_ALL_RESULTS) == archives + 1; }, 60000));
+    ASSERT_TRUE(Idle());
+    EXPECT_TRUE(prompt.messages().isEmpty()) << Messages().toStdString();
+    for (const QString& name : stamped)
+        EXPECT_EQ(ReadFile(folder + "/" + name), "kept " + name.toUtf8()) << name.toStdString();
+    EXPECT_EQ(QDir(folder).entryList({"*.tar.gz"}).size(), stamped.size() + 1);
 }
 
 // A save into a folder that cannot be written (made read-only, gone since it
