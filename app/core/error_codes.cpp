@@ -68,6 +68,7 @@ bool IsLocalFileError(int code) {
 
 bool IsLibraryFileError(int code) {
     switch (code) {
+        case -8:   // a path not valid or too long (the roads' other arguments are the program's)
         case -36:  // a file or folder could not be opened or created
         case -37:  // not a folder, or the work folder could not be made
         case -42:  // not a regular file

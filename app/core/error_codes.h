@@ -42,8 +42,9 @@ int TextId(int code);
 // Errors about a file on this computer: they never disconnect the sensor.
 bool IsLocalFileError(int code);
 // The communication library's codes for a file or folder it could not open,
-// create, read or write (-36, -37, -42, -51). On a road that reads or writes
-// a file on this computer they are about that file, not the sensor.
+// create, read or write (-36, -37, -42, -51) or a path it refused (-8). On a
+// road that reads or writes a file on this computer they are about that
+// file, not the sensor.
 bool IsLibraryFileError(int code);
 
 // The box text of a negative, shown code, from the language's strings

@@ -55,8 +55,8 @@ TEST(ErrorCodesTest, SilentCodesTextIdsAndTheConnectCode) {
     EXPECT_EQ(TextId(-65536), 0);
     EXPECT_TRUE(IsLocalFileError(-11033));
     EXPECT_FALSE(IsLocalFileError(-11034));
-    for (int code : {-36, -37, -42, -51}) EXPECT_TRUE(IsLibraryFileError(code)) << code;
-    for (int code : {-1, -5, -8, -35, -38, -39, -52, -102, -11033})
+    for (int code : {-8, -36, -37, -42, -51}) EXPECT_TRUE(IsLibraryFileError(code)) << code;
+    for (int code : {-1, -5, -35, -38, -39, -52, -102, -11033})
         EXPECT_FALSE(IsLibraryFileError(code)) << code;
 }
 

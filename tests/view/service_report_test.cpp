@@ -778,6 +778,23 @@ TEST_F(ServicePanelInWindow, ASaveIntoAFolderThatCannotBeWrittenKeepsTheConnecti
             EXPECT_FALSE(QFileInfo::exists(base + "/gone"));
         }
     }
+    // A folder deeper than the library takes a path for the archive (1024
+    // characters): its refusal of the path is the same kind of fault.
+    QString deep = base + "/deep";
+    while (deep.size() <= 1100) deep += "/" + QString(200, 'd');
+    ASSERT_TRUE(QDir().mkpath(deep));
+    prompt.clear();
+    prompt.setFileAnswer(deep);
+    const int archives = Count(CMD_SAVE_ALL_RESULTS);
+    Click(1141);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Count(CMD_SAVE_ALL_RESULTS) == archives + 1; }, 60000));
+    ASSERT_TRUE(Idle());
+    ASSERT_EQ(prompt.messages().size(), 1);
+    EXPECT_TRUE(prompt.messages()[0].text.startsWith(English(40528) + " [-8] - " + English(65528) + "\n"));
+    EXPECT_TRUE(prompt.messages()[0].text.endsWith(deep));
+    EXPECT_TRUE(state().m_bConnected);
+    EXPECT_TRUE(state().m_bServiceView);
+    EXPECT_TRUE(QDir(deep).isEmpty());
     SaveScreenshot(*window, "service_window_after_failed_save");
     // The session goes on: the next row is fetched and shown.
     prompt.clear();

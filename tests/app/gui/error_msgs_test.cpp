@@ -222,8 +222,8 @@ TEST_F(ErrorMsgsTest, FileCodesOnAFileRoadKeepTheConnection) {
         bool fileRoad;
         bool disconnects;
     } rows[] = {
-        {-36, true, false}, {-37, true, false}, {-42, true, false}, {-51, true, false},
-        {-5, true, true},   {-102, true, true}, {-36, false, true}, {-8, true, true},
+        {-36, true, false}, {-37, true, false}, {-42, true, false}, {-51, true, false}, {-8, true, false},
+        {-5, true, true},   {-102, true, true}, {-36, false, true}, {-8, false, true},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(std::to_string(r.code) + (r.fileRoad ? " on a file road" : ""));
