@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <optional>
 
 #include "config/config_func_test_seq.h"
 #include "config/config_function_test.h"
@@ -21,6 +22,8 @@
 #include "controls/transparent_button.h"
 #include "core/error_codes.h"
 #include "dravik/comm_status.h"
+#include "file_size_limit.h"
+#include "folder_faults.h"
 #include "settings/quorren_reg.h"
 #include "sim/reply_script.h"
 #include "temp_dir.h"
@@ -646,6 +649,41 @@ TEST_F(FunctionTestPage, SaveAsksBeforeReplacingAndNoKeepsTheFiles) {
         EXPECT_TRUE(seq().saveButton()->isEnabled());
     }
     EXPECT_TRUE(state().m_bConnected);
+}
+
+// Save into a folder that cannot be written (read-only, missing, a full
+// disk): the picture's message, nothing left behind, the sensor connected and
+// the page as it was, and a save elsewhere works afterwards.
+TEST_F(FunctionTestPage, SaveIntoAFolderThatCannotBeWrittenKeepsThePage) {
+    OpenOnFunctionTest(0);
+    ASSERT_NO_FATAL_FAILURE(TestWithReadings({true}));
+    QTest::mouseClick(seq().grid()->viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(0, 1));
+    const vt::test::FolderFaults faults(tmp.path() / "faults");
+    for (const vt::test::FolderFault& fault : faults.all()) {
+        SCOPED_TRACE(fault.what);
+        const QString folder = QString::fromStdString(fault.folder.string());
+        prompt.clear();
+        prompt.setFileAnswer(folder + "/kept");
+        {
+            std::optional<vt::test::FileSizeLimit> full;
+            if (fault.fullDisk) full.emplace(8 * 1024);
+            QTest::mouseClick(seq().saveButton(), Qt::LeftButton);
+        }
+        EXPECT_EQ(Shown(), window->text(6082).toStdString());
+        EXPECT_TRUE(state().m_bConnected);
+        EXPECT_TRUE(page().isVisible());
+        EXPECT_EQ(images().frameCount(), 1);
+        EXPECT_TRUE(seq().saveButton()->isEnabled());
+        const QStringList left =
+            QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
+    }
+    prompt.clear();
+    prompt.setFileAnswer(dir() + "/kept");
+    QTest::mouseClick(seq().saveButton(), Qt::LeftButton);
+    EXPECT_EQ(QFile(dir() + "/kept.bmp").size(), 921654);
+    EXPECT_TRUE(QFile::exists(dir() + "/kept.htm"));
+    EXPECT_TRUE(prompt.messages().isEmpty()) << Shown();
 }
 
 // Refusals of the export that the store does not report itself are shown;
