@@ -8,6 +8,7 @@
 #include "library_state.h"
 #include "record_template.h"
 #include "result_polling.h"
+#include "sensor_bitmap_alloc.h"
 #include "sensor_reply.h"
 
 namespace dravik {
@@ -108,6 +109,7 @@ int connect(LibraryState& state, VtWindow window, const std::string& key, const 
         // Given up while this Connect began: its calls fail at once.
         if (state.abandons != abandons) connection->abandon();
     }
+    keepFreedBitmaps(true);
 
     // Only opens the connection; the reply does not matter.
     XmlRpcValue help;
@@ -216,9 +218,13 @@ void endSession(LibraryState& state, const char* key) {
         connection->StopHeartbeat();
         connection->retire();
     }
-    std::lock_guard lock(state.mutex);
-    if (state.connection == connection) state.connection.reset();
-    state.resultLocked = false;
+    {
+        std::lock_guard lock(state.mutex);
+        if (state.connection == connection) state.connection.reset();
+        state.resultLocked = false;
+    }
+    // Picture blocks kept for the session go back to the heap.
+    keepFreedBitmaps(false);
 }
 
 }  // namespace dravik

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "bitmap_file.h"
 #include "command_frame.h"
@@ -21,14 +22,26 @@ int statusOf(const XmlRpcValue& reply, ImageReplyCodes codes) {
     return status.getType() == XmlRpcValue::TypeInt ? status.asInt() : codes.notAnInt;
 }
 
+// A picture's pixels as fetched on a connection: their memory goes back to
+// it for the next picture's reply.
+struct FetchedPixels {
+    explicit FetchedPixels(XmlRpcClientTimeout& connection) : connection(connection) {}
+    ~FetchedPixels() { connection.keepBinary(std::move(bytes)); }
+    FetchedPixels(const FetchedPixels&) = delete;
+    FetchedPixels& operator=(const FetchedPixels&) = delete;
+
+    XmlRpcClientTimeout& connection;
+    std::vector<uint8_t> bytes;
+};
+
 int getImage(const char* method, SensorBitmap** out) {
     const std::shared_ptr<XmlRpcClientTimeout> connection = leaseConnection();
     if (!connection) return COMM_NOT_CONNECTED;
     if (out == nullptr) return COMM_INVALID_ARGUMENT;
-    std::vector<uint8_t> pixels;
-    const int status = FetchImagePixels(*connection, method, kNoLimit, kImageGetterCodes, pixels);
+    FetchedPixels pixels(*connection);
+    const int status = FetchImagePixels(*connection, method, kNoLimit, kImageGetterCodes, pixels.bytes);
     if (status != COMM_OK) return status;
-    SensorBitmap* bitmap = SensorImageBitmap(pixels);
+    SensorBitmap* bitmap = SensorImageBitmap(pixels.bytes);
     if (bitmap == nullptr) return COMM_FAILED;
     *out = bitmap;
     return COMM_OK;
@@ -37,11 +50,11 @@ int getImage(const char* method, SensorBitmap** out) {
 int getAndSave(const char* method, ImageReplyCodes codes, const char* narrowPath, const char16_t* widePath) {
     const std::shared_ptr<XmlRpcClientTimeout> connection = leaseConnection();
     if (!connection) return COMM_NOT_CONNECTED;
-    std::vector<uint8_t> pixels;
-    const int status = FetchImagePixels(*connection, method, kNoLimit, codes, pixels);
+    FetchedPixels pixels(*connection);
+    const int status = FetchImagePixels(*connection, method, kNoLimit, codes, pixels.bytes);
     if (status != COMM_OK) return status;
     if (narrowPath == nullptr && widePath == nullptr) return COMM_OK;  // nothing asked to be written
-    return SaveRawAsBitmapFile(pixels.data(), narrowPath, widePath) == 0 ? COMM_OK : COMM_FILE_ERROR;
+    return SaveRawAsBitmapFile(pixels.bytes.data(), narrowPath, widePath) == 0 ? COMM_OK : COMM_FILE_ERROR;
 }
 
 // The wide savers refuse a null path before anything is sent.
@@ -57,17 +70,13 @@ constexpr ImageReplyCodes kDecodedSaverCodes{COMM_NO_REPLY, COMM_DECODED_IMAGE_S
 
 }  // namespace
 
-int ReadImagePixels(const XmlRpcValue& reply, std::vector<uint8_t>& pixels) {
+int ReadImagePixels(XmlRpcValue& reply, std::vector<uint8_t>& pixels) {
     if (reply.getType() != XmlRpcValue::TypeArray || reply.size() < 2) return COMM_STATUS_NOT_INT;
-    const XmlRpcValue& picture = reply.asArray()[1];
+    XmlRpcValue& picture = reply[1];
     if (picture.getType() != XmlRpcValue::TypeBase64) return COMM_STATUS_NOT_INT;
-    const XmlRpcValue::BinaryData& bytes = picture.asBinary();
+    XmlRpcValue::BinaryData& bytes = picture;
     if (bytes.size() != static_cast<std::size_t>(kSensorImageBytes)) return COMM_FAILED;
-    try {
-        pixels.assign(bytes.begin(), bytes.end());
-    } catch (const std::bad_alloc&) {
-        return COMM_FAILED;
-    }
+    pixels.swap(bytes);  // no copy: the reply is not read again
     return COMM_OK;
 }
 
@@ -88,17 +97,17 @@ SensorBitmap* SensorImageBitmap(const std::vector<uint8_t>& pixels) {
 }
 
 int FetchDecodedImage(LibraryState& state, XmlRpcClientTimeout& connection, SensorBitmap** out) {
-    std::vector<uint8_t> pixels;
+    FetchedPixels pixels(connection);
     int status = COMM_OK;
     {
         ++state.resultSectionWaiting;
         std::unique_lock section(state.resultSection);
         --state.resultSectionWaiting;
         status = FetchImagePixels(connection, "xmlGetDecodedImage", kDecodedImageLimitSeconds,
-                                  kImageGetterCodes, pixels);
+                                  kImageGetterCodes, pixels.bytes);
     }
     if (status != COMM_OK || out == nullptr) return status;
-    SensorBitmap* bitmap = SensorImageBitmap(pixels);
+    SensorBitmap* bitmap = SensorImageBitmap(pixels.bytes);
     if (bitmap == nullptr) return COMM_FAILED;
     *out = bitmap;
     return COMM_OK;

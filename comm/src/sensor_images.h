@@ -21,10 +21,10 @@ struct ImageReplyCodes {
 inline constexpr ImageReplyCodes kImageGetterCodes{COMM_NO_REPLY, COMM_STATUS_NOT_INT};
 
 // The picture of an image reply with status 0: element 1 must be a base64
-// value of exactly 307200 bytes. COMM_OK and the pixels; COMM_STATUS_NOT_INT
-// when the element is missing or of another type; COMM_FAILED for another
-// length or no memory.
-int ReadImagePixels(const XmlRpc::XmlRpcValue& reply, std::vector<uint8_t>& pixels);
+// value of exactly 307200 bytes. COMM_OK and the pixels, taken out of the
+// reply (pixels and the reply's bytes change places); COMM_STATUS_NOT_INT
+// when the element is missing or of another type; COMM_FAILED for another length.
+int ReadImagePixels(XmlRpc::XmlRpcValue& reply, std::vector<uint8_t>& pixels);
 
 // Calls `method` and reads its reply: the status by `codes`, then on status
 // 0 the picture into `pixels`.

@@ -103,6 +103,12 @@ void XmlRpcClient::releaseBuffer(std::string& buffer) {
     if (buffer.capacity() > kKeepCapacity) std::string().swap(buffer);
 }
 
+void XmlRpcClient::keepBinary(XmlRpcValue::BinaryData&& bytes) {
+    if (bytes.capacity() > kKeepCapacity) return;
+    std::lock_guard lock(spareMutex_);
+    if (bytes.capacity() > spareBinary_.capacity()) spareBinary_ = std::move(bytes);
+}
+
 void XmlRpcClient::close() {
     XmlRpcUtil::log(4, "XmlRpcClient::close: fd %d.", getfd());
     connectionState_ = NO_CONNECTION;
@@ -478,7 +484,8 @@ namespace {
 
 enum class ReplyError { None, NoMethodResponse, NoParamOrFault, BadValue };
 
-ReplyError readReply(std::string_view response, XmlRpcValue& result, bool& fault) {
+ReplyError readReply(std::string_view response, XmlRpcValue& result, bool& fault,
+                     XmlRpcValue::BinaryData* spare) {
     fault = false;
     result.clear();
     constexpr std::string_view kResponseTag = "<methodResponse>";
@@ -492,19 +499,27 @@ ReplyError readReply(std::string_view response, XmlRpcValue& result, bool& fault
     } else {
         return ReplyError::NoParamOrFault;
     }
-    if (!result.fromXml(response, pos) || !result.valid()) return ReplyError::BadValue;
+    if (!result.fromXml(response, pos, spare) || !result.valid()) return ReplyError::BadValue;
     return ReplyError::None;
 }
 
 }  // namespace
 
 bool XmlRpcClient::parseResponseText(std::string_view response, XmlRpcValue& result, bool& fault) {
-    return readReply(response, result, fault) == ReplyError::None;
+    return readReply(response, result, fault, nullptr) == ReplyError::None;
 }
 
 bool XmlRpcClient::parseResponse(XmlRpcValue& result) {
     bool fault = false;
-    switch (readReply(response_, result, fault)) {
+    XmlRpcValue::BinaryData spare;
+    {
+        std::lock_guard lock(spareMutex_);
+        spare.swap(spareBinary_);
+    }
+    const ReplyError error = readReply(response_, result, fault, &spare);
+    // A reply without a large value leaves the buffer for the next.
+    if (spare.capacity() > 0) keepBinary(std::move(spare));
+    switch (error) {
         case ReplyError::NoMethodResponse:
             XmlRpcUtil::error(
                 "Error in XmlRpcClient::parseResponse: Invalid response - no methodResponse. Response:\n%s",

@@ -43,7 +43,8 @@ void appendInt(std::string& out, int value) {
 
 class XmlRpcValueParser {
 public:
-    XmlRpcValueParser(std::string_view text, std::size_t pos) : t_(text), pos_(pos) {}
+    XmlRpcValueParser(std::string_view text, std::size_t pos, XmlRpcValue::BinaryData* spare)
+        : t_(text), pos_(pos), spare_(spare) {}
     std::size_t pos() const { return pos_; }
 
     bool value(XmlRpcValue& out, int depth) {
@@ -112,7 +113,14 @@ private:
         if (tag == "<base64>") {
             std::string_view text;
             if (!textToLt(text)) return false;
-            out = XmlRpcValue::decodeBase64(text);
+            if (spare_ != nullptr && text.size() >= XmlRpcValue::kSpareBase64From) {
+                XmlRpcValue::BinaryData bytes = std::move(*spare_);
+                spare_ = nullptr;
+                XmlRpcValue::decodeBase64(text, bytes);
+                out = std::move(bytes);
+            } else {
+                out = XmlRpcValue::decodeBase64(text);
+            }
             return consume("</base64>");
         }
         if (tag == "<array>") return array(out, depth);
@@ -238,6 +246,7 @@ private:
 
     std::string_view t_;
     std::size_t pos_;
+    XmlRpcValue::BinaryData* spare_;  // null once taken
 };
 
 XmlRpcValue::XmlRpcValue(const void* data, int nBytes) {
@@ -381,9 +390,13 @@ bool XmlRpcValue::fromXml(const std::string& valueXml, int* offset) {
 }
 
 bool XmlRpcValue::fromXml(std::string_view valueXml, std::size_t& pos) {
+    return fromXml(valueXml, pos, nullptr);
+}
+
+bool XmlRpcValue::fromXml(std::string_view valueXml, std::size_t& pos, BinaryData* spare) {
     clear();
     if (pos > valueXml.size()) return false;
-    XmlRpcValueParser parser(valueXml, pos);
+    XmlRpcValueParser parser(valueXml, pos, spare);
     XmlRpcValue parsed;
     if (!parser.value(parsed, 0)) return false;
     *this = std::move(parsed);
@@ -544,6 +557,12 @@ void XmlRpcValue::appendBase64(std::string& out, const unsigned char* data, std:
 
 XmlRpcValue::BinaryData XmlRpcValue::decodeBase64(std::string_view text) {
     BinaryData bytes;
+    decodeBase64(text, bytes);
+    return bytes;
+}
+
+void XmlRpcValue::decodeBase64(std::string_view text, BinaryData& bytes) {
+    bytes.clear();
     bytes.reserve(text.size() / 4 * 3);
     uint32_t acc = 0;
     int bits = 0;
@@ -558,7 +577,6 @@ XmlRpcValue::BinaryData XmlRpcValue::decodeBase64(std::string_view text) {
             bytes.push_back(static_cast<unsigned char>((acc >> bits) & 0xFF));
         }
     }
-    return bytes;
 }
 
 }  // namespace XmlRpc

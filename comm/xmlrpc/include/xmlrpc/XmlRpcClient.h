@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,12 @@ public:
     bool execute(const char* method, const XmlRpcValue& params, XmlRpcValue& result,
                  double timeoutSeconds = -1.0);
     bool isFault() const { return isFault_; }
+    // Hands the bytes of a reply's large base64 value (a picture) back once
+    // read: the next reply's picture is decoded into their memory, so a
+    // client fetching pictures allocates none per call, whatever its host's
+    // heap does with large blocks. One buffer, up to the capacity of the
+    // kept buffers; freed with the client. Any thread, also during a call.
+    void keepBinary(XmlRpcValue::BinaryData&& bytes);
     // Tests shorten the floor of the overall deadline.
     void setMinimumCallDeadline(double seconds) { minimumDeadline_ = seconds; }
     // The overall deadline of a call without a limit (negative: none).
@@ -98,6 +105,8 @@ protected:
     std::size_t requestStart_ = 0;  // the request begins here in request_ (room left for its header)
     std::string header_;
     std::string response_;
+    std::mutex spareMutex_;
+    XmlRpcValue::BinaryData spareBinary_;  // see keepBinary; under spareMutex_
     int sendAttempts_ = 0;
     int bytesWritten_ = 0;
     bool executing_ = false;

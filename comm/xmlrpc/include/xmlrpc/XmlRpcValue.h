@@ -112,6 +112,10 @@ public:
     bool fromXml(const std::string& valueXml, int* offset);
     // The same over any text; pos in and out as above.
     bool fromXml(std::string_view valueXml, std::size_t& pos);
+    // The same; the first large base64 value (a picture) is decoded into
+    // the memory of *spare, which it takes, so a caller that hands each
+    // such buffer back reads the next picture without a new block.
+    bool fromXml(std::string_view valueXml, std::size_t& pos, BinaryData* spare);
 
     // The value's XML; an invalid value writes nothing.
     std::string toXml() const;
@@ -129,6 +133,10 @@ public:
     static constexpr std::size_t kBase64LineBytes = 54;
     static constexpr std::size_t base64Size(std::size_t n) { return (n + 2) / 3 * 4 + n / kBase64LineBytes; }
     static BinaryData decodeBase64(std::string_view text);
+    // The same into `into`, whose memory is reused.
+    static void decodeBase64(std::string_view text, BinaryData& into);
+    // Base64 texts from this size on are decoded into a spare buffer when one is offered.
+    static constexpr std::size_t kSpareBase64From = 64 * 1024;
 
 private:
     friend class XmlRpcValueParser;
