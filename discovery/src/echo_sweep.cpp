@@ -1,7 +1,6 @@
 #include "echo_sweep.h"
 
 #include <algorithm>
-#include <thread>
 
 #include "subnet_address.h"
 
@@ -12,8 +11,12 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 constexpr std::size_t kBatchSize = 64;
-// Pause after each request, so a sweep does not flood the network.
-constexpr milliseconds kSendPause{10};
+// A sweep must not flood the network: one request per 10 ms on average.
+// They go out in groups with a pause after each, so the thread wakes once
+// per group: a wake-up cost more than the requests it sent (a wake-up after
+// every request was most of a sweep's CPU time).
+constexpr std::size_t kGroupSize = 16;
+constexpr milliseconds kPausePerRequest{10};
 constexpr milliseconds kReplyTimeout{250};
 constexpr milliseconds kBatchWaitLimit{1500};
 
@@ -94,15 +97,17 @@ DiscoveryStatus sweepSubnet(const std::string& network, const std::string& mask,
             batch.probes.push_back({host, sequence++, false});
         }
         auto start = Clock::now();
-        for (const auto& probe : batch.probes) {
+        for (std::size_t i = 0; i < batch.probes.size(); ++i) {
             if (stop.requested()) return SONVIRA_OK;
             // A request that cannot go out simply gets no reply.
-            (void)echo->send(probe.host, probe.sequence);
-            // The replies here so far, then the pause asleep: waking for
-            // each reply in the pause cost more than the sweep's sending.
-            const auto next = Clock::now() + kSendPause;
+            (void)echo->send(batch.probes[i].host, batch.probes[i].sequence);
+            const std::size_t inGroup = i % kGroupSize + 1;
+            if (inGroup != kGroupSize && i + 1 != batch.probes.size()) continue;
+            // The replies here so far, then the group's pause asleep (replies
+            // wait in the socket: waking for each cost more than sending).
+            const auto next = Clock::now() + kPausePerRequest * static_cast<int>(inGroup);
             batch.takeQueued();
-            std::this_thread::sleep_until(next);
+            if (stop.sleepUntil(next)) return SONVIRA_OK;
         }
         batch.collect(std::min(Clock::now() + kReplyTimeout, start + kBatchWaitLimit), true);
         for (const auto& probe : batch.probes)

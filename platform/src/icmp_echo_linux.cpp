@@ -1,4 +1,5 @@
 #include <arpa/inet.h>
+#include <linux/filter.h>
 #include <linux/icmp.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 #include "platform/icmp_echo.h"
 
@@ -45,6 +47,24 @@ uint16_t nextIdentifier() {
     return static_cast<uint16_t>(static_cast<uint32_t>(::getpid()) * 40503u + counter.fetch_add(1) * 257u);
 }
 
+// A raw socket also receives the echo replies of every other process that
+// pings (other searches, the system's ping): the system drops those before
+// they reach this socket, so they neither fill its buffer nor wake a wait.
+// Without the filter they are still told apart by their identifier.
+void acceptOwnRepliesOnly(int fd, uint16_t identifier) {
+    sock_filter code[] = {
+        BPF_STMT(BPF_LDX | BPF_B | BPF_MSH, 0),  // X = length of the IP header
+        BPF_STMT(BPF_LD | BPF_B | BPF_IND, 0),   // ICMP type
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kEchoReply, 0, 3),
+        BPF_STMT(BPF_LD | BPF_H | BPF_IND, 4),  // identifier
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, identifier, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, 0xFFFF),  // the whole datagram
+        BPF_STMT(BPF_RET | BPF_K, 0),       // dropped
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(code)), code};
+    (void)::setsockopt(fd, SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof program);
+}
+
 }  // namespace
 
 IcmpEcho::~IcmpEcho() {
@@ -73,6 +93,7 @@ void IcmpEcho::open() {
         (void)::setsockopt(fd_, SOL_RAW, ICMP_FILTER, &filter, sizeof filter);
         kind_ = IcmpEchoKind::RawSocket;
         identifier_ = nextIdentifier();
+        acceptOwnRepliesOnly(fd_, identifier_);
         return;
     }
     if (!notPermitted(errno)) error_ = errno;

@@ -1,7 +1,10 @@
 // The search's units beside the exports: the echo sweep repeated on one
 // socket, and the queries that run side by side.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "discovery_settings.h"
@@ -38,6 +41,46 @@ TEST(EchoSweep, RepeatedSweepsOnOneSocketEachFindEveryHost) {
                             });
         EXPECT_EQ(sensors, 1);
     }
+}
+
+long voluntarySwitches() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+}
+
+// The sweep keeps its pace, one request per 10 ms on average, but sleeps
+// once per group of requests instead of after each: waking 254 times made
+// most of a sweep's CPU time.
+TEST(EchoSweep, ASweepKeepsItsPaceAndWakesOncePerGroupOfRequests) {
+    vt::IcmpEcho echo;
+    echo.open();
+    if (echo.kind() == vt::IcmpEchoKind::None) GTEST_SKIP() << "no echo socket permitted here";
+    const auto subnet = vt::test::uniqueLoopbackSubnet(24);
+    sonvira::StopFlag stop;
+    std::vector<uint32_t> hosts;
+    const long before = voluntarySwitches();
+    const auto begun = std::chrono::steady_clock::now();
+    ASSERT_EQ(sonvira::sweepSubnet(subnet.networkText(), subnet.maskText(), &echo, stop, hosts), SONVIRA_OK);
+    const auto took = std::chrono::steady_clock::now() - begun;
+    EXPECT_EQ(hosts.size(), 254u);
+    EXPECT_GE(took, std::chrono::milliseconds(2540)) << "254 requests, 10 ms each";
+    EXPECT_LE(voluntarySwitches() - before, 64) << "was one wake-up per request or more";
+}
+
+// A stop request ends a pause at once, however long the pause.
+TEST(StopFlag, ARequestEndsASleepAtOnce) {
+    sonvira::StopFlag stop;
+    EXPECT_FALSE(stop.sleepUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(1)));
+    std::thread requester([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        stop.request();
+    });
+    const auto begun = std::chrono::steady_clock::now();
+    EXPECT_TRUE(stop.sleepUntil(begun + std::chrono::minutes(5)));
+    requester.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(30)) << "bound against a hang";
+    EXPECT_TRUE(stop.sleepUntil(std::chrono::steady_clock::now() + std::chrono::minutes(5)));
 }
 
 TEST(EchoSweep, ASearchRunThreeTimesFindsTheSensorAtTheFirstAddressEachTime) {

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "loopback_subnet.h"
 #include "platform/icmp_echo.h"
@@ -87,6 +88,39 @@ TEST(IcmpEcho, ALoopbackAddressAnswersWithOurSequence) {
     EXPECT_EQ(reply.source, ownLoopbackAddress(5));
     EXPECT_EQ(reply.sequence, 4711);
     EXPECT_EQ(echo.receive(50ms, reply), 0) << "our own request is not a reply";
+}
+
+// Another pinger's replies (a raw socket is handed every echo reply of the
+// machine) are dropped before they reach this socket: they do not wake a
+// waiting sweep, and its own reply still comes through.
+TEST(IcmpEcho, AnotherPingersRepliesDoNotWakeAWait) {
+    vt::IcmpEcho waiting, other;
+    waiting.open();
+    other.open();
+    if (waiting.kind() == vt::IcmpEchoKind::None) GTEST_SKIP() << "neither ping nor raw sockets permitted";
+    waiting.drain();
+    long switches = -1;
+    int got = -1;
+    std::thread waiter([&] {
+        rusage before{};
+        getrusage(RUSAGE_THREAD, &before);
+        vt::IcmpEchoReply reply;
+        got = waiting.receive(600ms, reply);
+        rusage after{};
+        getrusage(RUSAGE_THREAD, &after);
+        switches = after.ru_nvcsw - before.ru_nvcsw;
+    });
+    for (uint16_t i = 0; i < 40; ++i) {
+        ASSERT_EQ(other.send(ownLoopbackAddress(6), i), 0);
+        std::this_thread::sleep_for(5ms);
+    }
+    waiter.join();
+    EXPECT_EQ(got, 0);
+    EXPECT_LE(switches, 5) << "woken by the other's replies";
+    ASSERT_EQ(waiting.send(ownLoopbackAddress(6), 17), 0);
+    vt::IcmpEchoReply reply;
+    ASSERT_EQ(waiting.receive(5s, reply), 1);
+    EXPECT_EQ(reply.sequence, 17);
 }
 
 // A wait with nothing to receive sleeps in the system until its deadline.
