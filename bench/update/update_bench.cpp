@@ -4,17 +4,30 @@
 // and decoded, with nothing else. Reports milliseconds per update, the
 // floor and their ratio (median and minimum of rounds taken in turns), MB/s
 // of image and the peak resident size.
+// Then updates in a row against a freshly started simulator program
+// (varnis-sim, a process of its own), five times: each update's time beside
+// the floor measured in turns with them. Goal: every update within 1.5x the
+// floor. The first update's floor also has the first touch of the memory a
+// freshly started simulator takes for it, which no later update pays.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <spawn.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <chrono>
+#include <numeric>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "brimsol/brimsol.h"
@@ -170,12 +183,140 @@ BENCHMARK(updateImage)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
+// The simulator program, freshly started on a loopback address of its own.
+// Spawned, not forked: a fork marks every page of this process copy-on-write,
+// and the next floor and update paid a page fault for each page they wrote.
+class FreshSimulator {
+public:
+    FreshSimulator() : address_(vt::test::uniqueLoopbackAddress()) {
+        int out[2];
+        if (::pipe2(out, O_CLOEXEC) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        std::string program = VT_SIM_PROGRAM, addressOption = "--address", portOption = "--port", zero = "0",
+                    discovery = "--discovery-port", live = "--live-port";
+        char* argv[] = {
+            program.data(),   addressOption.data(), address_.data(), portOption.data(), zero.data(),
+            discovery.data(), zero.data(),          live.data(),     zero.data(),       nullptr};
+        const bool spawned = posix_spawn(&pid_, argv[0], &actions, nullptr, argv, environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        // "varnis-sim: XML-RPC on <address>:<port>"
+        std::string line;
+        char c = 0;
+        while (spawned && line.size() < 256 && ::read(out[0], &c, 1) == 1 && c != '\n') line += c;
+        ::close(out[0]);
+        const std::size_t colon = line.rfind(':');
+        if (line.find("XML-RPC on") != std::string::npos && colon != std::string::npos)
+            port_ = std::atoi(line.c_str() + colon + 1);
+        if (!spawned) pid_ = -1;
+    }
+    ~FreshSimulator() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+    }
+    FreshSimulator(const FreshSimulator&) = delete;
+    FreshSimulator& operator=(const FreshSimulator&) = delete;
+
+    bool ok() const { return port_ > 0; }
+    const std::string& address() const { return address_; }
+    int port() const { return port_; }
+
+private:
+    std::string address_;
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+constexpr int kUpdatesInARow = 5;
+
+// Milliseconds to write to every page of `bytes` of memory fresh from the
+// system: what a freshly started process pays before it can take a large
+// request into memory (the simulator takes 12 MB for a 5 MB image: its text
+// and the image), which no floor that keeps its buffers pays.
+double firstTouch(std::size_t bytes) {
+    const auto begin = Clock::now();
+    void* memory = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) return 0;
+    auto* page = static_cast<volatile unsigned char*>(memory);
+    for (std::size_t at = 0; at < bytes; at += 4096) page[at] = 1;
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+    ::munmap(memory, bytes);
+    return ms;
+}
+
+// Each iteration: a fresh simulator, then kUpdatesInARow updates of 5 MB,
+// the floor taken before each. Counters, the median over the iterations:
+// the first and the second update, the others, the floor, and the floor
+// with the first touch of the simulator's memory; and the slowest update
+// after the first over its round's floor (a busy moment of the machine
+// shows there first).
+void updateFreshSimulator(benchmark::State& state) {
+    constexpr std::size_t bytes = 5 * 1024 * 1024;
+    vt::test::TempDir dir;
+    const auto file = dir.write("image.swu", std::string(bytes, '\x5A'));
+    const XmlRpc::XmlRpcValue::BinaryData image(bytes, 0x5A);
+    Floor floor(bytes);
+    std::vector<double> first, second, others, floors, firstFloors;
+    double slowest = 0;  // the slowest later update over its round's floor
+    for (auto _ : state) {
+        const FreshSimulator sim;
+        if (!sim.ok()) {
+            state.SkipWithError("cannot start varnis-sim");
+            return;
+        }
+        const double touch = firstTouch(XmlRpc::XmlRpcValue::base64Size(bytes) + bytes);
+        std::vector<double> times, roundFloors;
+        for (int i = 0; i < kUpdatesInARow; ++i) {
+            roundFloors.push_back(floor.milliseconds(image));
+            const auto begin = Clock::now();
+            if (Brimsol_setfilename(file.c_str()) != BRIMSOL_OK ||
+                Brimsol_update(sim.address().c_str(), sim.port()) != BRIMSOL_OK) {
+                state.SkipWithError("update failed");
+                return;
+            }
+            times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+        }
+        first.push_back(times[0]);
+        second.push_back(times[1]);
+        others.insert(others.end(), times.begin() + 2, times.end());
+        slowest = std::max(slowest, *std::max_element(times.begin() + 1, times.end()) / median(roundFloors));
+        floors.push_back(median(roundFloors));
+        firstFloors.push_back(median(roundFloors) + touch);
+        state.SetIterationTime(std::accumulate(times.begin(), times.end(), 0.0) / 1000.0 / kUpdatesInARow);
+    }
+    state.counters["first_ms"] = median(first);
+    state.counters["second_ms"] = median(second);
+    state.counters["others_ms"] = median(others);
+    state.counters["x_floor_slowest_later"] = slowest;
+    state.counters["floor_ms"] = median(floors);
+    state.counters["floor_and_touch_ms"] = median(firstFloors);
+}
+
+BENCHMARK(updateFreshSimulator)
+    ->Iterations(vt::bench::Repetitions(5))
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
 const bool compared = [] {
     for (const char* megabytes : {"1", "5", "20"})
         vt::bench::AddComparison(
             {{std::string("update of ") + megabytes + " MB, median", std::string("updateImage/") + megabytes,
               "update_ms"},
              {"the floor (base64 through loopback)", std::string("updateImage/") + megabytes, "floor_ms"}});
+    const std::pair<const char*, const char*> freshUpdates[] = {
+        {"the second 5 MB update against a freshly started simulator", "second_ms"},
+        {"its third to fifth", "others_ms"}};
+    for (const auto& [name, counter] : freshUpdates)
+        vt::bench::AddComparison(
+            {{name, "updateFreshSimulator", counter}, {"the floor", "updateFreshSimulator", "floor_ms"}});
+    vt::bench::AddComparison(
+        {{"the first update against a freshly started simulator", "updateFreshSimulator", "first_ms"},
+         {"the floor and a first touch of the 12 MB the simulator takes for it", "updateFreshSimulator",
+          "floor_and_touch_ms"}});
     return true;
 }();
 

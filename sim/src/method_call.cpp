@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 namespace vt::sim {
 
@@ -38,7 +39,7 @@ void skipSpace(std::string_view text, std::size_t& pos) {
 
 // A base64 parameter decoded here, not through the general value reader:
 // an update's image is megabytes of it.
-bool base64Param(std::string_view body, std::size_t& pos, XmlRpc::XmlRpcValue& value) {
+bool base64Param(std::string_view body, std::size_t& pos, XmlRpc::XmlRpcValue& value, SpareBuffers* spare) {
     if (body.substr(pos, kBase64Value.size()) != kBase64Value) return false;
     const std::size_t start = pos + kBase64Value.size();
     const std::size_t end = body.find('<', start);
@@ -46,7 +47,14 @@ bool base64Param(std::string_view body, std::size_t& pos, XmlRpc::XmlRpcValue& v
     std::size_t after = end + kBase64End.size();
     skipSpace(body, after);
     if (body.substr(after, kValueEnd.size()) != kValueEnd) return false;
-    value = XmlRpc::XmlRpcValue(decodeRequestBase64(body.substr(start, end - start)));
+    const std::string_view text = body.substr(start, end - start);
+    if (spare != nullptr && text.size() >= SpareBuffers::kKeepFrom) {
+        XmlRpc::XmlRpcValue::BinaryData bytes = spare->bytes(decodedSizeBound(text.size()));
+        bytes.resize(decodeRequestBase64(text, bytes.data()));
+        value = XmlRpc::XmlRpcValue(std::move(bytes));
+    } else {
+        value = XmlRpc::XmlRpcValue(decodeRequestBase64(text));
+    }
     pos = after + kValueEnd.size();
     return true;
 }
@@ -97,7 +105,8 @@ std::size_t decodeRequestBase64(std::string_view text, unsigned char* const into
     return static_cast<std::size_t>(out - into);
 }
 
-bool parseMethodCall(std::string_view body, std::string& method, XmlRpc::XmlRpcValue& params) {
+bool parseMethodCall(std::string_view body, std::string& method, XmlRpc::XmlRpcValue& params,
+                     SpareBuffers* spare) {
     std::size_t name = body.find(kNameTag);
     if (name == std::string_view::npos) return false;
     name += kNameTag.size();
@@ -113,7 +122,7 @@ bool parseMethodCall(std::string_view body, std::string& method, XmlRpc::XmlRpcV
         pos = param + 7;
         skipSpace(body, pos);
         XmlRpc::XmlRpcValue value;
-        if (!base64Param(body, pos, value) && !value.fromXml(body, pos)) return false;
+        if (!base64Param(body, pos, value, spare) && !value.fromXml(body, pos)) return false;
         params[index++] = std::move(value);
         skipSpace(body, pos);
     }

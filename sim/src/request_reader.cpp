@@ -89,7 +89,14 @@ RequestReader::Status RequestReader::status() {
         nameScanned_ = end;
         // Room for the whole request at once: a large body (a software
         // image) would otherwise be copied at every doubling of the buffer.
-        buffer_.reserve(end + contentLength_);
+        const std::size_t room = end + contentLength_;
+        if (spare_ != nullptr && room >= SpareBuffers::kKeepFrom && buffer_.capacity() < room) {
+            std::string kept = spare_->text(room);
+            kept += buffer_;
+            buffer_.swap(kept);
+        } else {
+            buffer_.reserve(room);
+        }
     }
     return buffer_.size() - bodyOffset_ >= contentLength_ ? Status::Ready : Status::NeedMore;
 }

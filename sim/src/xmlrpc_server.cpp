@@ -77,6 +77,7 @@ XmlRpcServer::XmlRpcServer(std::string address, uint16_t port, ServerLimits limi
     : address_(std::move(address)),
       port_(port),
       limits_(limits),
+      spare_(kKeptRequestBytes),
       startThread_([](std::function<void()> f) { return std::thread(std::move(f)); }) {}
 
 XmlRpcServer::~XmlRpcServer() {
@@ -296,7 +297,7 @@ void XmlRpcServer::waitUntilClosed(int fd) const {
 }
 
 void XmlRpcServer::serve(int fd, Connection* self) {
-    RequestReader reader(limits_.request);
+    RequestReader reader(limits_.request, &spare_);
     std::size_t held = 0;  // bytes of this connection counted in buffered_
     char chunk[65536];
     auto requestDeadline = Clock::time_point::max();
@@ -382,7 +383,19 @@ bool XmlRpcServer::answer(int fd, std::string raw, std::size_t bodyOffset) {
     ReceivedCall call;
     call.received = Clock::now();
     XmlRpc::XmlRpcValue params;
-    if (!parseMethodCall(std::string_view(raw).substr(bodyOffset), call.method, params)) return false;
+    // Decoded bytes go back for the next large request, however this one ends.
+    struct GiveBack {
+        SpareBuffers& spare;
+        XmlRpc::XmlRpcValue& params;
+        ~GiveBack() {
+            if (params.getType() != XmlRpc::XmlRpcValue::TypeArray) return;
+            for (int i = 0; i < params.size(); ++i)
+                if (params[i].getType() == XmlRpc::XmlRpcValue::TypeBase64)
+                    spare.keep(std::move(static_cast<XmlRpc::XmlRpcValue::BinaryData&>(params[i])));
+        }
+    } giveBack{spare_, params};
+    if (!parseMethodCall(std::string_view(raw).substr(bodyOffset), call.method, params, &spare_))
+        return false;
     call.size = raw.size();
     call.digest = requestDigest(raw);
     // A large request (an update's image) is logged as its size and digest:
@@ -393,7 +406,7 @@ bool XmlRpcServer::answer(int fd, std::string raw, std::size_t bodyOffset) {
     } else {
         call.params.setSize(0);
     }
-    raw = std::string();
+    spare_.keep(std::move(raw));
     MethodFaults faults;
     {
         std::lock_guard lock(mutex_);

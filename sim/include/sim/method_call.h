@@ -5,13 +5,16 @@
 #include <string>
 #include <string_view>
 
+#include "sim/spare_buffers.h"
 #include "xmlrpc/XmlRpcValue.h"
 
 namespace vt::sim {
 
 // params becomes an array, one element per parameter. False when the body
-// is not a method call.
-bool parseMethodCall(std::string_view body, std::string& method, XmlRpc::XmlRpcValue& params);
+// is not a method call. A large base64 parameter is decoded into the
+// spare's bytes when a spare is given.
+bool parseMethodCall(std::string_view body, std::string& method, XmlRpc::XmlRpcValue& params,
+                     SpareBuffers* spare = nullptr);
 
 // Base64 as requests carry it: line breaks and other bytes outside the
 // alphabet are skipped, the first '=' ends the data.

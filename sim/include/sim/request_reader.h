@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "sim/spare_buffers.h"
+
 namespace vt::sim {
 
 struct RequestLimits {
@@ -26,7 +28,9 @@ public:
         TooLarge,   // a body over the limit
     };
 
-    explicit RequestReader(RequestLimits limits = {}) : limits_(limits) {}
+    // spare: where a large request's room comes from (null: the heap).
+    explicit RequestReader(RequestLimits limits = {}, SpareBuffers* spare = nullptr)
+        : limits_(limits), spare_(spare) {}
 
     void append(std::string_view bytes) { buffer_.append(bytes); }
     Status status();
@@ -52,6 +56,7 @@ private:
     std::size_t findOnce(std::string_view body, std::string_view tag, std::size_t from);
 
     RequestLimits limits_;
+    SpareBuffers* spare_;
     std::string buffer_;
     std::size_t headerScanned_ = 0;
     std::size_t bodyOffset_ = 0;  // 0 until the header is whole

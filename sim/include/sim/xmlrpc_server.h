@@ -28,6 +28,7 @@
 
 #include "sim/method_faults.h"
 #include "sim/request_reader.h"
+#include "sim/spare_buffers.h"
 #include "xmlrpc/XmlRpcValue.h"
 
 namespace vt::sim {
@@ -151,6 +152,10 @@ private:
     std::string address_;
     uint16_t port_;
     ServerLimits limits_;
+    // A large request's memory is kept for the next (an update's image of
+    // up to 20 MB, its text a third more).
+    static constexpr std::size_t kKeptRequestBytes = 32 * 1024 * 1024;
+    SpareBuffers spare_;
     ThreadStarter startThread_;
     CallListener callListener_;
     std::atomic<std::size_t> buffered_{0};

@@ -1,0 +1,38 @@
+#include "sim/spare_buffers.h"
+
+#include <utility>
+
+namespace vt::sim {
+
+std::string SpareBuffers::text(std::size_t capacity) {
+    std::string text;
+    {
+        std::lock_guard lock(mutex_);
+        if (text_.capacity() >= capacity) text.swap(text_);
+    }
+    text.clear();
+    text.reserve(capacity);
+    return text;
+}
+
+void SpareBuffers::keep(std::string&& text) {
+    std::lock_guard lock(mutex_);
+    if (worthKeeping(text.capacity(), text_.capacity())) text_ = std::move(text);
+}
+
+XmlRpc::XmlRpcValue::BinaryData SpareBuffers::bytes(std::size_t size) {
+    XmlRpc::XmlRpcValue::BinaryData bytes;
+    {
+        std::lock_guard lock(mutex_);
+        if (bytes_.capacity() >= size) bytes.swap(bytes_);
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
+void SpareBuffers::keep(XmlRpc::XmlRpcValue::BinaryData&& bytes) {
+    std::lock_guard lock(mutex_);
+    if (worthKeeping(bytes.capacity(), bytes_.capacity())) bytes_ = std::move(bytes);
+}
+
+}  // namespace vt::sim
