@@ -24,10 +24,8 @@
 
 #include <QApplication>
 #include <QTest>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -35,7 +33,6 @@
 #include "core/live_frame.h"
 #include "core/main_dialog_state.h"
 #include "core/sensor_command.h"
-#include "platform/window_target.h"
 #include "view/bounding_box.h"
 #include "view/direct_x.h"
 #include "view/image_view_service.h"
@@ -120,45 +117,13 @@ struct ProgramInMonitor {
 // The floor: the calls a monitor reading makes, straight through the
 // library, on each reading the sensor reports.
 struct LibraryAlone {
-    VtWindowTarget target{};
-    std::mutex mutex;
-    std::condition_variable reported;
-    int events = 0;
-
-    static void OnEvent(void* self, unsigned message, uintptr_t wParam, intptr_t lParam,
-                        VtPayloadDeleter deleter) {
-        if (deleter) deleter(reinterpret_cast<void*>(lParam));
-        if (message != WM_SENSORNOTIFY || (wParam != SN_POLL_RESULT_2 && wParam != SN_POLL_RESULT_3)) return;
-        auto* me = static_cast<LibraryAlone*>(self);
-        {
-            std::lock_guard lock(me->mutex);
-            ++me->events;
-        }
-        me->reported.notify_one();
-    }
-
     const vt::bench::SensorProcess& sensor;
+    vt::bench::LibraryInMonitor library{sensor.address(), sensor.port()};
 
     explicit LibraryAlone(const vt::bench::SensorProcess& sensor) : sensor(sensor) {
-        vt_target_init(&target, &LibraryAlone::OnEvent, this);
-        char version[256] = {}, type[256] = {};
-        if (Connect(&target, "127.0.0.1", sensor.address().c_str(), sensor.port(), version, type) != 0)
-            std::abort();
-        StartMonitorMode(1);
+        if (!library.connected()) std::abort();
     }
-    ~LibraryAlone() {
-        StartMonitorMode(0);
-        vt_target_close(&target);
-        Disconnect("127.0.0.1");
-    }
-
-    // Waits for the next report; false at the deadline.
-    bool Next(std::chrono::steady_clock::time_point deadline) {
-        std::unique_lock lock(mutex);
-        if (!reported.wait_until(lock, deadline, [&] { return events > 0; })) return false;
-        events = 0;
-        return true;
-    }
+    bool Next(std::chrono::steady_clock::time_point deadline) { return library.Next(deadline); }
 
     Figures Measure(int seconds) {
         using Clock = std::chrono::steady_clock;
