@@ -257,9 +257,10 @@ double firstTouch(std::size_t bytes) {
 void updateFreshSimulator(benchmark::State& state) {
     constexpr std::size_t bytes = 5 * 1024 * 1024;
     vt::test::TempDir dir;
-    const auto file = dir.write("image.swu", std::string(bytes, '\x5A'));
-    const XmlRpc::XmlRpcValue::BinaryData image(bytes, 0x5A);
-    Floor floor(bytes);
+    const std::string software = vt::sim::updateImage(std::string(bytes, '\x5A'));
+    const auto file = dir.write("image.swu", software);
+    const XmlRpc::XmlRpcValue::BinaryData image(software.begin(), software.end());
+    Floor floor(image.size());
     std::vector<double> first, second, others, floors, firstFloors;
     double slowest = 0;  // the slowest later update over its round's floor
     for (auto _ : state) {
@@ -268,7 +269,7 @@ void updateFreshSimulator(benchmark::State& state) {
             state.SkipWithError("cannot start varnis-sim");
             return;
         }
-        const double touch = firstTouch(XmlRpc::XmlRpcValue::base64Size(bytes) + bytes);
+        const double touch = firstTouch(XmlRpc::XmlRpcValue::base64Size(image.size()) + image.size());
         std::vector<double> times, roundFloors;
         for (int i = 0; i < kUpdatesInARow; ++i) {
             roundFloors.push_back(floor.milliseconds(image));

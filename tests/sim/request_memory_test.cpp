@@ -13,6 +13,7 @@
 #include "large_blocks.h"
 #include "loopback_address.h"
 #include "sim/spare_buffers.h"
+#include "sim/update_image.h"
 #include "sim/update_methods.h"
 #include "sim/xmlrpc_server.h"
 #include "temp_dir.h"
@@ -38,7 +39,8 @@ protected:
     }
     // An update of `megabytes` through the library, as the program makes it.
     void update(std::size_t megabytes) {
-        const auto file = dir.write("image.swu", std::string(megabytes * kMegabyte, '\x5A'));
+        const auto file =
+            dir.write("image.swu", vt::sim::updateImage(std::string(megabytes * kMegabyte, '\x5A')));
         ASSERT_EQ(Brimsol_setfilename(file.c_str()), BRIMSOL_OK);
         ASSERT_EQ(Brimsol_update(server.address().c_str(), server.port()), BRIMSOL_OK);
     }
