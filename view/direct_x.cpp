@@ -1,5 +1,6 @@
 #include "direct_x.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QScrollBar>
 #include <filesystem>
@@ -59,7 +60,7 @@ int CDirectX::InitDirectDraw() {
 int CDirectX::Render() {
     if (surface_.isNull()) return 0;
     surfaceStale_ = true;
-    screenStale_ = true;
+    ++version_;
     BlitToScreen();
     return 0;
 }
@@ -74,23 +75,24 @@ const QImage& CDirectX::screen(QSize area) const {
     if (screen_.size() != area) {
         screen_ = QImage(area, QImage::Format_RGB32);
         screen_.fill(Qt::black);
-        screenStale_ = true;
+        screenShown_ = {};
     }
-    if (screenSource_ != sourceRect_) screenStale_ = true;
-    if (screenStale_ && Draw(screen_, sourceRect_, screenScaler_)) {
-        screenStale_ = false;
-        screenSource_ = sourceRect_;
-    }
+    if (!screenShown_.matches(version_, area, sourceRect_) && Draw(screen_, sourceRect_, screenScaler_))
+        screenShown_ = {version_, area, sourceRect_};
     return screen_;
 }
 
-bool CDirectX::Draw(QImage& target, const QRect& source, PictureScaler& scaler) const {
-    if (source.isEmpty()) return false;
+QRectF CDirectX::pictureSource(const QRect& source) const {
     // Every picture fills the surface (a live frame is a quarter of it), so
     // the source rectangle scales to the picture's own size.
     const qreal sx = qreal(picture_.width()) / kSurfaceWidth;
     const qreal sy = qreal(picture_.height()) / kSurfaceHeight;
-    const QRectF from(source.x() * sx, source.y() * sy, source.width() * sx, source.height() * sy);
+    return {source.x() * sx, source.y() * sy, source.width() * sx, source.height() * sy};
+}
+
+bool CDirectX::Draw(QImage& target, const QRect& source, PictureScaler& scaler) const {
+    if (source.isEmpty()) return false;
+    const QRectF from = pictureSource(source);
     // Before the painter: writing the pixels may detach a target shared with a stored copy.
     const bool scaled = !picture_.isNull() && scaler.draw(target, picture_, from);
     QPainter painter(&target);
@@ -101,12 +103,65 @@ bool CDirectX::Draw(QImage& target, const QRect& source, PictureScaler& scaler) 
         painter.fillRect(target.rect(), Qt::black);
     else if (!scaled)
         drawScaled(painter, to, from);
-    if (source != target.rect()) {
+    drawOverlays(painter, to.size(), source);
+    return true;
+}
+
+void CDirectX::drawOverlays(QPainter& painter, QSizeF to, const QRect& source) const {
+    if (source.size() != to) {
         painter.scale(to.width() / source.width(), to.height() / source.height());
+        painter.translate(-source.x(), -source.y());
+    } else if (source.topLeft() != QPoint(0, 0)) {
         painter.translate(-source.x(), -source.y());
     }
     for (const auto& overlay : overlays_)
         if (overlay && overlay->visible()) overlay->Draw(&painter);
+}
+
+bool CDirectX::PaintInPlace(QPainter& painter, const QRect& area, const QRegion& region) const {
+    if (sourceRect_.isEmpty() || area.isEmpty()) return false;
+    if (!picture_.isNull() && picture_.format() != QImage::Format_Grayscale8) return false;
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image) return false;
+    const auto* image = static_cast<const QImage*>(device);
+    const QImage::Format format = image->format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+        format != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    const QTransform& toDevice = painter.deviceTransform();
+    if (toDevice.type() > QTransform::TxTranslate || image->devicePixelRatio() != 1.0) return false;
+    const QPoint offset(qRound(toDevice.dx()), qRound(toDevice.dy()));
+    if (QPointF(offset) != QPointF(toDevice.dx(), toDevice.dy())) return false;
+    const QRect inDevice = area.translated(offset);
+    if (!image->rect().contains(inDevice)) return false;
+
+    if (!paintedShown_.matches(version_, area.size(), sourceRect_)) {
+        ++renders_;
+        paintedShown_ = {version_, area.size(), sourceRect_};
+    }
+    if (picture_.isNull()) {
+        painter.fillRect(area, Qt::black);
+    } else {
+        // The painter's engine already writes into these pixels (its begin
+        // detached them), so they are written where it paints, unshared.
+        auto* bits = const_cast<uchar*>(image->constBits());
+        const qsizetype stride = image->bytesPerLine();
+        uchar* origin = bits + inDevice.top() * stride + inDevice.left() * qsizetype(sizeof(std::uint32_t));
+        const QRectF from = pictureSource(sourceRect_);
+        for (const QRect& part : region& area)
+            screenScaler_.drawPart(origin, stride, area.size(), part.translated(-area.topLeft()), picture_,
+                                   from);
+    }
+    // The overlays as on a fresh image's painter: the widget's pen and font are not theirs.
+    painter.save();
+    painter.setPen(QPen());
+    painter.setBrush(QBrush());
+    painter.setFont(QFont());
+    painter.setBackground(Qt::white);
+    painter.translate(area.topLeft());
+    drawOverlays(painter, QSizeF(area.size()), sourceRect_);
+    painter.restore();
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QRect>
+#include <QRegion>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "picture_scaler.h"
 #include "zoom.h"
 
+class QPainter;
 class QWidget;
 struct MainDialogState;
 struct GraphicsColours;
@@ -103,10 +105,20 @@ private:
     // What the control shows in an area of this size: drawn again only after
     // a render or when the area or the source rectangle changed.
     const QImage& screen(QSize area) const;
+    // Paints picture and visible overlays into the painted part (`region`)
+    // of `area` straight into the image the painter writes to (the window's
+    // backing store), sparing the copy through screen(): false, painting
+    // nothing, where that image is not plain 32-bit pixels at the painter's
+    // integer offset or the picture is not grey.
+    bool PaintInPlace(QPainter& painter, const QRect& area, const QRegion& region) const;
+    // The source rectangle in the picture's own coordinates.
+    QRectF pictureSource(const QRect& source) const;
     // Picture and visible overlays into target, which shows `source` (surface
     // coordinates) whole: the picture scaled once, without smoothing.
     bool Draw(QImage& target, const QRect& source, PictureScaler& scaler) const;
     void drawScaled(QPainter& painter, const QRectF& to, const QRectF& from) const;
+    // The visible overlays, in list order, over a target of size `to` showing `source`.
+    void drawOverlays(QPainter& painter, QSizeF to, const QRect& source) const;
 
     MainDialogState& state_;
     OverlayEnv env_;
@@ -121,12 +133,23 @@ private:
     int m_nPictureHeight = 0;
     QRect sourceRect_{0, 0, kSurfaceWidth, kSurfaceHeight};
     QImage picture_;
-    // Both drawn lazily; a render makes both stale.
+    // Drawn lazily; a render makes each stale.
     mutable QImage surface_;
     mutable bool surfaceStale_ = false;
+    // What a render, the area or the source rectangle last changed: the
+    // control's two ways of showing it each count a draw once per change.
+    struct Shown {
+        int version = -1;
+        QSize area;
+        QRect source;
+        bool matches(int v, QSize a, const QRect& s) const {
+            return version == v && area == a && source == s;
+        }
+    };
+    int version_ = 0;
     mutable QImage screen_;
-    mutable QRect screenSource_;
-    mutable bool screenStale_ = true;
+    mutable Shown screenShown_;
+    mutable Shown paintedShown_;
     mutable PictureScaler screenScaler_;
     mutable PictureScaler surfaceScaler_;
     std::vector<std::unique_ptr<COverlay>> overlays_;

@@ -3,6 +3,7 @@
 #include <QMetaObject>
 
 #include "direct_x.h"
+#include "services/grey_image.h"
 
 LiveImageFeed::LiveImageFeed(CDirectX& view, QObject* parent)
     : QObject(parent), view_(view), handover_([this] {
@@ -17,17 +18,7 @@ void LiveImageFeed::showNewest() {
     auto frame = handover_.take();
     if (!frame || frame->empty()) return;
     const int number = frame->number;
-    if (view_.ShowPicture(toImage(std::move(*frame))) != 0) return;
+    if (view_.ShowPicture(GreyImageOf(frame->pixels)) != 0) return;
     shown_.fetch_add(1);
     emit frameShown(number);
-}
-
-QImage LiveImageFeed::toImage(LiveFrame frame) {
-    if (frame.empty() || frame.width <= 0 || frame.height <= 0 ||
-        frame.pixels.size() < static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height))
-        return {};
-    auto* pixels = new std::vector<std::uint8_t>(std::move(frame.pixels));
-    return QImage(
-        pixels->data(), frame.width, frame.height, frame.width, QImage::Format_Grayscale8,
-        [](void* p) { delete static_cast<std::vector<std::uint8_t>*>(p); }, pixels);
 }

@@ -2,7 +2,6 @@
 // Live frames into the image view. Any thread offers a frame; the GUI thread
 // gets one queued notification at a time and shows whatever frame is newest
 // when it runs, so a slow paint drops frames instead of queuing them.
-#include <QImage>
 #include <QObject>
 #include <atomic>
 
@@ -22,9 +21,6 @@ public:
 
     const LiveFrameHandover& handover() const { return handover_; }
     int framesShown() const { return shown_.load(); }
-
-    // A grey QImage over the frame's own pixels (no copy).
-    static QImage toImage(LiveFrame frame);
 
 signals:
     void frameShown(int number);

@@ -1,5 +1,6 @@
 #include "picture_control.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -63,7 +64,7 @@ void PictureControl::scrolled() {
     view_->UpdateSourceRect(false);
 }
 
-void PictureControl::paintEvent(QPaintEvent*) {
+void PictureControl::paintEvent(QPaintEvent* event) {
     ++paints_;
     QPainter painter(this);
     if (!view_ || !view_->hasSurface()) {
@@ -71,7 +72,10 @@ void PictureControl::paintEvent(QPaintEvent*) {
         return;
     }
     const QRect area = pictureArea();
-    painter.drawImage(area.topLeft(), view_->screen(area.size()));
+    // Scaled straight into the window's pixels where the painter allows,
+    // else through the view's own copy.
+    if (!view_->PaintInPlace(painter, area, event->region()))
+        painter.drawImage(area.topLeft(), view_->screen(area.size()));
     // The corner between the scroll bars, which neither bar covers.
     if (area != rect())
         painter.fillRect(QRect(area.bottomRight() + QPoint(1, 1), rect().bottomRight()), palette().window());

@@ -44,31 +44,39 @@ std::vector<int> PictureScaler::samples(Qt::Orientation axis, int pictureLength,
 }
 
 bool PictureScaler::draw(QImage& target, const QImage& picture, const QRectF& from) {
-    if (picture.format() != QImage::Format_Grayscale8 || target.format() != QImage::Format_RGB32 ||
-        picture.isNull() || target.isNull())
-        return false;
-    if (picture.size() != pictureSize_ || target.size() != targetSize_ || from != from_) {
+    if (target.format() != QImage::Format_RGB32 || target.isNull()) return false;
+    if (picture.format() != QImage::Format_Grayscale8 || picture.isNull()) return false;
+    // bits() detaches a target shared with a stored copy, once.
+    return drawPart(target.bits(), target.bytesPerLine(), target.size(), target.rect(), picture, from);
+}
+
+bool PictureScaler::drawPart(uchar* origin, qsizetype stride, QSize size, const QRect& part,
+                             const QImage& picture, const QRectF& from) {
+    if (picture.format() != QImage::Format_Grayscale8 || picture.isNull() || size.isEmpty()) return false;
+    if (picture.size() != pictureSize_ || size != targetSize_ || from != from_) {
         // Each axis on its own: nearest-neighbour scaling keeps them apart.
-        columns_ = samples(Qt::Horizontal, picture.width(), from.x(), from.width(), target.width());
-        rows_ = samples(Qt::Vertical, picture.height(), from.y(), from.height(), target.height());
+        columns_ = samples(Qt::Horizontal, picture.width(), from.x(), from.width(), size.width());
+        rows_ = samples(Qt::Vertical, picture.height(), from.y(), from.height(), size.height());
         pictureSize_ = picture.size();
-        targetSize_ = target.size();
+        targetSize_ = size;
         from_ = from;
     }
+    const QRect drawn = part & QRect(QPoint(0, 0), size);
+    if (drawn.isEmpty()) return true;
     const auto& table = greyToRgb();
-    const int width = int(columns_.size());
+    const int left = drawn.left(), right = drawn.right() + 1;
     const int* column = columns_.data();
-    uchar* const bits = target.bits();  // detaches a target shared with a stored copy, once
-    const qsizetype stride = target.bytesPerLine();
-    for (int y = 0; y < int(rows_.size()); ++y) {
-        auto* out = reinterpret_cast<std::uint32_t*>(bits + y * stride);
-        if (y > 0 && rows_[std::size_t(y)] == rows_[std::size_t(y) - 1]) {  // zoomed in: a row shown again
-            std::memcpy(out, bits + (y - 1) * stride, std::size_t(width) * sizeof(std::uint32_t));
+    const auto row = [&](int y) { return reinterpret_cast<std::uint32_t*>(origin + y * stride); };
+    for (int y = drawn.top(); y <= drawn.bottom(); ++y) {
+        std::uint32_t* out = row(y);
+        if (y > drawn.top() &&
+            rows_[std::size_t(y)] == rows_[std::size_t(y) - 1]) {  // zoomed in: a row shown again
+            std::memcpy(out + left, row(y - 1) + left, std::size_t(right - left) * sizeof(std::uint32_t));
             continue;
         }
         const uchar* in = picture.constScanLine(rows_[std::size_t(y)]);
-        int x = 0;
-        for (; x + 4 <= width; x += 4) {
+        int x = left;
+        for (; x + 4 <= right; x += 4) {
             const std::uint32_t a = table[in[column[x]]], b = table[in[column[x + 1]]];
             const std::uint32_t c = table[in[column[x + 2]]], d = table[in[column[x + 3]]];
             out[x] = a;
@@ -76,7 +84,7 @@ bool PictureScaler::draw(QImage& target, const QImage& picture, const QRectF& fr
             out[x + 2] = c;
             out[x + 3] = d;
         }
-        for (; x < width; ++x) out[x] = table[in[column[x]]];
+        for (; x < right; ++x) out[x] = table[in[column[x]]];
     }
     return true;
 }

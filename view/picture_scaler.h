@@ -15,6 +15,12 @@ public:
     // Draws `from` (picture coordinates) of the picture over the whole target;
     // false, drawing nothing, for a picture or target it does not take.
     bool draw(QImage& target, const QImage& picture, const QRectF& from);
+    // The same for a target of `size` whose pixel (0, 0) lies at `origin` (32-bit
+    // pixels, rows `stride` bytes apart), drawing only its pixels in `part`
+    // (target coordinates): a target that is part of a larger image, such as
+    // the window's own backing store.
+    bool drawPart(uchar* origin, qsizetype stride, QSize size, const QRect& part, const QImage& picture,
+                  const QRectF& from);
 
 private:
     // For each target index along one axis, the picture index Qt samples.

@@ -21,21 +21,13 @@
 #include "records/qr_code_results.h"
 #include "records/results.h"
 #pragma pop_macro("slots")
+#include "services/grey_image.h"
 #include "services/view_services.h"
 
 namespace {
 
 constexpr int kMonitorConfigId = 2;
 constexpr int kNoConfigurationInMonitor = -103;
-
-QImage GreyPixels(int width, int height, const std::uint8_t* pixels) {
-    if (width <= 0 || height <= 0 || !pixels) return {};
-    QImage out(width, height, QImage::Format_Grayscale8);
-    for (int y = 0; y < height; ++y)
-        std::memcpy(out.scanLine(y), pixels + static_cast<std::size_t>(y) * width,
-                    static_cast<std::size_t>(width));
-    return out;
-}
 
 // Detail results go into the slot's own family form; a slot of another
 // family from an earlier reading starts afresh.
@@ -45,40 +37,16 @@ Record& SlotAs(CodeResultRecord& slot) {
     return std::get<Record>(slot);
 }
 
-struct BitmapOwner {
-    SensorBitmap* bitmap = nullptr;
-    ~BitmapOwner() {
-        if (bitmap) DeleteSensorBitmap(bitmap);
-    }
-};
-
 int ShowFetched(int (*fetch)(SensorBitmap**), ImageViewService* view) {
-    BitmapOwner fetched;
-    const int status = fetch(&fetched.bitmap);
-    if (!fetched.bitmap) return -1;
-    if (view) view->ShowPicture(BitmapToImage(fetched.bitmap));
+    SensorBitmap* bitmap = nullptr;
+    const int status = fetch(&bitmap);
+    if (!bitmap) return -1;
+    const QImage picture = GreyImageOf(GreyPixels::Adopt(bitmap));
+    if (view) view->ShowPicture(picture);
     return status;
 }
 
 }  // namespace
-
-QImage GreyToImage(GreyImage&& image) {
-    if (image.width <= 0 || image.height <= 0 ||
-        image.pixels.size() < static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
-        return {};
-    // The picture keeps the fetched pixels instead of a copy of them (each
-    // reading's 300 KB were copied once more on the GUI thread).
-    auto* pixels = new std::vector<std::uint8_t>(std::move(image.pixels));
-    QImage picture(
-        pixels->data(), image.width, image.height, image.width, QImage::Format_Grayscale8,
-        [](void* held) { delete static_cast<std::vector<std::uint8_t>*>(held); }, pixels);
-    if (picture.isNull()) delete pixels;  // a picture Qt refused never owned them
-    return picture;
-}
-
-QImage BitmapToImage(const SensorBitmap* bitmap) {
-    return bitmap ? GreyPixels(bitmap->width, bitmap->height, bitmap->pixels) : QImage();
-}
 
 CReadResults::CReadResults(MainDialogState& state, ShowError showError)
     : s_(state), showError_(std::move(showError)) {}

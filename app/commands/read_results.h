@@ -10,16 +10,10 @@
 
 #include "core/reading_records.h"
 
-struct GreyImage;
 struct MainDialogState;
 struct SensorBitmap;
 class ImageViewService;
 class ResultViewService;
-
-// A grey picture of the sensor as an image that takes over its pixels (null
-// for an empty one).
-QImage GreyToImage(GreyImage&& image);
-QImage BitmapToImage(const SensorBitmap* bitmap);
 
 // The configuration list (m_ConfigData) into the typed configuration.
 void ReadConfigurationRecords(MainDialogState& s);

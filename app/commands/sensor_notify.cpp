@@ -29,6 +29,7 @@
 #include "records/pdf417_quality_params.h"
 #pragma pop_macro("slots")
 #include "core/dialog_state_rules.h"
+#include "services/grey_image.h"
 #include "services/prompt.h"
 #include "text/text_codecs.h"
 #include "update/software_update.h"
@@ -264,7 +265,6 @@ void CSensorNotify::OnLiveFrame(int imageNumber) {
     GetLastLiveImageTaken(&bitmap);
     if (!bitmap) return;
     LiveFrame frame = LiveFrame::fromBitmap(bitmap, imageNumber);
-    DeleteSensorBitmap(bitmap);
     if (ImageViewService* view = dlg_.panels().imageView.get(); view && !frame.empty())
         view->OfferLiveFrame(std::move(frame));
 }
@@ -371,8 +371,7 @@ void CSensorNotify::RememberConnection() {
 void CSensorNotify::ShowReplyImage(CommandReply* reply) {
     // Only a new picture replaces the shown one.
     if (!reply || !reply->image) return;
-    if (ImageViewService* view = dlg_.panels().imageView.get())
-        view->ShowPicture(GreyToImage(std::move(*reply->image)));
+    if (ImageViewService* view = dlg_.panels().imageView.get()) view->ShowPicture(GreyImageOf(*reply->image));
 }
 
 void CSensorNotify::ReadStatistics(const ReadingFetch& fetched) {

@@ -8,16 +8,10 @@
 #include <variant>
 #include <vector>
 
+#include "core/grey_pixels.h"
 #include "core/reading_records.h"
 #include "dravik/parameter_list.h"
 #include "dravik/results.h"
-
-// A grey picture as the sensor sends it: one byte per pixel, top row first.
-struct GreyImage {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> pixels;
-};
 
 // Arguments of the connection rows (connect, disconnect, live image, update).
 struct ConnectArgs {
@@ -107,7 +101,7 @@ struct CommandReply {
     int storedResultCount = 0;
     std::u16string resultsText;
     std::vector<ResultListEntry> resultsList;
-    std::optional<GreyImage> image;     // a new picture, only when one came
+    std::optional<GreyPixels> image;    // a new picture, only when one came
     ReadingFetch reading;               // a reading's records, fetched while the result was locked
     std::string connectKey;             // the key the connect used
     bool updateConnectionLost = false;  // the update's image got no answer

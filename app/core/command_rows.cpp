@@ -16,20 +16,15 @@
 
 namespace {
 
-struct BitmapHolder {
-    SensorBitmap* bitmap = nullptr;
-    ~BitmapHolder() { DeleteSensorBitmap(bitmap); }
-};
-
-// A new picture only when the library handed one out.
-void TakeImage(BitmapHolder& holder, CommandReply& reply) {
-    const SensorBitmap* b = holder.bitmap;
-    if (!b || !b->pixels || b->width <= 0 || b->height <= 0) return;
-    GreyImage image;
-    image.width = b->width;
-    image.height = b->height;
-    image.pixels.assign(b->pixels, b->pixels + static_cast<std::size_t>(b->width) * b->height);
-    reply.image = std::move(image);
+// A bitmap the library handed out goes with the reply as it is (taken
+// over, not copied) when `use`; else, or malformed, it is freed here.
+void TakeImage(SensorBitmap* bitmap, CommandReply& reply, bool use = true) {
+    if (!use) {
+        DeleteSensorBitmap(bitmap);
+        return;
+    }
+    // A new picture only when the library handed one out.
+    if (GreyPixels image = GreyPixels::Adopt(bitmap); !image.empty()) reply.image = std::move(image);
 }
 
 void Pause(int ms) {
@@ -95,8 +90,8 @@ int Connect(const ConnectArgs& a, CommandReply& reply, VtWindow window) {
 // A reading locked on the sensor with its picture, then its records.
 int ResultWithImage(const ReadingArgs& a, CommandReply& reply) {
     int count = 0;
-    BitmapHolder bitmap;
-    const int status = GetNumberOfResults(a.first, a.second, 1, &count, &bitmap.bitmap, &reply.list);
+    SensorBitmap* bitmap = nullptr;
+    const int status = GetNumberOfResults(a.first, a.second, 1, &count, &bitmap, &reply.list);
     reply.readCount = status == 0 ? count : 0;
     TakeImage(bitmap, reply);
     if (status == 0) FetchReading(a, count, true, reply.reading);
@@ -110,10 +105,11 @@ int ReadCode(const ReadingArgs& a, CommandReply& reply) {
     const int status = GetReadCode(&count);
     reply.readCount = status == 0 ? count : 0;
     if (status != 0) return status;
-    BitmapHolder bitmap;
-    const int shown = GetDecodeImage(&bitmap.bitmap);
+    SensorBitmap* bitmap = nullptr;
+    const int shown = GetDecodeImage(&bitmap);
+    const bool came = bitmap != nullptr;
     TakeImage(bitmap, reply);
-    if (bitmap.bitmap && shown == 0) FetchReading(a, count, false, reply.reading);
+    if (came && shown == 0) FetchReading(a, count, false, reply.reading);
     return status;
 }
 
@@ -157,8 +153,9 @@ int Run(const SensorCommandRequest& r, CommandReply& reply, VtWindow window) {
         case CMD_STOP_LIVE_IMAGE: {
             int status = StopLiveImageTransmission();
             Pause(200);
-            BitmapHolder bitmap;
-            if (GetCurrentImage(&bitmap.bitmap) == 0) TakeImage(bitmap, reply);
+            SensorBitmap* bitmap = nullptr;
+            const int shown = GetCurrentImage(&bitmap);
+            TakeImage(bitmap, reply, shown == 0);
             return status == COMM_LIVE_IMAGE_NOT_RUNNING ? 0 : status;
         }
         case CMD_CLOSE_AND_SAVE:
@@ -244,9 +241,9 @@ int Run(const SensorCommandRequest& r, CommandReply& reply, VtWindow window) {
         case CMD_SIMULATE_TRIGGER:
             return SimulateTrigger();
         case CMD_GET_TEST_TRIGGER_RESULTS: {
-            BitmapHolder bitmap;
-            int status = GetTestTriggerResults(&bitmap.bitmap);
-            if (status == 0) TakeImage(bitmap, reply);
+            SensorBitmap* bitmap = nullptr;
+            int status = GetTestTriggerResults(&bitmap);
+            TakeImage(bitmap, reply, status == 0);
             return status;
         }
         case CMD_MONITOR_ON:
@@ -260,8 +257,8 @@ int Run(const SensorCommandRequest& r, CommandReply& reply, VtWindow window) {
             const int status =
                 AutoDetectCode(a.value, a.second, &reply.detectedCodeType, &reply.detectedValue);
             // The picture the detection looked at, when one comes.
-            BitmapHolder bitmap;
-            if (status == 0) GetCurrentImage(&bitmap.bitmap);
+            SensorBitmap* bitmap = nullptr;
+            if (status == 0) GetCurrentImage(&bitmap);
             TakeImage(bitmap, reply);
             return status;
         }

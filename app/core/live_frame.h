@@ -1,22 +1,19 @@
 #pragma once
 // A live frame as it crosses from the thread that fetched it to the GUI
-// thread: the grey pixels copied out of the library's bitmap, so the bitmap
-// can be freed at once by whoever fetched it.
-#include <cstdint>
-#include <vector>
-
+// thread: the library's bitmap itself, taken over by the frame (freed when
+// the last holder, the picture shown, lets it go).
+#include "core/grey_pixels.h"
 #include "core/latest_handover.h"
 
 struct SensorBitmap;
 
 struct LiveFrame {
     int number = 0;  // the image number of the event that announced it
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> pixels;  // width * height grey bytes, top row first
+    GreyPixels pixels;
 
-    // Copies a bitmap's pixels; an empty frame for a null or malformed bitmap.
-    static LiveFrame fromBitmap(const SensorBitmap* bitmap, int number);
+    // Takes a bitmap of the library over; an empty frame for a null or
+    // malformed bitmap.
+    static LiveFrame fromBitmap(SensorBitmap* bitmap, int number);
     bool empty() const { return pixels.empty(); }
 };
 

@@ -33,12 +33,10 @@
 #include "core/live_frame.h"
 #include "core/main_dialog_state.h"
 #include "core/sensor_command.h"
-#include "view/bounding_box.h"
+#include "reading_overlays.h"
+#include "services/grey_image.h"
 #include "view/direct_x.h"
 #include "view/image_view_service.h"
-#include "view/live_image_feed.h"
-#include "view/screen_text.h"
-#include "view/woi_rebuild.h"
 
 namespace {
 
@@ -101,6 +99,7 @@ struct ProgramInMonitor {
         CALLGRIND_ZERO_STATS;
         vt::bench::RunEventLoop(seconds * 1000);
         CALLGRIND_DUMP_STATS_AT("program");
+        program.SaveScreen("imageview_monitor");
         Figures f;
         f.readings = readings() - readings0;
         const double cpu = vt::bench::ProcessCpuMs() - cpu0;
@@ -159,24 +158,7 @@ struct Scene {
 
     explicit Scene(int zoomStep) {
         view.InitDirectDraw();
-        state.m_rcWoi = {40, 40, 600, 440};
-        state.m_bCodeDefinitionView = true;
-        RebuildWoiOverlay(view, state.m_rcWoi, true, WoiShown::Configured);
-        for (int i = 0; i < 10; ++i) {
-            int id = 0;
-            COverlay* overlay = nullptr;
-            view.AddOverlay(OVERLAY_BOUNDING_BOX, &id, &overlay);
-            const int x = 80 + (i % 5) * 100, y = 80 + (i / 5) * 150;
-            auto* box = static_cast<CBoundingBox*>(overlay);
-            box->SetCorners(x, y + 8, x + 60, y, x + 68, y + 60, x + 8, y + 68, 0);
-            box->SetLabel(QString::number(i + 1).rightJustified(2, '0'));
-            view.SetOverlayStyle(id, 4);
-        }
-        int id = 0;
-        COverlay* overlay = nullptr;
-        view.AddOverlay(OVERLAY_SCREEN_TEXT, &id, &overlay);
-        static_cast<CScreenText*>(overlay)->SetText("Evaluation 14:03:27");
-        static_cast<CScreenText*>(overlay)->SetPosition(10, 440);
+        viewtest::AddReadingOverlays(view, state);
         view.zoom().Apply(zoomStep);
         state.m_ptZoomCentre = {320, 240};
         view.UpdateSourceRect(true);
@@ -184,9 +166,9 @@ struct Scene {
         QApplication::processEvents();
     }
 
-    // Arrival to painted: the bitmap's pixels copied out, shown, painted now.
-    void show(const SensorBitmap& bitmap, int number) {
-        view.ShowPicture(LiveImageFeed::toImage(LiveFrame::fromBitmap(&bitmap, number)));
+    // Arrival to painted: the pixels as a frame holds them, shown, painted now.
+    void show(const std::vector<std::uint8_t>& pixels, int width, int height) {
+        view.ShowPicture(GreyImageOf(GreyPixels(width, height, pixels)));
         view.pictureControl()->repaint();
     }
 };
@@ -195,9 +177,7 @@ void paint(benchmark::State& state, int width, int height) {
     Scene scene(static_cast<int>(state.range(0)));
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * height));
     for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i % 251);
-    SensorBitmap bitmap{width, height, pixels.data()};
-    int number = 0;
-    for (auto _ : state) scene.show(bitmap, ++number);
+    for (auto _ : state) scene.show(pixels, width, height);
 }
 
 void Paint640(benchmark::State& state) {

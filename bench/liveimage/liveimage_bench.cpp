@@ -338,6 +338,7 @@ int main(int argc, char** argv) {
             p.OpenImageQualityPage();
             shown = shown && control && control->isVisible();
             const Figures f = MeasureLive(seconds, painted);
+            p.program.SaveScreen("liveimage_image_quality");
             const auto counts = p.feedCounts();
             fed.offered += counts.offered;
             fed.taken += counts.taken;

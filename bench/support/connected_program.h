@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QPixmap>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
@@ -121,6 +123,20 @@ public:
         state().m_bBusy = 1;
         window().PostSensorCommand(id);
         if (!QTest::qWaitFor([&] { return handled(id) > before; }, 20000)) Fail("a command is not handled");
+    }
+    // With VT_SCREENSHOT_DIR set: what the display shows of the window (on
+    // the bench's X server the pixels the server holds, not a fresh
+    // render), as <dir>/<name>.png.
+    void SaveScreen(const char* name) {
+        const QString dir = qEnvironmentVariable("VT_SCREENSHOT_DIR");
+        if (dir.isEmpty()) return;
+        RunEventLoop(200);  // the last paint flushed
+        const QRect frame = window().geometry();
+        QScreen* screen = window().screen();
+        const QPixmap shown =
+            screen ? screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()) : QPixmap();
+        if (shown.isNull() || !shown.save(dir + "/" + name + ".png"))
+            std::fprintf(stderr, "%s: no screenshot %s\n", bench_, name);
     }
     [[noreturn]] void Fail(const char* what) const {
         std::fprintf(stderr, "%s: %s\n", bench_, what);

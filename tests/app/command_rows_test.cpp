@@ -254,8 +254,8 @@ TEST_F(EngineRowsTest, EveryCommandOfTheTableSucceedsAgainstTheSimulator) {
         10s));
     EXPECT_EQ(Run(CMD_GET_TEST_TRIGGER_RESULTS), 0);
     ASSERT_TRUE(last.image.has_value());
-    EXPECT_EQ(last.image->width, 640);
-    EXPECT_EQ(last.image->pixels.size(), 640u * 480u);
+    EXPECT_EQ(last.image->width(), 640);
+    EXPECT_EQ(last.image->height(), 480);
     EXPECT_EQ(Run(CMD_TEST_TRIGGER_OFF), 0);
     EXPECT_FALSE(state.m_bTestRunning);
     EXPECT_EQ(Received("xmlSetState")[0].asInt(), 5);  // leave the test

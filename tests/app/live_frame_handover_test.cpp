@@ -3,11 +3,14 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "core/live_frame.h"
 #include "dravik/sensor_bitmap.h"
+#include "sensor_bitmap_alloc.h"
 
 namespace {
 
@@ -113,21 +116,49 @@ TEST(LatestHandover, ThreadedProducersNeverQueueNotifications) {
     EXPECT_GE(lastOfAny, 1);
 }
 
-TEST(LiveFrame, CopiesTheBitmapsPixelsAndRefusesAMalformedOne) {
-    std::vector<std::uint8_t> pixels(320 * 240);
-    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i);
-    SensorBitmap bitmap{320, 240, pixels.data()};
-    const LiveFrame frame = LiveFrame::fromBitmap(&bitmap, 7);
-    EXPECT_EQ(frame.number, 7);
-    EXPECT_EQ(frame.width, 320);
-    EXPECT_EQ(frame.height, 240);
-    EXPECT_EQ(frame.pixels, pixels);
+// A frame takes the library's bitmap over: the same pixels, no copy, held
+// by every copy of the frame and freed with the last (AddressSanitizer
+// checks the free); a malformed bitmap gives an empty frame and is freed.
+TEST(LiveFrame, TakesTheBitmapOverAndRefusesAMalformedOne) {
+    SensorBitmap* bitmap = dravik::newSensorBitmap(320, 240);
+    ASSERT_NE(bitmap, nullptr);
+    for (std::size_t i = 0; i < 320u * 240u; ++i) bitmap->pixels[i] = static_cast<std::uint8_t>(i);
+    const std::uint8_t* pixels = bitmap->pixels;
+    std::optional<LiveFrame> kept;
+    {
+        const LiveFrame frame = LiveFrame::fromBitmap(bitmap, 7);
+        EXPECT_EQ(frame.number, 7);
+        EXPECT_EQ(frame.pixels.width(), 320);
+        EXPECT_EQ(frame.pixels.height(), 240);
+        EXPECT_EQ(frame.pixels.data(), pixels);
+        EXPECT_TRUE(frame.pixels.wordAligned());
+        kept = frame;
+    }
+    EXPECT_EQ(kept->pixels.data()[321], static_cast<std::uint8_t>(321));
+    void* held = kept->pixels.Retain();
+    kept.reset();
+    EXPECT_EQ(static_cast<const volatile std::uint8_t*>(pixels)[1000], static_cast<std::uint8_t>(1000));
+    GreyPixels::Release(held);
 
     EXPECT_TRUE(LiveFrame::fromBitmap(nullptr, 1).empty());
-    SensorBitmap noPixels{320, 240, nullptr};
-    EXPECT_TRUE(LiveFrame::fromBitmap(&noPixels, 1).empty());
-    SensorBitmap negative{-1, 240, pixels.data()};
-    EXPECT_TRUE(LiveFrame::fromBitmap(&negative, 1).empty());
+    for (const auto& [width, height, withPixels] :
+         {std::tuple{320, 240, false}, std::tuple{-1, 240, true}, std::tuple{320, 0, true}}) {
+        SensorBitmap* malformed = dravik::newSensorBitmap(320, 240);
+        malformed->width = width;
+        malformed->height = height;
+        if (!withPixels) malformed->pixels = nullptr;
+        EXPECT_TRUE(LiveFrame::fromBitmap(malformed, 1).empty()) << width << " x " << height;
+    }
+}
+
+// Bytes of their own count only when they fill the picture.
+TEST(GreyPixels, OwnBytesMustFillThePicture) {
+    const GreyPixels whole(4, 2, std::vector<std::uint8_t>(8, 9));
+    EXPECT_FALSE(whole.empty());
+    EXPECT_EQ(whole.data()[7], 9);
+    EXPECT_TRUE(GreyPixels(4, 2, std::vector<std::uint8_t>(7)).empty());
+    EXPECT_TRUE(GreyPixels(0, 2, {}).empty());
+    EXPECT_FALSE(GreyPixels(3, 1, std::vector<std::uint8_t>(3)).wordAligned());
 }
 
 }  // namespace

@@ -42,11 +42,8 @@ TEST(ImageViewInWindow, StartsWithThePlaceholderOverTheWindowsState) {
     SaveScreenshot(window, "main_window_image_view");
 
     // A live frame through the service from another thread, shown on the GUI thread.
-    LiveFrame frame;
-    frame.number = 5;
-    frame.width = vt::sim::kLiveSceneWidth;
-    frame.height = vt::sim::kLiveSceneHeight;
-    frame.pixels = vt::sim::renderLiveFrame(5);
+    LiveFrame frame{
+        5, GreyPixels(vt::sim::kLiveSceneWidth, vt::sim::kLiveSceneHeight, vt::sim::renderLiveFrame(5))};
     std::thread producer([&] { window.panels().imageView->OfferLiveFrame(std::move(frame)); });
     producer.join();
     QCoreApplication::processEvents();

@@ -1,8 +1,11 @@
 // What the picture control shows, read back with grab().
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
+#include <QTest>
 
 #include "image_view_fixture.h"
+#include "reading_overlays.h"
 #include "view/bounding_box.h"
 #include "view/image_view_codes.h"
 #include "view/picture_control.h"
@@ -206,6 +209,50 @@ TEST_F(ImageViewTest, PlaceholderResetsTheZoomAndASensorPictureClearsItsFlag) {
     EXPECT_EQ(qGray(view->surface().pixel(5, 5)), 128);
 }
 
+// The picture is scaled straight into the window's own pixels: what the
+// window holds where the control lies is what the control draws through its
+// copy of the picture (a 24-bit target takes that way), overlays and scroll
+// bars included, at an offset in the window, zoomed and scrolled, and after
+// a repaint of a part alone.
+TEST_F(ImageViewTest, TheWindowHoldsWhatTheControlDraws) {
+    QWidget window;
+    window.resize(700, 500);
+    PictureControl* control = view->pictureControl();
+    control->setParent(&window);
+    control->move(37, 21);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    view->ShowPicture(viewtest::greyRamp());
+    viewtest::AddReadingOverlays(*view, state);
+    view->Render();
+
+    const auto inWindow = [&] {
+        QTest::qWait(20);  // painted and flushed
+        return window.screen()
+            ->grabWindow(window.winId(), control->x(), control->y(), control->width(), control->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto throughCopy = [&] {
+        QImage copy(control->size(), QImage::Format_RGB888);
+        control->render(&copy);
+        return copy.convertToFormat(QImage::Format_RGB32);
+    };
+    for (const int step : {0, 2, 4}) {
+        view->zoom().Apply(step);
+        state.m_ptZoomCentre = {470, 350};
+        view->UpdateSourceRect(true);
+        control->showScrollBars(step > 0);
+        view->Render();
+        const QImage shown = inWindow();
+        EXPECT_EQ(shown, throughCopy()) << "zoom step " << step;
+        EXPECT_NE(countColour(shown, control->pictureArea(), FromColorRef(state.colours.passColour)), 0);
+    }
+    control->update(QRect(100, 80, 50, 40));
+    EXPECT_EQ(inWindow(), throughCopy()) << "a part repainted";
+    control->setParent(nullptr);
+}
+
 TEST(ImageViewStartUp, WithoutSurfaceNothingIsDrawn) {
     MainDialogState state;
     CDirectX view(state, state.colours, viewtest::englishText);
@@ -229,24 +276,7 @@ TEST_F(ImageViewTest, DISABLED_SaveScreenshots) {
     grabControl().save(folder + "/view_placeholder.png");
 
     view->ShowPicture(viewtest::greyRamp());
-    state.m_rcWoi = {60, 60, 580, 420};
-    state.m_bCodeDefinitionView = true;
-    RebuildWoiOverlay(*view, state.m_rcWoi, true, WoiShown::Configured);
-    for (int i = 0; i < 10; ++i) {
-        int id = 0;
-        COverlay* overlay = nullptr;
-        view->AddOverlay(OVERLAY_BOUNDING_BOX, &id, &overlay);
-        const int x = 90 + (i % 5) * 100, y = 90 + (i / 5) * 150;
-        static_cast<CBoundingBox*>(overlay)->SetCorners(x, y + 8, x + 60, y, x + 68, y + 60, x + 8, y + 68,
-                                                        0);
-        static_cast<CBoundingBox*>(overlay)->SetLabel(QString("%1").arg(i + 1, 2, 10, QChar('0')));
-        view->SetOverlayStyle(id, i == 7 ? 5 : 4);
-    }
-    int id = 0;
-    COverlay* overlay = nullptr;
-    view->AddOverlay(OVERLAY_SCREEN_TEXT, &id, &overlay);
-    static_cast<CScreenText*>(overlay)->SetText("Evaluation 14:03:27");
-    static_cast<CScreenText*>(overlay)->SetPosition(10, 440);
+    viewtest::AddReadingOverlays(*view, state);
     view->Render();
     grabControl().save(folder + "/view_overlays_1x.png");
     view->surface().save(folder + "/view_surface.png");

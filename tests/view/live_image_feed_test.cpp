@@ -13,12 +13,8 @@ namespace {
 using viewtest::ImageViewTest;
 
 LiveFrame sceneFrame(std::uint16_t number) {
-    LiveFrame frame;
-    frame.number = number;
-    frame.width = vt::sim::kLiveSceneWidth;
-    frame.height = vt::sim::kLiveSceneHeight;
-    frame.pixels = vt::sim::renderLiveFrame(number);
-    return frame;
+    return {number, GreyPixels(vt::sim::kLiveSceneWidth, vt::sim::kLiveSceneHeight,
+                               vt::sim::renderLiveFrame(number))};
 }
 
 std::optional<std::uint16_t> numberOnShow(const CDirectX& view) {
