@@ -125,6 +125,10 @@ void CSensorNotify::Post(int command) {
             dlg_.errors().ShowError(kNoSensorAddress);
             return;
         }
+        // The worker starts the lock session with the state controller's library.
+        CDialogControl* control = dlg_.dialogControlIfMade();
+        ::PostSensorCommand(s, engine_, command, control ? control->lockLibrary() : nullptr);
+        return;
     }
     ::PostSensorCommand(s, engine_, command);
 }
@@ -215,7 +219,7 @@ void CSensorNotify::OnSensorNotify(int id, int status, CommandReply* reply) {
             endsAtOnce = true;
             break;
         case CMD_CONNECT:
-            OnConnectReply(status);
+            OnConnectReply(status, reply ? reply->lockStart : std::nullopt);
             endsAtOnce = true;
             break;
         default:
@@ -275,7 +279,7 @@ void CSensorNotify::OnConnectionLost() {
     if (s.m_bConnected) dlg_.errors().ShowError(s.m_nOutstandingCommands > 0 ? -10080 : -11060);
 }
 
-void CSensorNotify::OnConnectReply(int status) {
+void CSensorNotify::OnConnectReply(int status, const std::optional<LockSessionStart>& lock) {
     MainDialogState& s = dlg_.state();
     // Whatever the reply: the connect is no longer under way, the scan's
     // choice is used up, and the connect commands are free again.
@@ -298,10 +302,9 @@ void CSensorNotify::OnConnectReply(int status) {
             dlg_.errors().ShowError(status);
         return;
     }
-    // The lock session of the state controller (one owner of the lock
-    // client); a failure leaves nothing connected behind the window.
-    if (!control || !control->StartLockSession() || !control->QueryLockStatus()) {
-        if (control) control->FinishLockSession();
+    // The lock session the worker started and queried with the state
+    // controller's library; a failure leaves nothing connected behind the window.
+    if (!control || !control->TakeLockSessionStart(lock.value_or(LockSessionStart{}))) {
         // On the worker, busy till its reply: against a sensor gone silent
         // "xmlDisconnect" waits its whole limit, which froze the window here.
         undoingConnect_ = true;

@@ -53,7 +53,7 @@ signals:
 private:
     static void PostFromLibrary(void* context, unsigned message, uintptr_t wParam, intptr_t lParam,
                                 VtPayloadDeleter deleter);
-    void OnConnectReply(int status);
+    void OnConnectReply(int status, const std::optional<LockSessionStart>& lock);
     void RememberConnection();
     void OnConnectionLost();
     void OnLiveFrame(int imageNumber);

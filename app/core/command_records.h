@@ -3,12 +3,14 @@
 // window's members when it is posted, and its reply, which carries every
 // output back to the GUI thread. The worker never touches window members.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "core/grey_pixels.h"
+#include "core/lock_session.h"
 #include "core/reading_records.h"
 #include "dravik/parameter_list.h"
 #include "dravik/results.h"
@@ -19,6 +21,9 @@ struct ConnectArgs {
     int port = 0;
     std::string key;  // the local address that names the connection; kept for its disconnect
     int limitMs = 0;  // the connect: its calls' time together (0: none)
+    // The connect: the lock library its lock session starts with (none: the
+    // session cannot start, and the connect is undone).
+    std::shared_ptr<LockLibrary> lock;
 };
 
 // A configuration slot, and where a copy, move or rename goes.
@@ -101,10 +106,11 @@ struct CommandReply {
     int storedResultCount = 0;
     std::u16string resultsText;
     std::vector<ResultListEntry> resultsList;
-    std::optional<GreyPixels> image;    // a new picture, only when one came
-    ReadingFetch reading;               // a reading's records, fetched while the result was locked
-    std::string connectKey;             // the key the connect used
-    bool updateConnectionLost = false;  // the update's image got no answer
+    std::optional<GreyPixels> image;            // a new picture, only when one came
+    std::optional<LockSessionStart> lockStart;  // a connect that succeeded: its lock session
+    ReadingFetch reading;                       // a reading's records, fetched while the result was locked
+    std::string connectKey;                     // the key the connect used
+    bool updateConnectionLost = false;          // the update's image got no answer
 };
 
 // The status of a reply to an id without a row, and of a post the engine

@@ -83,7 +83,11 @@ int Connect(const ConnectArgs& a, CommandReply& reply, VtWindow window) {
     if (status != 0) {
         CallDeadline disconnect(kDisconnectAfterConnectLimitMs);
         CConfigMngt::Disconnect(Wide(a.key));
+        return status;
     }
+    // The lock session here too: its status query waits on the sensor (up to
+    // the lock library's own limit), which froze the window on its thread.
+    reply.lockStart = StartLockSession(a.lock.get(), a.host, a.port > 0 ? a.port : kDefaultSensorPort);
     return status;
 }
 

@@ -166,7 +166,8 @@ CommandArgs CaptureCommandArgs(const MainDialogState& s, int id) {
     }
 }
 
-uint64_t PostSensorCommand(MainDialogState& s, CommandEngine& engine, int id) {
+uint64_t PostSensorCommand(MainDialogState& s, CommandEngine& engine, int id,
+                           std::shared_ptr<LockLibrary> lock) {
     switch (id) {
         case CMD_TEST_CONFIG_ON:
         case CMD_TEST_TRIGGER_ON:
@@ -188,8 +189,11 @@ uint64_t PostSensorCommand(MainDialogState& s, CommandEngine& engine, int id) {
         default:
             break;
     }
+    CommandArgs args = CaptureCommandArgs(s, id);
+    if (auto* connect = std::get_if<ConnectArgs>(&args); connect && id == CMD_CONNECT)
+        connect->lock = std::move(lock);
     ++s.m_nOutstandingCommands;
-    return engine.Post(id, CaptureCommandArgs(s, id));
+    return engine.Post(id, std::move(args));
 }
 
 bool TakeSensorReply(MainDialogState& s, const CommandEngine& engine, CommandReply& r) {

@@ -18,6 +18,10 @@ using namespace DialogIds;
 CDialogControl::CDialogControl(CVarnisDatamatrixDlg& dlg, std::unique_ptr<LockLibrary> lock)
     : dlg_(dlg), lock_(std::move(lock)) {}
 
+namespace {
+constexpr int kLockNotStarted = -53;  // the query found no client
+}  // namespace
+
 CDialogControl::~CDialogControl() = default;
 
 namespace {
@@ -405,19 +409,23 @@ void CDialogControl::RestartLockClient() {
     if (m_bLockSession && lock_) lock_->Restart(m_lockHost.constData(), m_lockPort);
 }
 
-bool CDialogControl::StartLockSession() {
-    const MainDialogState& s = dlg_.state();
-    m_lockHost = QString::fromStdU16String(s.m_strConnectAddress).toUtf8().left(1023);
-    m_lockPort = s.m_nConnectPort > 0 ? s.m_nConnectPort : 8080;
-    int result = lock_ ? lock_->Start(m_lockHost.constData(), m_lockPort) : -52;
-    // A client left over from a session whose finish failed is replaced, so
-    // that the next connect does not fail for it.
-    if (result == -51) result = lock_->Restart(m_lockHost.constData(), m_lockPort);
-    if (result != 0) {
+bool CDialogControl::TakeLockSessionStart(const LockSessionStart& start) {
+    // Any failure at the connect leaves no session (the worker finished it).
+    if (start.startResult != 0) {
         LockMessage(9970);
         return false;
     }
+    // Any failure of the query is one: its status is not an answer, and read
+    // as 0 it would call a locked sensor unlocked.
+    if (start.statusResult != 0 || start.status == -1) {
+        LockMessage(start.statusResult == kLockNotStarted ? 9974 : 9975);
+        return false;
+    }
+    const MainDialogState& s = dlg_.state();
+    m_lockHost = QString::fromStdU16String(s.m_strConnectAddress).toUtf8().left(1023);
+    m_lockPort = s.m_nConnectPort > 0 ? s.m_nConnectPort : 8080;
     m_bLockSession = true;
+    TakeLockStatus(start.status);
     return true;
 }
 
@@ -470,22 +478,8 @@ bool CDialogControl::DeactivateLock() {
     return false;
 }
 
-bool CDialogControl::QueryLockStatus() {
+void CDialogControl::TakeLockStatus(int status) {
     MainDialogState& s = dlg_.state();
-    int status = 0;
-    const int result = lock_ ? lock_->Status(&status) : -53;
-    if (result == -53) {
-        LockMessage(9974);
-        RestartLockClient();
-        return false;
-    }
-    // Any other failure is one too: its status is not an answer, and read as
-    // 0 it would call a locked sensor unlocked.
-    if (result != 0 || status == -1) {
-        LockMessage(9975);
-        RestartLockClient();
-        return false;
-    }
     if (status == 0) {
         s.m_bSensorLocked = 0;
         s.m_bLoggedIn = 0;
@@ -496,7 +490,6 @@ bool CDialogControl::QueryLockStatus() {
         s.m_nLockedItems = status;
     }
     Apply();
-    return true;
 }
 
 bool CDialogControl::IsSensorLocked() const {

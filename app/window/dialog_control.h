@@ -76,12 +76,18 @@ public:
     // The mode statics' normal pictures, the status icons, the placeholder picture.
     void ResetModeStatics();
 
-    // Lock session with libkeltrov.
-    bool StartLockSession();
+    // Lock session with libkeltrov. The connect starts it and asks the
+    // sensor's lock status on the command worker (core/lock_session.h),
+    // with this library; its reply hands the outcome over here: false, its
+    // message shown, when the session did not start or the sensor did not
+    // answer (the connect is then undone).
+    std::shared_ptr<LockLibrary> lockLibrary() const { return lock_; }
+    bool TakeLockSessionStart(const LockSessionStart& start);
+    // The sensor's lock status: 0 unlocked, above 0 the locked items (others change nothing).
+    void TakeLockStatus(int status);
     bool FinishLockSession();
     bool ActivateLock(const QString& password);
     bool DeactivateLock();
-    bool QueryLockStatus();
     bool lockSession() const { return m_bLockSession; }
     bool IsSensorLocked() const;
     bool IsLoggedIn() const;
@@ -99,7 +105,7 @@ private:
     void ShowOnly(std::initializer_list<QWidget*> shown);
 
     CVarnisDatamatrixDlg& dlg_;
-    std::unique_ptr<LockLibrary> lock_;
+    std::shared_ptr<LockLibrary> lock_;  // the worker uses it at a connect
     ControlRequests m_requests;
     bool m_bLockSession = false;
     std::function<void(int)> m_helpLauncher;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "brimsol/brimsol.h"
 #include "core/command_engine.h"
@@ -97,6 +98,47 @@ TEST_F(EngineRowsTest, ConnectReadsVersionStateAndGlobalSettings) {
         EXPECT_FALSE(state.m_strConnectKey.empty());
         EXPECT_EQ(Run(CMD_DISCONNECT), 0);
     }
+}
+
+// The connect starts the lock session on the worker, with the library it
+// was posted with, and its reply carries the sensor's lock status; a connect
+// that fails starts none.
+TEST_F(EngineRowsTest, TheConnectStartsTheLockSessionOnTheWorker) {
+    struct WorkerLock : LockLibrary {
+        std::thread::id caller;
+        int starts = 0, queries = 0;
+        int Start(const char*, int port) override {
+            caller = std::this_thread::get_id();
+            ++starts;
+            return port > 0 ? 0 : -50;
+        }
+        int Restart(const char*, int) override { return 0; }
+        int Finish() override { return 0; }
+        int Status(int* status) override {
+            ++queries;
+            *status = 2;
+            return 0;
+        }
+        int Activate(const char*, int) override { return 0; }
+        int Deactivate() override { return 0; }
+    };
+    auto lock = std::make_shared<WorkerLock>();
+    PostSensorCommand(state, engine, CMD_CONNECT, lock);
+    ASSERT_EQ(Handle(CMD_CONNECT), 0);
+    ASSERT_TRUE(last.lockStart.has_value());
+    EXPECT_TRUE(last.lockStart->answered());
+    EXPECT_EQ(last.lockStart->status, 2);
+    EXPECT_EQ(lock->queries, 1);
+    EXPECT_NE(lock->caller, std::this_thread::get_id());
+    EXPECT_EQ(Run(CMD_DISCONNECT), 0);
+
+    auto id = sensor.identity.identity();
+    id.connectStatus = -107;
+    sensor.identity.setIdentity(id);
+    PostSensorCommand(state, engine, CMD_CONNECT, lock);
+    EXPECT_EQ(Handle(CMD_CONNECT), -107);
+    EXPECT_FALSE(last.lockStart.has_value());
+    EXPECT_EQ(lock->starts, 1);
 }
 
 TEST_F(EngineRowsTest, AFailedConnectLeavesTheSensorTextsAsTheyWere) {

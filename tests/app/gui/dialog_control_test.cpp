@@ -28,7 +28,7 @@ namespace {
 // The lock library's stand-in: answers as set, counts the calls.
 struct FakeLock : LockLibrary {
     int startResult = 0, statusResult = 0, statusValue = 0, activateResult = 0, deactivateResult = 0;
-    int starts = 0, restarts = 0, finishes = 0;
+    int starts = 0, restarts = 0, finishes = 0, statusQueries = 0;
     int Start(const char*, int) override {
         ++starts;
         return startResult;
@@ -42,6 +42,7 @@ struct FakeLock : LockLibrary {
         return 0;
     }
     int Status(int* status) override {
+        ++statusQueries;
         *status = statusValue;
         return statusResult;
     }
@@ -132,10 +133,9 @@ struct DialogControlTest : ::testing::Test {
         Connected();
         const bool locked = name.rfind("locked", 0) == 0 || name == "monitor, lock without monitor";
         if (locked) {
-            lock->statusValue = name == "locked monitor"                  ? 4
-                                : name == "monitor, lock without monitor" ? 3
-                                                                          : 6;
-            ASSERT_TRUE(control().QueryLockStatus());
+            control().TakeLockStatus(name == "locked monitor"                  ? 4
+                                     : name == "monitor, lock without monitor" ? 3
+                                                                               : 6);
             if (name == "locked overview, logged in") control().SetLoggedIn(true);
         }
         if (name.find("monitor") != std::string::npos) {
@@ -222,7 +222,7 @@ TEST_F(DialogControlTest, LostConnectionInEachModeResetsToDisconnected) {
         SetUp();
         Enter(mode);
         lock->finishes = 0;
-        control().StartLockSession();
+        ASSERT_TRUE(control().TakeLockSessionStart({0, 0, state().m_nLockedItems}));
         window->errors().ShowError(11);  // the connection-lost warning
         EXPECT_FALSE(state().m_bConnected);
         EXPECT_FALSE(state().m_bBusy);
@@ -345,11 +345,25 @@ TEST_F(DialogControlTest, WizardClosesKeepBusyAndStopTheLiveImageOnTheirReply) {
     EXPECT_TRUE(window->popupOfText(200)->menuAction()->isEnabled());
 }
 
+// The lock session the connect started on the worker: its outcome taken
+// over, each failure with its own message and no session.
 TEST_F(DialogControlTest, LockSession) {
     state().m_strConnectAddress = u"127.0.0.1";
-    EXPECT_TRUE(control().StartLockSession());
-    lock->statusValue = 6;
-    EXPECT_TRUE(control().QueryLockStatus());
+    struct Case {
+        LockSessionStart start;
+        int message;  // 0: the session runs
+    };
+    for (const Case& c : {Case{{-52, 0, 0}, 9970}, Case{{-50, 0, 0}, 9970}, Case{{0, -53, -1}, 9974},
+                          Case{{0, -1, 0}, 9975}, Case{{0, 0, -1}, 9975}}) {
+        prompt.clear();
+        EXPECT_FALSE(control().TakeLockSessionStart(c.start)) << c.message;
+        EXPECT_FALSE(control().lockSession());
+        ASSERT_EQ(prompt.messages().size(), 1u);
+        EXPECT_EQ(prompt.messages()[0].text, window->text(c.message));
+    }
+    prompt.clear();
+    EXPECT_TRUE(control().TakeLockSessionStart({0, 0, 6}));
+    EXPECT_TRUE(prompt.messages().isEmpty());
     EXPECT_TRUE(control().IsSensorLocked());
     EXPECT_TRUE(control().IsConfigLocked());
     EXPECT_TRUE(control().IsMonitorLocked());
@@ -361,22 +375,43 @@ TEST_F(DialogControlTest, LockSession) {
     EXPECT_FALSE(control().ActivateLock("pw"));
     EXPECT_EQ(lock->restarts, 1);
     EXPECT_TRUE(control().lockSession());
-    lock->statusResult = -53;
-    EXPECT_FALSE(control().QueryLockStatus());
-    EXPECT_EQ(lock->restarts, 2);
-    EXPECT_TRUE(control().lockSession());
-    ASSERT_EQ(prompt.messages().size(), 2);
+    ASSERT_EQ(prompt.messages().size(), 1);
     EXPECT_EQ(prompt.messages()[0].text, window->text(9972));
-    EXPECT_EQ(prompt.messages()[1].text, window->text(9974));
 
     EXPECT_TRUE(control().FinishLockSession());
     EXPECT_TRUE(control().FinishLockSession());
     EXPECT_EQ(lock->finishes, 1);  // the second one does not call the library
+    EXPECT_FALSE(control().IsSensorLocked());
+}
 
-    // A client left from before is replaced, so the connect goes on.
-    lock->startResult = -51;
-    EXPECT_TRUE(control().StartLockSession());
-    EXPECT_EQ(lock->restarts, 3);
+// On the worker: the session starts (a client left over from before is
+// replaced, so the connect goes on) and the status is asked; a session
+// whose query fails is finished again, since the connect is undone.
+TEST(LockSessionStart, StartsQueriesAndFinishesWhatDoesNotAnswer) {
+    FakeLock lock;
+    lock.statusValue = 6;
+    const LockSessionStart locked = StartLockSession(&lock, "127.0.0.1", 8080);
+    EXPECT_TRUE(locked.answered());
+    EXPECT_EQ(locked.status, 6);
+    EXPECT_EQ(lock.starts, 1);
+    EXPECT_EQ(lock.finishes, 0);
+
+    lock.startResult = -51;
+    EXPECT_TRUE(StartLockSession(&lock, "127.0.0.1", 8080).answered());
+    EXPECT_EQ(lock.restarts, 1);
+
+    lock.startResult = 0;
+    lock.statusResult = -53;
+    const LockSessionStart silent = StartLockSession(&lock, "127.0.0.1", 8080);
+    EXPECT_FALSE(silent.answered());
+    EXPECT_EQ(silent.statusResult, -53);
+    EXPECT_EQ(lock.finishes, 1);
+
+    lock.startResult = -50;
+    const int queries = lock.statusQueries;
+    EXPECT_EQ(StartLockSession(&lock, "127.0.0.1", 8080).startResult, -50);
+    EXPECT_EQ(lock.statusQueries, queries);  // nothing asked without a session
+    EXPECT_EQ(StartLockSession(nullptr, "127.0.0.1", 8080).startResult, LockSessionStart::kNoLibrary);
 }
 
 TEST_F(DialogControlTest, KeyFilterSwallowsEnterEscapeSpaceAndCopiesTheLog) {

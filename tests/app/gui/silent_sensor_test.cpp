@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include "core/error_codes.h"
@@ -141,6 +142,32 @@ TEST_F(SilentSensorTest, TheDisconnectAfterAFailedLockSessionLeavesTheWindowAnsw
     sensor.lock.install(sensor.server);
     prompt.clear();
     ASSERT_NO_FATAL_FAILURE(ConnectToOverview());
+}
+
+// The sensor holds its answer to the lock status query that follows the
+// connect: the query waits on the worker, so the window keeps answering,
+// busy with the wait cursor and not yet connected; the answer leads on to
+// the configuration overview.
+TEST_F(SilentSensorTest, TheLockStatusQueryTheSensorHoldsLeavesTheWindowAnswering) {
+    sensor.server.setFaults("xmlrpc_GetCodeBlockingStatus", vt::sim::MethodFaults{.delay = 2s});
+    ConnectByTyping();
+    ASSERT_TRUE(WaitForCall("xmlrpc_GetCodeBlockingStatus"));
+    QElapsedTimer answered;
+    answered.start();
+    EXPECT_TRUE(FileMenuOpens());
+    EXPECT_LT(answered.elapsed(), 1000) << "the menu opened while the sensor held the query";
+    EXPECT_TRUE(state().m_bBusy);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    EXPECT_FALSE(state().m_bConnected) << "connected before the sensor answered the query";
+
+    ASSERT_TRUE(WaitHandled(CMD_GET_CONFIG_LIST));
+    ASSERT_TRUE(Idle());
+    EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.messages().value(0).text.toStdString();
+    EXPECT_TRUE(state().m_bConnected);
+    EXPECT_TRUE(window->dialogControl().lockSession());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    ExpectTableState();
 }
 
 // The whole sensor goes silent in the monitor while the poll is held on it:
