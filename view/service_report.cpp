@@ -202,6 +202,10 @@ void CServiceReport::InitResultsGrid() {
     grid_->SetRowHeight(0, 20);
     for (int r = 1; r <= kSlots; ++r) grid_->SetRowHeight(r, 18);
     grid_->setFont(fontForCellHeight(15, 700, T(10002)));
+    // A blank's width beside each text left no room for a code of a third
+    // digit ("VT-READING-133") in the 356-pixel panel.
+    for (bool row : {false, true})
+        for (bool col : {false, true}) grid_->GetDefaultCell(row, col)->SetMargin(kCellMargin);
     SizeColumns();
     for (int r = 0; r <= kSlots; ++r)
         for (int c = 0; c < 4; ++c) grid_->SetCellFormat(r, c, kCellFormat);
@@ -211,20 +215,25 @@ void CServiceReport::InitResultsGrid() {
     }
 }
 
-// Time, verdict and number as wide as their texts in the language shown;
-// the code's text takes the rest of the grid's width.
+// Time, verdict and number as wide as the texts they hold in the language
+// shown (headings included); the code's text takes the rest of the grid's
+// width, and a text too long for it shows whole in its cell's tooltip.
 void CServiceReport::SizeColumns() {
     const QFontMetrics metrics(grid_->font());
-    // A cell's text keeps a blank's width from each side, inside its lines and border.
-    const int padding = 2 * metrics.horizontalAdvance(QLatin1Char(' ')) + 4;
-    auto fit = [&](std::initializer_list<QString> texts) {
+    // A cell's text keeps its margin from each side, inside its line and the
+    // one-pixel frame of a heading or of the focused cell; one pixel more for
+    // the part of a pixel a text may take beyond its rounded width.
+    const int padding = 2 * kCellMargin + 4;
+    auto fit = [&](int column, std::initializer_list<QString> texts) {
         int width = 0;
         for (const QString& t : texts) width = std::max(width, metrics.horizontalAdvance(t));
+        for (int row = 0; row < grid_->GetRowCount(); ++row)
+            width = std::max(width, metrics.horizontalAdvance(grid_->GetCellText(row, column)));
         return width + padding;
     };
-    const int time = fit({QStringLiteral("00:00:00.000"), T(8910)});
-    const int verdict = fit({T(8911), T(8914), T(8915)});
-    const int number = fit({QString::number(kSlots), T(8913)});
+    const int time = fit(0, {QStringLiteral("00:00:00.000")});
+    const int verdict = fit(1, {T(8914), T(8915)});
+    const int number = fit(3, {QString::number(kSlots)});
     const int code = grid_->width() - 2 * grid_->frameWidth() - time - verdict - number;
     const int widths[4] = {time, verdict, code, number};
     for (int c = 0; c < 4; ++c) grid_->SetColumnWidth(c, widths[c]);
@@ -246,14 +255,16 @@ void CServiceReport::LoadLanguageTexts() {
     set(m_btnSearchZones, 8908);
     set(m_btnResults, 8909);
     for (int c = 0; c < 4; ++c) grid_->SetCellText(0, c, T(8910 + c));
-    SizeColumns();
-    if (host_.state && host_.state->m_nSensorState == 9 && m_nResultCount > 0) {
+    const bool listed = host_.state && host_.state->m_nSensorState == 9 && m_nResultCount > 0;
+    if (listed) {
         for (int i = 0; i < kSlots && i < m_nResultCount; ++i) {
             if (slots_[std::size_t(i)].verdict == 1) grid_->SetCellText(i + 1, 1, T(8914));
             if (slots_[std::size_t(i)].verdict == 0) grid_->SetCellText(i + 1, 1, T(8915));
         }
-        if ((m_btnAll->isChecked() || m_btnFailed->isChecked()) && !Busy()) PostBusy(CMD_REFRESH_RESULT);
     }
+    SizeColumns();
+    if (listed && (m_btnAll->isChecked() || m_btnFailed->isChecked()) && !Busy())
+        PostBusy(CMD_REFRESH_RESULT);
     grid_->Refresh();
 }
 
@@ -314,6 +325,7 @@ void CServiceReport::FillResultsGrid(bool rebuild) {
             grid_->SetCellText(row, 3, QString::number(slot.index + 1));
         }
         grid_->ClearSelection();
+        SizeColumns();
     }
     grid_->Refresh();
     if ((m_btnAll->isChecked() || m_btnFailed->isChecked()) && m_nResultCount > 0) {

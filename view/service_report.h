@@ -25,6 +25,7 @@ public:
     static constexpr int kSlots = 15;
     static constexpr std::uint32_t kCellFormat = 34853;  // centred, one line, end ellipsis
     static constexpr std::uint32_t kRowColour = 0x3599FF;
+    static constexpr int kCellMargin = 3;  // pixels between a cell's text and its lines
 
     struct Slot {
         int number = -1;

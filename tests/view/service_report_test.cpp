@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
+#include <QToolTip>
 #include <algorithm>
 #include <optional>
 
@@ -241,14 +242,20 @@ struct ServicePanelInWindow : ::testing::Test {
 
     // Readings kept by the sensor (true: good), then the connect in the
     // monitor and the switch to service operation through the mode button.
-    void EnterService(std::initializer_list<bool> readings, const std::string& slotName = "{Service}") {
+    // Codes given in `codes` are read in that order, the others get the
+    // simulator's own ("VT-READING-<n>").
+    void EnterService(std::initializer_list<bool> readings, const std::string& slotName = "{Service}",
+                      const std::vector<std::string>& codes = {}) {
         const vt::sim::SlotRef slot{0, slotName, -1};
         ASSERT_EQ(sensor.model.createConfig(slot), vt::sim::kSimOk);
         ASSERT_EQ(sensor.model.closeAndSave(), vt::sim::kSimOk);
         ASSERT_EQ(sensor.model.activateConfig(slot), vt::sim::kSimOk);
         sensor.model.setState(2);
+        std::size_t taken = 0;
         for (bool good : readings) {
             sensor.model.access([good](vt::sim::SensorData& d) { d.nextReadingGood = good; });
+            if (taken < codes.size()) sensor.readings.setNextText(codes[taken]);
+            ++taken;
             ASSERT_TRUE(sensor.readings.takeReading());
         }
         numbers.clear();
@@ -501,7 +508,7 @@ TEST_F(ServicePanelInWindow, ListTextsShowWholeInEveryLanguage) {
         window->action(64000 + language)->trigger();
         ASSERT_TRUE(Idle());
         const QFontMetrics metrics(grid().font());
-        const int padding = 2 * metrics.horizontalAdvance(QLatin1Char(' ')) + 4;  // margins, lines, border
+        const int padding = 2 * CServiceReport::kCellMargin + 3;  // margins, line, frame
         int total = 0;
         for (int c = 0; c < 4; ++c) {
             total += grid().GetColumnWidth(c);
@@ -515,6 +522,56 @@ TEST_F(ServicePanelInWindow, ListTextsShowWholeInEveryLanguage) {
         EXPECT_EQ(grid().GetCellText(0, 2), English(8912).isEmpty() ? QString() : window->text(8912));
         SaveScreenshot(*panel, language == 7 ? "service_panel_german" : "service_panel_english");
     }
+}
+
+// Where the pointer rests on a cell of the list: the tooltip then shown, or
+// nothing.
+QString TipAt(CGridCtrl& grid, int row, int col) {
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000)) return QStringLiteral("<stuck>");
+    GridRect r;
+    if (!grid.GetCellRect(row, col, &r)) return QStringLiteral("<no cell>");
+    const QPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    QTest::mouseMove(grid.viewport(), at);
+    QHelpEvent rest(QEvent::ToolTip, at, grid.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid.viewport(), &rest);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+// A code as long as a reading's number makes it, and one longer than the
+// grid is wide: in English and German the time, verdict and number columns
+// show whole, a code that fits its column shows whole without a tooltip, and
+// the code that cannot fit shows whole in the tooltip of its cell.
+TEST_F(ServicePanelInWindow, EveryListTextReadsWholeInItsCellOrItsTooltip) {
+    const QString longCode = QStringLiteral("VT-READING-133/LOT-4711/HALL-B/LINE-7");
+    EnterService({true, false, true, true}, "{Service}", {"VT-READING-133", "", longCode.toStdString()});
+    ASSERT_EQ(grid().CountFilledRows(), 4);
+    // Newest first: the simulator's own code, the long one, none, the 133rd.
+    ASSERT_EQ(grid().GetCellText(2, 2), longCode);
+    ASSERT_EQ(grid().GetCellText(4, 2), QStringLiteral("VT-READING-133"));
+    for (int language : {9, 7}) {
+        window->action(64000 + language)->trigger();
+        ASSERT_TRUE(Idle());
+        grid().repaint();
+        const QFontMetrics metrics(grid().font());
+        const int padding = 2 * CServiceReport::kCellMargin + 3;  // margins, line, frame
+        for (int row = 0; row <= 4; ++row) {
+            for (int c = 0; c < 4; ++c) {
+                SCOPED_TRACE(testing::Message()
+                             << "language " << language << ", row " << row << ", column " << c);
+                const QString text = grid().GetCellText(row, c);
+                const bool longOne = row == 2 && c == 2;
+                EXPECT_EQ(metrics.horizontalAdvance(text) + padding <= grid().GetColumnWidth(c), !longOne)
+                    << text.toStdString();
+                EXPECT_EQ(grid().GetCell(row, c)->IsTextCut(), longOne) << text.toStdString();
+                EXPECT_EQ(TipAt(grid(), row, c), longOne ? text : QString());
+            }
+        }
+        int total = 0;
+        for (int c = 0; c < 4; ++c) total += grid().GetColumnWidth(c);
+        EXPECT_EQ(total, grid().width() - 2 * grid().frameWidth());
+    }
+    SaveScreenshot(*panel, "service_panel_long_code");
 }
 
 // The evaluation picture takes the chosen name with ".bmp" and the sensor's

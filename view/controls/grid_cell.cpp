@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 
@@ -117,13 +118,14 @@ bool CGridCellBase::Draw(QPainter& p, int /*row*/, int /*col*/, GridRect rect, b
     const int margin = static_cast<int>(GetMargin());
     rect.left += margin;
     rect.right -= margin;
-    if (rect.Width() > 0 && rect.Height() > 0) {
-        const std::uint32_t format = GetFormat() | CellFormat::kNoPrefix;
-        QString shown = GetText();
-        if (format & CellFormat::kEndEllipsis)
-            shown = QFontMetrics(font).elidedText(shown, Qt::ElideRight, rect.Width());
-        p.drawText(toQRect(rect), alignmentFor(format), shown);
-    }
+    const std::uint32_t format = GetFormat() | CellFormat::kNoPrefix;
+    const QString whole = GetText();
+    const QFontMetrics metrics(font);
+    const int room = std::max(rect.Width(), 0);
+    QString shown = whole;
+    if (format & CellFormat::kEndEllipsis) shown = metrics.elidedText(whole, Qt::ElideRight, room);
+    m_bTextCut = shown != whole || metrics.horizontalAdvance(whole) > room;
+    if (rect.Width() > 0 && rect.Height() > 0) p.drawText(toQRect(rect), alignmentFor(format), shown);
     p.restore();
     return true;
 }

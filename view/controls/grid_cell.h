@@ -70,11 +70,14 @@ public:
     // Draws the cell into rect (right and bottom exclusive); FALSE when
     // nothing could be drawn.
     virtual bool Draw(QPainter& painter, int row, int col, GridRect rect, bool erase);
+    // The last draw could not show the whole text (cut or ended with "...").
+    bool IsTextCut() const { return m_bTextCut; }
 
     virtual void Reset() { m_nState = 0; }
 
 private:
     std::uint32_t m_nState = 0;
+    bool m_bTextCut = false;
 };
 
 class CGridCell : public CGridCellBase {

@@ -175,6 +175,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    // A cell whose text its last paint had to cut shows the whole text as
+    // its tooltip.
+    bool viewportEvent(QEvent* event) override;
 
 private:
     using Row = std::vector<std::unique_ptr<CGridCellBase>>;

@@ -2,10 +2,12 @@
 // scroll bars and scroll requests.
 #include "controls/grid_ctrl.h"
 
+#include <QHelpEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QToolTip>
 #include <algorithm>
 
 namespace {
@@ -327,6 +329,21 @@ void CGridCtrl::scrollContentsBy(int, int) {
 void CGridCtrl::wheelEvent(QWheelEvent* event) {
     // The grid does not scroll by the wheel.
     event->ignore();
+}
+
+bool CGridCtrl::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QAbstractScrollArea::viewportEvent(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    const CCellID id = GetCellAtPoint(help->pos());
+    const CGridCellBase* cell = IsValid(id) ? GetCell(id.row, id.col) : nullptr;
+    GridRect rect;
+    if (cell && cell->IsTextCut() && GetCellRect(id.row, id.col, &rect)) {
+        QToolTip::showText(help->globalPos(), cell->GetText(), viewport(), toQRect(rect));
+    } else {
+        QToolTip::hideText();
+        event->ignore();
+    }
+    return true;
 }
 
 void CGridCtrl::OnVScroll(int code) {
