@@ -220,6 +220,8 @@ int CDirectX::ShowDefaultImage() {
     picture_ = loadBitmap_ ? loadBitmap_(kPlaceholderBitmapId) : QImage();
     m_nPictureWidth = picture_.width();
     m_nPictureHeight = picture_.height();
+    // No code lies in the placeholder: the pointer finds none there.
+    ClearCodeRegions();
     Render();
     m_bPlaceholder = true;
     return 0;

@@ -18,7 +18,7 @@ void ShowPlaceholderPicture(const ViewHost& host) {
     if (host.state) host.state->m_bRenderOnPaint = true;
     LeaveZoom(host);
     if (host.panels && host.panels->imageView) {
-        host.panels->imageView->RemoveOverlaysOfKind(1);
+        host.panels->imageView->RemoveAllOverlays();
         host.panels->imageView->ShowDefaultImage();
     }
     if (host.enableZoomButtons) host.enableZoomButtons(false);

@@ -6,7 +6,8 @@ struct ViewHost;
 // the zoom tool all go.
 void LeaveZoom(const ViewHost& host);
 
-// Images switched off in the monitor or service panel: the picture goes back
-// to the placeholder, unzoomed, without code boxes (they belong to the
-// picture), and the zoom buttons go off.
+// Images switched off in the monitor or service panel, or nothing left to
+// show: the picture goes back to the placeholder, unzoomed, without any mark
+// (code boxes, search zone, caption: they belong to the picture), and the
+// zoom buttons go off.
 void ShowPlaceholderPicture(const ViewHost& host);

@@ -326,12 +326,24 @@ void CServiceReport::FillResultsGrid(bool rebuild) {
         }
         grid_->ClearSelection();
         SizeColumns();
+        if (m_nResultCount <= 0) ShowNothingListed();
     }
     grid_->Refresh();
     if ((m_btnAll->isChecked() || m_btnFailed->isChecked()) && m_nResultCount > 0) {
         SelectRow(1);
         PostBusy(CMD_REFRESH_RESULT);
     }
+}
+
+// An empty list: no earlier result stays shown, neither its picture with
+// its marks nor its message lines, and no row is the selected one.
+void CServiceReport::ShowNothingListed() {
+    m_nSelectedRow = -1;
+    m_nSelectedNumber = -1;
+    m_nSelectedVerdict = -1;
+    if (host_.panels && host_.panels->balloon) host_.panels->balloon->HideTip();
+    if (host_.log) host_.log->Clear();
+    ShowPlaceholderPicture(host_);
 }
 
 // The row's cells selected and its result taken; rows 1..filled only.

@@ -76,6 +76,7 @@ private:
     void SizeColumns();
     int OnGridNotify(const GridNotifyRecord& n);
     void SelectRow(int row);
+    void ShowNothingListed();
     void OnListKind(int kind);
     void OnImages(bool checked);
     void OnSearchZones(bool checked);

@@ -520,6 +520,8 @@ void CTestResults::ShowResults() {
         m_rcWoi[2] = w.right;
         m_rcWoi[3] = w.bottom;
     }
+    // The marks belong to the picture: none over the placeholder.
+    if (!IsImageShown()) return;
     if (state == 2) {
         if (!parts_.monitor || parts_.monitor->boxesAllowed()) ShowCodeBoxes();
     } else if (state == 9) {
@@ -631,10 +633,13 @@ bool CTestResults::IsResultShown() const {
 // The reply handler releases the result on every path itself, so the
 // refresh never posts the unlock (two would release a later result).
 int CTestResults::Refresh() {
-    if (IsImageShown()) {
+    const bool picture = IsImageShown();
+    if (picture) {
         RedrawImage();
         if (sensorState() == 9) AddEvaluationCaption();
     } else if (parts_.view) {
+        // The placeholder alone: no mark of the reading over it.
+        parts_.view->RemoveAllOverlays();
         parts_.view->ShowDefaultImage();
     }
     if (IsResultShown()) {
@@ -643,6 +648,6 @@ int CTestResults::Refresh() {
         if (parts_.log) parts_.log->Clear();
         if (parts_.view) parts_.view->RemoveOverlaysOfKind(OVERLAY_BOUNDING_BOX);
     }
-    if (IsSearchZoneShown()) ShowWoiOverlay();
+    if (picture && IsSearchZoneShown()) ShowWoiOverlay();
     return 0;
 }

@@ -452,7 +452,9 @@ bool CSensorNotify::ReadReading(int id, CommandReply* reply) {
         }
         UpdateTeachButton();
         if (panels.balloon) panels.balloon->HideTip();
-    } else if (s.m_nStoredResultCount > 0 && panels.results) {
+    } else if (s.m_nStoredResultCount > 0 && panels.results &&
+               (!panels.service || panels.service->imagesShown())) {
+        // The caption and the zoom belong to the result's picture, not to the placeholder.
         panels.results->AddEvaluationCaption();
         if (control) control->EnableZoomButtons(true);
     }

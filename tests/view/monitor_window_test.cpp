@@ -84,14 +84,11 @@ protected:
         return out;
     }
     int boxes() { return imageView->CountOverlaysOfKind(1); }
-    int passPixels() {
-        const QImage shown = imageView->widget()->grab().toImage();
-        const QColor pass = FromColorRef(state().colours.passColour);
-        int n = 0;
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x) n += shown.pixelColor(x, y) == pass;
-        return n;
+    // Pixels of a colour in the picture as the window shows it.
+    int shownPixels(std::uint32_t colour) {
+        return PixelsOfColour(*imageView->widget(), FromColorRef(colour));
     }
+    int passPixels() { return shownPixels(state().colours.passColour); }
 
     ImageView* imageView = nullptr;
     BalloonTip* tip = nullptr;
@@ -178,6 +175,40 @@ TEST_F(MonitorWindow, DisplaySwitchesAndTheResetThroughThePanel) {
     EXPECT_EQ(state().m_nTotalReadings, 0);
     ASSERT_TRUE(Reading(true));  // counting starts afresh on the sensor too
     EXPECT_EQ(edit(1141), "1");
+    EXPECT_TRUE(prompt.messages().isEmpty());
+}
+
+// Images off shows the placeholder alone: neither the search zone nor the
+// code's box stays over it and the pointer on the code's place shows no
+// lines, also after a reading taken while off, whose lines are listed. Images
+// on again: the next reading brings the picture and its marks back.
+TEST_F(MonitorWindow, ImagesOffLeavesNoMarkOverThePlaceholder) {
+    ASSERT_TRUE(Reading(true));
+    const std::uint32_t region = state().colours.regionColour;
+    ASSERT_GT(shownPixels(region), 20);  // the search zone
+    ASSERT_GT(passPixels(), 20);         // the code's box
+    QWidget* control = imageView->widget();
+    const QPoint code = vt::test::CodeBoxMiddle(*imageView, state().m_ReadResults[0]);
+    QTest::mouseClick(button(1025), Qt::LeftButton);
+    for (const char* when : {"switched off", "a reading while off"}) {
+        SCOPED_TRACE(when);
+        EXPECT_TRUE(imageView->view().placeholderShown());
+        EXPECT_EQ(shownPixels(region), 0);
+        EXPECT_EQ(passPixels(), 0);
+        for (int kind : {0, 1, 2}) EXPECT_EQ(imageView->CountOverlaysOfKind(kind), 0) << kind;
+        QTest::mouseMove(control, vt::test::ViewPoint(*imageView, 2, 2));
+        QTest::mouseMove(control, code);
+        EXPECT_FALSE(tip->shown());
+        QTest::mouseMove(control, vt::test::ViewPoint(*imageView, 2, 2));
+        ASSERT_TRUE(Reading(true));
+    }
+    EXPECT_GT(list().count(), 0);  // Results stays on: the reading is listed
+    SaveScreenshot(*window, "monitor_window_images_off");
+    QTest::mouseClick(button(1025), Qt::LeftButton);
+    ASSERT_TRUE(Reading(true));
+    EXPECT_FALSE(imageView->view().placeholderShown());
+    EXPECT_GT(shownPixels(region), 20);
+    EXPECT_GT(passPixels(), 20);
     EXPECT_TRUE(prompt.messages().isEmpty());
 }
 

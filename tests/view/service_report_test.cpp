@@ -227,6 +227,18 @@ struct ServicePanelInWindow : ::testing::Test {
             for (int x = 150; x < 600; ++x) n += surface.pixelColor(x, y) == wanted;
         return n;
     }
+    // Pixels of a colour in the picture as the window shows it.
+    int ShownPixels(std::uint32_t colour) {
+        return PixelsOfColour(*imageView->widget(), FromColorRef(colour));
+    }
+    // The picture shows nothing of a reading: the placeholder without marks.
+    void ExpectPlaceholderAlone() {
+        EXPECT_TRUE(imageView->view().placeholderShown());
+        for (int kind : {0, 1, 2}) EXPECT_EQ(imageView->CountOverlaysOfKind(kind), 0) << kind;
+        const GraphicsColours& colours = state().colours;
+        for (std::uint32_t colour : {colours.regionColour, colours.passColour, colours.failColour})
+            EXPECT_EQ(ShownPixels(colour), 0) << colour;
+    }
     QString Messages() const {
         QStringList out;
         for (const auto& m : prompt.messages()) out << m.text;
@@ -446,6 +458,67 @@ TEST_F(ServicePanelInWindow, DisplaySwitchesHideAndBringBackTheirParts) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return Count(CMD_REFRESH_RESULT) == fetched + 1; }, 60000));
     ASSERT_TRUE(Idle());
     EXPECT_FALSE(imageView->view().placeholderShown());
+    EXPECT_TRUE(prompt.messages().isEmpty()) << Messages().toStdString();
+}
+
+// Images off: the placeholder alone, neither the search zone, the code's box
+// nor the evaluation caption over it, also for a row fetched while off (its
+// lines are listed); Images on fetches the row with its picture and marks.
+TEST_F(ServicePanelInWindow, ImagesOffLeavesNoMarkOverThePlaceholder) {
+    EnterService({true, true});
+    prompt.clear();
+    const GraphicsColours& colours = state().colours;
+    ASSERT_GT(ShownPixels(colours.regionColour), 20);
+    ASSERT_GT(ShownPixels(colours.passColour), 100);  // box and caption
+    Click(1136);
+    {
+        SCOPED_TRACE("switched off");
+        ExpectPlaceholderAlone();
+    }
+    ClickRow(2);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(panel->selectedNumber(), 1);
+    EXPECT_TRUE(window->log().GetMarkedText().contains(QStringLiteral("VT-READING-1")));
+    {
+        SCOPED_TRACE("a row fetched while off");
+        ExpectPlaceholderAlone();
+    }
+    SaveScreenshot(*window, "service_window_images_off");
+    Click(1136);
+    ASSERT_TRUE(Idle());
+    EXPECT_FALSE(imageView->view().placeholderShown());
+    EXPECT_GT(ShownPixels(colours.regionColour), 20);
+    EXPECT_GT(ShownPixels(colours.passColour), 100);
+    EXPECT_TRUE(prompt.messages().isEmpty()) << Messages().toStdString();
+}
+
+// Failed readings when the sensor kept none: an empty list, and nothing of
+// the good reading shown before stays (picture, marks, caption, lines); All
+// readings brings the newest result back.
+TEST_F(ServicePanelInWindow, AnEmptyListLeavesNothingOfTheResultShownBefore) {
+    EnterService({true, true});
+    prompt.clear();
+    ASSERT_FALSE(imageView->view().placeholderShown());
+    ASSERT_GT(window->panels().messageList->count(), 0);
+    Click(1146);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Count(CMD_GET_FAILED_RESULTS_LIST) == 1; }, 60000));
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(grid().CountFilledRows(), 0);
+    ExpectPlaceholderAlone();
+    EXPECT_EQ(window->panels().messageList->count(), 0);
+    EXPECT_EQ(panel->selectedRow(), -1);
+    for (int id : {1139, 1140, 1141, 1142, 1136, 1137, 1138}) EXPECT_FALSE(control(id)->isEnabled()) << id;
+    EXPECT_TRUE(control(1145)->isEnabled());
+    SaveScreenshot(*window, "service_window_no_failed_readings");
+
+    Click(1145);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Count(CMD_REFRESH_RESULT) == 2; }, 60000));
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(grid().CountFilledRows(), 2);
+    EXPECT_EQ(panel->selectedNumber(), numbers[0]);
+    EXPECT_FALSE(imageView->view().placeholderShown());
+    EXPECT_GT(ShownPixels(state().colours.passColour), 100);
+    EXPECT_GT(window->panels().messageList->count(), 0);
     EXPECT_TRUE(prompt.messages().isEmpty()) << Messages().toStdString();
 }
 

@@ -77,6 +77,14 @@ void SaveScreenshot(QWidget& widget, const char* name) {
     widget.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QString(name) + ".png"));
 }
 
+int PixelsOfColour(QWidget& widget, const QColor& colour) {
+    const QImage shot = widget.grab().toImage();
+    int n = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) n += shot.pixelColor(x, y) == colour;
+    return n;
+}
+
 std::pair<int, int> RedAndBlackPixels(QWidget& widget) {
     const QImage shot = widget.grab().toImage();
     int red = 0, black = 0;

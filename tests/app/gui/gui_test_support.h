@@ -48,6 +48,9 @@ void SaveScreenshot(QWidget& widget, const char* name);
 // (a text drawn red or black).
 std::pair<int, int> RedAndBlackPixels(QWidget& widget);
 
+// The widget's pixels as grabbed that have exactly this colour.
+int PixelsOfColour(QWidget& widget, const QColor& colour);
+
 // A prompt's dialog handler for dialogs of class D. Any other dialog fails
 // the test by its class name and is closed unanswered, so a handler left
 // over from an earlier step cannot misuse the next dialog as a D.
