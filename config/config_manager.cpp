@@ -34,10 +34,13 @@ MainDialogState& CConfigManager::state() const {
 void CConfigManager::Attach(CVarnisDatamatrixDlg& dlg) {
     dlg_ = &dlg;
     QWidget* host = dlg.centralWidget();
+    // Over the picture's place, side by side: the bar's face reaches the
+    // tree, so nothing of the picture beneath shows between them.
+    const QRect treeArea(347, 30, 305, 370);
     buttons_ = new CConfigurationButtons(dlg, host);
-    buttons_->setGeometry(162, 30, 180, 370);
+    buttons_->setGeometry(162, treeArea.top(), treeArea.left() - 162, treeArea.height());
     tree_ = new CConfigTreeView(*this, host);
-    tree_->setGeometry(347, 30, 305, 370);
+    tree_->setGeometry(treeArea);
     tree_->LoadIcons(dlg.resources().picturePath(95));
     tree_->ReloadTexts();
     ShowTree(false);

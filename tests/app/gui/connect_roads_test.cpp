@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSettings>
 #include <QToolBar>
 #include <QTreeWidgetItem>
@@ -13,6 +14,7 @@
 
 #include "config/config_manager.h"
 #include "config/config_tree_view.h"
+#include "config/configuration_buttons.h"
 #include "connection/bookmark.h"
 #include "connection/connect_netscan.h"
 #include "controls/grid_ctrl.h"
@@ -165,6 +167,20 @@ TEST_F(ConnectRoadsTest, TheOverviewNamesTheSensorOverAPlainCommandBar) {
     for (int y : {2, bar->height() / 2, bar->height() - 3})
         EXPECT_EQ(shown.pixelColor(bar->mapTo(window.get(), QPoint(1, y)) * shown.devicePixelRatio()), face)
             << y;
+    // Between its buttons and the tree's frame, the whole height: nothing of
+    // the picture beneath.
+    QWidget* tree = manager.tree();
+    const int from =
+        bar->mapTo(window.get(), QPoint(manager.buttons()->button(1048)->geometry().right() + 1, 0)).x();
+    const int to = tree->mapTo(window.get(), QPoint(0, 0)).x();
+    ASSERT_LT(from, to);
+    const int top = bar->mapTo(window.get(), QPoint(0, 0)).y();
+    int other = 0;
+    for (int x = from; x < to; ++x)
+        for (int y = top; y < top + bar->height(); ++y)
+            other += shown.pixelColor(QPoint(x, y) * shown.devicePixelRatio()) != face;
+    EXPECT_EQ(other, 0) << "columns " << from << ".." << to - 1;
+    SaveScreenshot(*window, "overview_strip");
 }
 
 // A connect from the panel to a sensor reading in the monitor leaves the
