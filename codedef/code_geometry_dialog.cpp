@@ -111,7 +111,11 @@ CNumSpinCtrl* GeometryDialogBase::AddSpin(int id, QLineEdit* buddy, double min, 
 void GeometryDialogBase::WatchEdit(QLineEdit* edit, std::function<void()> check) {
     // A refusal runs as a guarded check: the focus moves of its own message
     // check nothing, and the user's next move out of the field checks it again.
-    check_->watch(edit, std::move(check), [this](QWidget* to) { return to == cancel_ || cancelling_; });
+    // An emptied field left for OK stays empty: OK refuses it with its
+    // message, as Enter does, instead of closing on the value shown before.
+    check_->watch(edit, std::move(check), [this, edit](QWidget* to) {
+        return to == cancel_ || cancelling_ || (to == ok_ && edit->text().isEmpty());
+    });
 }
 
 bool GeometryDialogBase::CheckIntField(QLineEdit* edit, int& member, int messageId, bool fromOk) {

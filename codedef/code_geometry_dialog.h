@@ -44,8 +44,9 @@ public:
 
 protected:
     // An integer field 2..100 and a real field; false when the check failed
-    // (message, focus and selection done). Leaving an emptied field shows the
-    // last accepted value again; OK (fromOk) refuses it.
+    // (message, focus and selection done). Leaving an emptied field for
+    // another field shows the last accepted value again; OK (fromOk), by
+    // Enter or a click, refuses it.
     bool CheckIntField(QLineEdit* edit, int& member, int messageId, bool fromOk);
     bool CheckRealField(QLineEdit* edit, double& member, int messageId, bool fromOk);
     // The field's message (caption 9860), the focus and its text selected.

@@ -181,9 +181,9 @@ TEST_F(Geometry, TheFieldsTakeNoClipboard) {
 }
 
 // Through the family tab against the simulator: a value refused on leaving
-// its field is never kept. Emptied, Enter (OK) refuses the empty field; a
-// click on OK leaves the field first, which shows the last accepted value
-// again, and that value is what the sensor gets.
+// its field is never kept. Emptied, OK refuses the empty field, by Enter and
+// by a click alike, and the dialog stays with the focus in the field; a good
+// value typed then is what OK takes and the sensor gets.
 struct RoadCase {
     const char* name;
     int codeType, get, set;
@@ -191,7 +191,8 @@ struct RoadCase {
     int field, other;  // the edit typed into; the one the click leaves it for
     const char* typed;
     int leaveMessage, okMessage;
-    int item;  // the field's item in the sensor's list
+    const char* good;  // typed at last and taken
+    int item;          // the field's item in the sensor's list
 };
 void PrintTo(const RoadCase& c, std::ostream* os) {
     *os << c.name;
@@ -202,16 +203,21 @@ double Number(XmlRpc::XmlRpcValue v) {
 
 struct GeometryRoad : FamilyTabFixture, ::testing::WithParamInterface<RoadCase> {};
 
-TEST_P(GeometryRoad, ARefusedValueNeverReachesTheSensor) {
+TEST_P(GeometryRoad, AnEmptyOrRefusedValueNeverReachesTheSensor) {
     const RoadCase& c = GetParam();
     OpenConfiguration(c.codeType);
     ASSERT_NO_FATAL_FAILURE(EnterCodeTab(c.get));
-    const double stored = Number(CodeData(c.family)[c.item]);
+    ASSERT_NE(Number(CodeData(c.family)[c.item]), QString::fromLatin1(c.good).toDouble());
     auto* tab = qobject_cast<TwoDCodeTab*>(codeDefinition->codeTab());
     ASSERT_NE(tab, nullptr);
     prompt.clear();
-    bool stillOpen = false;
-    QString shownAfterOk;
+    struct Seen {
+        QStringList texts;
+        bool open = false, focused = false;
+        QString shown;
+    };
+    Seen byEnter, byClick;
+    int result = -1;
     prompt.setDialogHandler([&](QDialog& d) {
         QApplication::setActiveWindow(&d);
         auto* field = d.findChild<QLineEdit*>(QStringLiteral("id%1").arg(c.field));
@@ -226,34 +232,44 @@ TEST_P(GeometryRoad, ARefusedValueNeverReachesTheSensor) {
         // The refused text is selected: one key empties the field.
         QTest::keyClick(field, Qt::Key_Backspace);
         EXPECT_TRUE(field->text().isEmpty());
+        auto see = [&](Seen& seen, const std::function<void()>& road) {
+            prompt.clear();
+            road();
+            seen = Seen{Texts(), d.isVisible(), field->hasFocus(), field->text()};
+        };
+        see(byEnter, [&] { QTest::keyClick(field, Qt::Key_Return); });
+        see(byClick, [&] { ClickAt(ok); });
         prompt.clear();
-        QTest::keyClick(field, Qt::Key_Return);
-        EXPECT_EQ(Texts(), QStringList{window->text(c.okMessage)});
-        stillOpen = d.isVisible();
-        prompt.clear();
+        QTest::keyClicks(field, QString::fromLatin1(c.good));
         ClickAt(ok);
-        shownAfterOk = field->text();
+        EXPECT_TRUE(Texts().isEmpty()) << Texts().join('|').toStdString();
+        result = d.result();
         return d.result();
     });
     ClickAt(tab->geometryButton());
     prompt.setDialogHandler({});
     QApplication::setActiveWindow(window.get());
-    EXPECT_TRUE(stillOpen);
-    EXPECT_TRUE(Texts().isEmpty()) << Texts().join('|').toStdString();
-    EXPECT_DOUBLE_EQ(shownAfterOk.toDouble(), stored);
+    for (const Seen* seen : {&byEnter, &byClick}) {
+        SCOPED_TRACE(seen == &byEnter ? "Enter" : "a click on OK");
+        EXPECT_EQ(seen->texts, QStringList{window->text(c.okMessage)});
+        EXPECT_TRUE(seen->open);
+        EXPECT_TRUE(seen->focused);
+        EXPECT_TRUE(seen->shown.isEmpty()) << seen->shown.toStdString();
+    }
+    EXPECT_EQ(result, int(QDialog::Accepted));
     EXPECT_EQ(state().m_bValidationFailed, 1);
     ASSERT_NO_FATAL_FAILURE(LeaveToTab0(c.set));
-    EXPECT_DOUBLE_EQ(Number(CodeData(c.family)[c.item]), stored);
+    EXPECT_DOUBLE_EQ(Number(CodeData(c.family)[c.item]), QString::fromLatin1(c.good).toDouble());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Dialogs, GeometryRoad,
     ::testing::Values(RoadCase{"Ecc200SizeTo", CODE_TYPE_ECC200, CMD_GET_ECC200_DATA, CMD_SET_ECC200_DATA,
-                               vt::sim::CodeFamily::Ecc200, 1148, 1147, "150", 9866, 9865, 8},
+                               vt::sim::CodeFamily::Ecc200, 1148, 1147, "150", 9866, 9865, "61", 8},
                       RoadCase{"Pdf417WidthMax", CODE_TYPE_PDF417, CMD_GET_PDF417_DATA, CMD_SET_PDF417_DATA,
-                               vt::sim::CodeFamily::Pdf417, 1142, 1141, "150", 9875, 9865, 8},
+                               vt::sim::CodeFamily::Pdf417, 1142, 1141, "150", 9875, 9865, "61", 8},
                       RoadCase{"Pdf417AspectMax", CODE_TYPE_PDF417, CMD_GET_PDF417_DATA, CMD_SET_PDF417_DATA,
-                               vt::sim::CodeFamily::Pdf417, 1149, 1147, "25", 9877, 9877, 10}),
+                               vt::sim::CodeFamily::Pdf417, 1149, 1147, "25", 9877, 9877, "12.5", 10}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
