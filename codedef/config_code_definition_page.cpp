@@ -170,6 +170,10 @@ void CConfigCodeDefinition::SetFreezeState() {
 void CConfigCodeDefinition::EnableControls(bool on) {
     readCode_->setEnabled(on);
     tab1_->EnableControls(on);
+    // The page buttons go off and on with the page's controls (its live image).
+    if (TaskButtonsService* buttons = dlg_->panels().taskButtons.get();
+        buttons && dlg_->state().m_bCodeDefinitionView)
+        buttons->EnableWithCodeDefinition(on);
 }
 
 // The teach button follows the last reading: codes found, of this type.

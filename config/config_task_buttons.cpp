@@ -138,6 +138,14 @@ void CConfigTaskButtons::ShowLiveImageLook(bool live) {
     SetBitmaps(LiveImageBitmaps(live, state().m_bEditorMode != 0, states_));
 }
 
+// A new configuration's later pages stay locked when the buttons come back.
+void CConfigTaskButtons::EnableWithCodeDefinition(bool on) {
+    if (!dlg_) return;
+    const PageButtonLook opened = SwitchEndLook(kCodeDefinition, existing(), states_);
+    for (int i = 0; i < kPageButtons; ++i)
+        if (i != kCodeDefinition || state().m_bEditorMode) Enable(i, on && opened.enabled[std::size_t(i)]);
+}
+
 void CConfigTaskButtons::EnablePageButtons(bool enable) {
     for (int i = 0; i < kPageButtons; ++i) Enable(i, enable);
 }

@@ -40,6 +40,7 @@ public:
     void OnFunctionTest() override;
     void ShowTestLook(bool running) override;
     void ShowLiveImageLook(bool live) override;
+    void EnableWithCodeDefinition(bool on) override;
 
     void EnableAll() { EnablePageButtons(true); }
     void SetButtonImagesByState();

@@ -60,6 +60,10 @@ public:
     // The code definition's live picture started or frozen: its look on the
     // image-quality (and, in the editor, code-definition) buttons.
     virtual void ShowLiveImageLook(bool /*live*/) {}
+    // The code definition's controls off (its live image runs) or on again:
+    // the page buttons go with them (the code-definition one only in the
+    // editor) and come back as the switch to that page opened them.
+    virtual void EnableWithCodeDefinition(bool /*on*/) {}
     virtual void ResetPageStates() = 0;
     virtual void ShowImageQualityPage() = 0;
     virtual void OnImageQuality() = 0;

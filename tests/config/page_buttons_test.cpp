@@ -323,7 +323,8 @@ TEST_F(PageButtonsTest, ButtonPicturesAreDrawn) {
 }
 
 // The code definition's Live and Freeze mark the image-quality and
-// code-definition buttons; a page left live comes back frozen.
+// code-definition buttons; while live every page button is off with the
+// page's controls; a page left live (here by Escape) comes back frozen.
 TEST_F(PageButtonsTest, CodeDefinitionLiveAndFreezeMarkThePageButtons) {
     Seed({{kItemCodeType, 1}});
     Connect();
@@ -340,6 +341,13 @@ TEST_F(PageButtonsTest, CodeDefinitionLiveAndFreezeMarkThePageButtons) {
     ASSERT_TRUE(page->live());
     EXPECT_EQ(Bitmaps(), (Bits{221, 221, 217, 217}));
     EXPECT_FALSE(page->tab2()->list(0)->isEnabled());
+    EXPECT_EQ(Open(), (Opened{false, false, false, false}));
+    for (Page other : {kProcessInterface, kFunctionTest, kImageQuality}) {
+        QTest::mouseClick(strip().button(other), Qt::LeftButton);
+        ASSERT_TRUE(Idle());
+        EXPECT_EQ(state().m_nWizardStep, 11) << other;
+        EXPECT_TRUE(state().m_bLiveImage) << other;
+    }
     SaveScreenshot(*window, "page_buttons_code_definition_live");
 
     QTest::mouseClick(freeze, Qt::LeftButton);
@@ -347,19 +355,57 @@ TEST_F(PageButtonsTest, CodeDefinitionLiveAndFreezeMarkThePageButtons) {
     EXPECT_FALSE(page->live());
     EXPECT_EQ(Bitmaps(), (Bits{217, 217, 217, 217}));
     EXPECT_TRUE(page->tab2()->list(0)->isEnabled());
+    EXPECT_EQ(Open(), kAllOpen);
+    Click(kProcessInterface);
+    EXPECT_EQ(state().m_nWizardStep, 15);
 
-    // Left while live: the switch stops the picture, the page comes back frozen.
+    // Left while live, by Escape: the next edit's page comes back frozen.
+    Click(kCodeDefinition);
     QTest::mouseClick(live, Qt::LeftButton);
     ASSERT_TRUE(Idle());
-    Click(kProcessInterface);
+    ASSERT_TRUE(page->live());
+    QTest::mouseClick(window->wizardButton(1027), Qt::LeftButton);  // answered Yes
+    ASSERT_TRUE(WaitHandled(CMD_CLOSE_AND_DISCARD));
+    ASSERT_TRUE(Idle());
     EXPECT_FALSE(state().m_bLiveImage);
+    prompt.clear();
+    EditExisting();
     Click(kCodeDefinition);
     EXPECT_FALSE(page->live());
     EXPECT_TRUE(page->tab2()->list(0)->isEnabled());
     EXPECT_EQ(Bitmaps(), (Bits{217, 219, 217, 217}));
+    EXPECT_EQ(Open(), kAllOpen);
     QTest::mouseClick(live, Qt::LeftButton);
     ASSERT_TRUE(Idle());
     EXPECT_TRUE(page->live());
+    EXPECT_TRUE(prompt.messages().isEmpty());
+}
+
+// A new configuration on its code definition page: Live turns off the other
+// page buttons, the page's own stays (the set-up leads through it); Freeze
+// opens again only the pages the switch had opened, not the function test.
+TEST_F(PageButtonsTest, LiveOnANewConfigurationsCodeDefinitionKeepsLaterPagesLocked) {
+    Connect();
+    CreateNew();
+    Click(kCodeDefinition);
+    ASSERT_EQ(state().m_nWizardStep, 11);
+    const Opened opened = Open();
+    ASSERT_EQ(opened, (Opened{true, true, true, false}));
+    auto* page = dynamic_cast<CConfigCodeDefinition*>(window->panels().codeDefinition.get());
+    auto* live = page->findChild<CButtonDraw*>(QStringLiteral("id1082"));
+    auto* freeze = page->findChild<CButtonDraw*>(QStringLiteral("id1081"));
+    ASSERT_TRUE(live && freeze);
+    QTest::mouseClick(live, Qt::LeftButton);
+    ASSERT_TRUE(Idle());
+    ASSERT_TRUE(page->live());
+    EXPECT_EQ(Open(), (Opened{false, true, false, false}));
+    QTest::mouseClick(strip().button(kProcessInterface), Qt::LeftButton);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(state().m_nWizardStep, 11);
+    QTest::mouseClick(freeze, Qt::LeftButton);
+    ASSERT_TRUE(Idle());
+    EXPECT_FALSE(page->live());
+    EXPECT_EQ(Open(), opened);
     EXPECT_TRUE(prompt.messages().isEmpty());
 }
 
