@@ -259,7 +259,18 @@ void CSensorNotify::OnSensorNotify(int id, int status, CommandReply* reply) {
     // The image-quality page's live image comes back once its refusal was read.
     if (error && IsImageQualityRoad(id))
         if (ImageQualityService* page = dlg_.panels().imageQuality.get()) page->OnFailureShown(id);
+    if (exposureAfterBusy_ && !s.m_bBusy) EnableExposureOnceFree();
     emit notified(id, status);
+}
+
+// The live image still runs on the image-quality page, and nothing there
+// asked to keep the exposure off meanwhile.
+void CSensorNotify::EnableExposureOnceFree() {
+    exposureAfterBusy_ = false;
+    const MainDialogState& s = dlg_.state();
+    ImageQualityService* page = dlg_.panels().imageQuality.get();
+    if (page && s.m_bConnected && s.m_bLiveImage && s.m_bImageQualityView && !s.m_bKeepExposureDisabled)
+        page->EnableExposure(true);
 }
 
 void CSensorNotify::OnLiveFrame(int imageNumber) {
@@ -709,7 +720,12 @@ bool CSensorNotify::HandleReplyRow(int id, int status, CommandReply* reply) {
             if (panels.imageView) panels.imageView->RemoveOverlaysOfKind(kCodeBoxOverlay);
             dlg_.log().Clear();
             if (s.m_bBusy) EndOfCommand();
-            if (!s.m_bKeepExposureDisabled && panels.imageQuality) panels.imageQuality->EnableExposure(true);
+            if (!s.m_bKeepExposureDisabled && panels.imageQuality) {
+                panels.imageQuality->EnableExposure(true);
+                // Commands still out (the edited configuration's quality list)
+                // keep the bar off; it comes on once the last of them is done.
+                exposureAfterBusy_ = s.m_bBusy != 0;
+            }
             return false;
         }
         case CMD_STOP_LIVE_IMAGE:

@@ -64,6 +64,8 @@ private:
     void OnConfigurationRead();
     bool OnReading(int id, CommandReply* reply);
     bool ReadReading(int id, CommandReply* reply);
+    // The exposure bar the live image's start left off while busy comes on.
+    void EnableExposureOnceFree();
     void ReadStatistics(const ReadingFetch& fetched);
     void ShowReplyImage(CommandReply* reply);
     void UpdateTeachButton();
@@ -80,7 +82,8 @@ private:
     CSoftwareUpdate* update_ = nullptr;
     QTimer resultsListWait_;
     uint64_t resultsListSession_ = 0;
-    int libraryCallStatus_ = 0;    // the status of a library call the handler made itself
-    bool undoingConnect_ = false;  // the disconnect posted after a connect the lock session failed
-    int readError_ = 0;            // the first failure of the result reading, shown after the release
+    int libraryCallStatus_ = 0;       // the status of a library call the handler made itself
+    bool undoingConnect_ = false;     // the disconnect posted after a connect the lock session failed
+    int readError_ = 0;               // the first failure of the result reading, shown after the release
+    bool exposureAfterBusy_ = false;  // the live image started while other commands were out
 };

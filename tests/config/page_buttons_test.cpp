@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
@@ -19,6 +20,7 @@
 #include "codedef/config_code_def_tab2.h"
 #include "codedef/config_code_definition.h"
 #include "codedef/config_code_definition_tab1.h"
+#include "codedef/image/config_image_qty_param.h"
 #include "codedef/image/config_img_quality.h"
 #include "codedef/output/config_process_interface.h"
 #include "codedef/output/config_process_interface_tab1.h"
@@ -34,6 +36,7 @@
 #include "controls/image_quality_tabctrl.h"
 #include "controls/process_interface_tab_ctrl.h"
 #include "controls/transparent_button.h"
+#include "core/exposure_steps.h"
 #include "core/sensor_command.h"
 #include "gui_test_support.h"
 #include "program/composition_root.h"
@@ -51,6 +54,7 @@ namespace {
 
 constexpr int kItemCodeType = 32, kItemTriggerSource = 43, kItemTriggerWindow = 44, kItemWithinTime = 46;
 constexpr int kItemFailString = 26;
+constexpr int kItemExposure = 5;
 
 using PageButtonsTest = vt::test::EditorWindowTest;
 using vt::test::kCodeDefinition;
@@ -407,6 +411,60 @@ TEST_F(PageButtonsTest, LiveOnANewConfigurationsCodeDefinitionKeepsLaterPagesLoc
     EXPECT_FALSE(page->live());
     EXPECT_EQ(Open(), opened);
     EXPECT_TRUE(prompt.messages().isEmpty());
+}
+
+// Once the configuration's live image runs on the image-quality page, its
+// exposure bar is on, for an existing configuration with a quality output
+// (whose list is read while the live image starts) as for a new one, and an
+// arrow click on it gives the sensor the next exposure step.
+TEST_F(PageButtonsTest, TheExposureBarIsOnOnceTheLiveImageRuns) {
+    constexpr int kItemQualityOutput = 29;
+    Seed({{kItemCodeType, 1}, {kItemQualityOutput, 3}});
+    Connect();
+    auto* page = dynamic_cast<CConfigImgQuality*>(window->panels().imageQuality.get());
+    ASSERT_TRUE(page);
+    QScrollBar* bar = page->parameters()->scrollBar();
+    for (const char* road : {"existing", "new"}) {
+        SCOPED_TRACE(road);
+        if (std::string(road) == "existing") {
+            ASSERT_NO_FATAL_FAILURE(EditExisting());
+        } else {
+            QTest::mouseClick(window->wizardButton(1027), Qt::LeftButton);  // Escape, answered Yes
+            ASSERT_TRUE(WaitHandled(CMD_CLOSE_AND_DISCARD));
+            ASSERT_TRUE(Idle());
+            prompt.clear();
+            ASSERT_NO_FATAL_FAILURE(CreateNew());
+        }
+        ASSERT_TRUE(PageWidget(kImageQuality)->isVisible());
+        ASSERT_TRUE(state().m_bLiveImage);
+        EXPECT_TRUE(bar->isVisible());
+        ASSERT_TRUE(bar->isEnabled());
+        const int position = bar->value();
+        const std::size_t writes = sensor.server.countCalls("xmlSetConfigData") +
+                                   sensor.server.countCalls("xmlSetConfigExtendedData");
+        // The arrow at the bar's right end.
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 4, bar->height() / 2));
+        EXPECT_EQ(bar->value(), position + 1);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return sensor.server.countCalls("xmlSetConfigData") +
+                           sensor.server.countCalls("xmlSetConfigExtendedData") >
+                       writes;
+            },
+            20000));
+        ASSERT_TRUE(Idle());
+        ExposureTable steps{};
+        BuildExposureTable(steps);
+        // The configuration being edited on the sensor.
+        const int exposure = sensor.model.access([](vt::sim::SensorData& d) {
+            return d.editing
+                       ? int(d.slots[std::size_t(d.editing->slot)].data.parameters.configData[kItemExposure])
+                       : -1;
+        });
+        EXPECT_EQ(exposure, int(steps[std::size_t(position + 1)]));
+        SaveScreenshot(*window, std::string(road) == "new" ? "exposure_new_live" : "exposure_existing_live");
+        EXPECT_TRUE(prompt.messages().isEmpty());
+    }
 }
 
 // A quality output chosen on the process-interface page reaches the sensor
