@@ -316,18 +316,20 @@ void CBookmark::OnConnect() {
     const QString address = QString::fromStdU16String(choice.address);
     int port = GetSensorPort(fields);
     bookmarkAddress_ = choice.fromBookmark;
-    if (address.isEmpty()) {
+    // A connect that sends nothing clears busy and uses up the scan's entry:
+    // the panel's next Connect takes what the panel shows.
+    const auto sendNothing = [&s] {
         s.m_bBusy = 0;
-        return;
-    }
+        s.m_bConnectFromScan = 0;
+    };
+    if (address.isEmpty()) return sendNothing();
     if (allOctets && !s.m_bConnectFromScan) {
         if (!CheckAddressAndPort()) return;
         port = port_->text().toInt();
         connect_->setEnabled(false);
         SetConnectCommand(false);
     } else if (CMisc::CheckAddressClass(address.toStdU16String()) != 0) {
-        s.m_bBusy = 0;
-        return;
+        return sendNothing();
     }
     // Every octet in decimal: "010" is 10, never octal.
     const auto numbers = CMisc::SplitAddress(address.toStdU16String());

@@ -6,6 +6,7 @@
 
 #include "connection/bookmark.h"
 #include "connection/mac_lookup.h"
+#include "connection/search_failure.h"
 #include "controls/grid_ctrl.h"
 #include "core/config_mngt.h"
 #include "sonvira/sonvira_status.h"
@@ -203,11 +204,10 @@ QString CBookmark::SelectedConnectionAddress() {
         return {};
     }
     QString ip, mask;
-    if (LookUpByMac(c->macAddress, QString::fromStdU16String(network), c->networkMask, ip, mask) ==
-        SONVIRA_FOUND)
-        return ip;
-    dlg_->prompt().message(dlg_->mainWindow(), dlg_->text(6081), dlg_->messageTitle(),
-                           QMessageBox::Information);
+    const int found =
+        LookUpByMac(c->macAddress, QString::fromStdU16String(network), c->networkMask, ip, mask);
+    if (found == SONVIRA_FOUND) return ip;
+    ShowMacLookupFailure(*dlg_, dlg_->mainWindow(), found);
     return {};
 }
 

@@ -17,6 +17,7 @@
 
 #include "connection/bookmark.h"
 #include "connection/mac_lookup.h"
+#include "connection/search_failure.h"
 #include "controls/grid_ctrl.h"
 #include "core/config_mngt.h"
 #include "core/text_escape.h"
@@ -349,36 +350,51 @@ void CConnectNetscan::SetBusy(bool busy) {
 
 void CConnectNetscan::OnStartSearch() {
     if (zones_->count() == 0) return dlg_.errors().ShowError(kErrorNoZones);
-    start_->setText(dlg_.text(8815));
-    SetBusy(true);
-    grid_->SetRowsBackColor(kRowColour);
-    if (!m_bScanning) {
-        m_foundSensors.clear();
-        m_bScanning = true;
-        for (int r = 1; r < grid_->GetRowCount(); ++r)
-            for (int c = 0; c < 4; ++c) {
-                grid_->SetCellText(r, c, QString());
-                grid_->SetCellState(r, c, 0);
-            }
-        grid_->SetScrollPosition(1, 0);
+    if (m_bScanning) {
         EnableControls(true);
         StopSweep();
-        SetBusy(true);
-        sweep_ = std::make_unique<SweepTarget>();
-        sweep_->dialog = this;
-        sweep_->id = ++sweepId_;
-        vt_target_init(&sweep_->target, &CConnectNetscan::PostFromLibrary, sweep_.get());
-        // A refused start leaves the dialog scanning until the user presses Stop.
-        sweepRunning_ = Sonvira_StartScanning(&sweep_->target, kSensorFound, kScanFinished) == SONVIRA_OK;
-        sweepHoldsBusy_ = true;
+        SetBusy(false);
+        EnableControls(false);
+        m_bScanning = false;
+        start_->setText(dlg_.text(8805));
         return;
     }
+    // The sweep starts before the dialog changes: a start the library
+    // refuses leaves the list, the buttons and the cursor as they were.
+    if (const int refused = StartSweep(); refused != SONVIRA_OK)
+        return ShowSearchFailure(dlg_, this, refused);
+    start_->setText(dlg_.text(8815));
+    grid_->SetRowsBackColor(kRowColour);
+    // What the sweep finds is queued to this thread: it comes after this
+    // click, into the emptied list.
+    m_foundSensors.clear();
+    m_bScanning = true;
+    for (int r = 1; r < grid_->GetRowCount(); ++r)
+        for (int c = 0; c < 4; ++c) {
+            grid_->SetCellText(r, c, QString());
+            grid_->SetCellState(r, c, 0);
+        }
+    grid_->SetScrollPosition(1, 0);
     EnableControls(true);
+}
+
+int CConnectNetscan::StartSweep() {
+    // A sweep going on after its first find ends here, and its busy time too.
     StopSweep();
-    SetBusy(false);
-    EnableControls(false);
-    m_bScanning = false;
-    start_->setText(dlg_.text(8805));
+    auto sweep = std::make_unique<SweepTarget>();
+    sweep->dialog = this;
+    sweep->id = ++sweepId_;
+    vt_target_init(&sweep->target, &CConnectNetscan::PostFromLibrary, sweep.get());
+    if (const int status = Sonvira_StartScanning(&sweep->target, kSensorFound, kScanFinished);
+        status != SONVIRA_OK) {
+        vt_target_close(&sweep->target);
+        return status;
+    }
+    sweep_ = std::move(sweep);
+    sweepRunning_ = true;
+    sweepHoldsBusy_ = true;
+    SetBusy(true);
+    return SONVIRA_OK;
 }
 
 void CConnectNetscan::StopSweep() {
@@ -389,10 +405,13 @@ void CConnectNetscan::StopSweep() {
         sweep_.reset();
     }
     ++sweepId_;
-    if (sweepHoldsBusy_) {
-        sweepHoldsBusy_ = false;
-        SetBusy(false);
-    }
+    EndSweepBusy();
+}
+
+void CConnectNetscan::EndSweepBusy() {
+    if (!sweepHoldsBusy_) return;
+    sweepHoldsBusy_ = false;
+    SetBusy(false);
 }
 
 void CConnectNetscan::PostFromLibrary(void* context, unsigned message, uintptr_t wParam, intptr_t lParam,
@@ -407,17 +426,19 @@ void CConnectNetscan::PostFromLibrary(void* context, unsigned message, uintptr_t
     CConnectNetscan* dialog = sweep->dialog;
     const int id = sweep->id;
     const int event = int(wParam);
+    // "Finished" carries no record: its lParam is the sweep's error, or 0.
+    const int status = event == kScanFinished ? int(lParam) : 0;
     QMetaObject::invokeMethod(
         dialog,
-        [dialog, id, event, record, hasRecord] {
+        [dialog, id, event, record, hasRecord, status] {
             // A sweep stopped since: what it queued is dropped.
             if (id != dialog->sweepId_) return;
-            dialog->OnScanMessage(event, hasRecord ? &record : nullptr);
+            dialog->OnScanMessage(event, hasRecord ? &record : nullptr, status);
         },
         Qt::QueuedConnection);
 }
 
-void CConnectNetscan::OnScanMessage(int event, const SensorDiscoveryRecord* record) {
+void CConnectNetscan::OnScanMessage(int event, const SensorDiscoveryRecord* record, int status) {
     if (event == kSensorFound) {
         if (record) StoreFoundSensor(*record);
         ShowNewestSensor();
@@ -427,14 +448,18 @@ void CConnectNetscan::OnScanMessage(int event, const SensorDiscoveryRecord* reco
         m_bScanning = false;
         sweepRunning_ = false;
         start_->setText(dlg_.text(8805));
+        if (status != SONVIRA_OK) {
+            // The sweep could not run: ready for another try behind the box
+            // that says why (never "no sensor found").
+            EnableControls(false);
+            EndSweepBusy();
+            return ShowSearchFailure(dlg_, this, status);
+        }
         if (m_foundSensors.empty()) {
             dlg_.prompt().message(this, dlg_.text(8810), dlg_.messageTitle(), QMessageBox::Information);
             EnableControls(false);
         }
-        if (sweepHoldsBusy_) {
-            sweepHoldsBusy_ = false;
-            SetBusy(false);
-        }
+        EndSweepBusy();
     }
 }
 
@@ -569,6 +594,8 @@ void CConnectNetscan::OnConnect() {
         StopSweep();
         const auto& s = dlg_.state();
         bool found = false;
+        // Not found, unless a zone could not be searched: then that is why.
+        int failure = SONVIRA_NOT_FOUND;
         const std::size_t zones = std::min(s.m_arrZoneNetworks.size(), s.m_arrZoneMasks.size());
         for (std::size_t i = 0; i < zones; ++i) {
             QString ip, mask;
@@ -580,10 +607,9 @@ void CConnectNetscan::OnConnect() {
                 break;
             }
             if (r == SONVIRA_NOT_FOUND) break;
+            if (failure == SONVIRA_NOT_FOUND) failure = r;
         }
-        if (!found)
-            dlg_.prompt().message(dlg_.mainWindow(), dlg_.text(6081), dlg_.messageTitle(),
-                                  QMessageBox::Information);
+        if (!found) ShowMacLookupFailure(dlg_, dlg_.mainWindow(), failure);
     }
     // The sweep ends with the dialog; the connect holds the busy flag from here.
     StopSweep();

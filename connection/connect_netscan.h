@@ -68,12 +68,18 @@ private:
     bool IsValidMask(const std::array<int, 4>& mask, const std::array<QString, 4>& texts) const;
     void OnOctetChanged();
     bool CheckOctetField(int index);
-    void OnScanMessage(int event, const SensorDiscoveryRecord* record);
+    // status: the error a "finished" sweep carries (0 when it ran).
+    void OnScanMessage(int event, const SensorDiscoveryRecord* record, int status);
     void StoreFoundSensor(const SensorDiscoveryRecord& record);
     void ShowNewestSensor();
     void OnGridNotify(const GridNotifyRecord& n);
+    // Stops a running sweep (if any) and starts a new one: SONVIRA_OK, or the
+    // library's refusal with nothing started.
+    int StartSweep();
     // Stops a running sweep; nothing of it arrives afterwards.
     void StopSweep();
+    // Clears the busy flag when the sweep holds it.
+    void EndSweepBusy();
     // The saved connection for one found row; DHCP sensors looked up in the zones.
     SavedConnection ConnectionOfRow(const GridRowRecord& row);
     void SetBusy(bool busy);

@@ -1,10 +1,15 @@
 // The connection panel through its own controls: typed addresses and ports
 // with their checks, the saved connection's address, DHCP by MAC.
+#include <cerrno>
+#include <system_error>
+
 #include "connection_fixture.h"
 #include "core/sensor_command.h"
 #include "real_click.h"
 #include "saved_connection_rows.h"
 #include "simulated_subnet.h"
+#include "sockets_refused.h"
+#include "sonvira/sonvira_status.h"
 
 namespace {
 
@@ -223,6 +228,43 @@ TEST_F(ConnectionPanel, ADhcpConnectionIsFoundByItsMacAtConnect) {
     panel().ConnectSelected();
     EXPECT_TRUE(posted.empty());
     EXPECT_EQ(messages(), QStringList{text(8717)});
+}
+
+// A DHCP connection whose search cannot run (its sockets refused as on a
+// machine out of descriptors) says why instead of "not found in the scan
+// zones", sends nothing and leaves the panel as it was; the next click
+// connects.
+TEST_F(ConnectionPanel, ADhcpConnectionWhoseSearchCannotRunSaysWhy) {
+    vt::test::QueryEveryHost everyHost;
+    vt::test::SimulatedSubnet net;
+    net.add(3, vt::test::SimulatedSubnet::sensor("Dhcp", "00:0A:3C:00:00:33"));
+    store(SavedConnection{"Dhcp", "Hall", "00:0A:3C:00:00:33", QString::fromStdString(net.hostText(1)),
+                          QString::fromStdString(net.maskText()), "ON", "8080", ""});
+    panel().RefreshList();
+    ASSERT_NO_FATAL_FAILURE(ClickConnection(panel(), "Dhcp"));
+    ASSERT_TRUE(button(1015)->isEnabled());
+    const QString status = window->statusPane(7)->text();
+    {
+        vt::test::SocketsRefused refused;
+        ClickAt(*button(1015));
+    }
+    EXPECT_TRUE(posted.empty());
+    EXPECT_EQ(state().m_bBusy, 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(button(1015)->isEnabled());
+    EXPECT_EQ(window->statusPane(7)->text(), status);
+    ASSERT_EQ(messages().size(), 1);
+    const QString shown = messages()[0];
+    EXPECT_TRUE(shown.contains(QStringLiteral("[%1]").arg(SONVIRA_SYSTEM_ERROR_BASE + EMFILE)))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QString::fromStdString(std::generic_category().message(EMFILE))));
+    EXPECT_NE(shown, text(6081));
+
+    prompt.clear();
+    ClickAt(*button(1015));
+    ASSERT_EQ(posted, std::vector<int>{CMD_CONNECT});
+    EXPECT_EQ(address().toStdString(), net.hostText(3));
+    EXPECT_TRUE(messages().isEmpty());
 }
 
 TEST_F(ConnectionPanel, CloseRestoresTheConnectControlsAndReselectsTheLastConnection) {

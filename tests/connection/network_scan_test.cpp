@@ -2,15 +2,20 @@
 // simulated discovery responders on a loopback subnet of this process.
 #include <QFile>
 #include <QListWidget>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <system_error>
 
 #include "connection_fixture.h"
 #include "core/sensor_command.h"
 #include "real_click.h"
 #include "recording_target.h"
+#include "saved_connection_rows.h"
 #include "simulated_subnet.h"
+#include "sockets_refused.h"
 #include "sonvira/sonvira.h"
 
 namespace {
@@ -66,6 +71,49 @@ protected:
         ASSERT_TRUE(waitFor([&] { return !dialog().sweepRunning(); })) << "the sweep ends";
     }
     QString cell(int row, int col) { return dialog().grid()->GetCellText(row, col); }
+
+    // What the operator sees of the dialog and the window around it: which
+    // buttons are on, Start search's text, the wait cursor, the status bar.
+    struct Face {
+        std::map<int, bool> enabled;
+        QString startText;
+        bool waitCursor = false;
+        QStringList status;
+        bool operator==(const Face&) const = default;
+    };
+    Face face() {
+        Face f;
+        for (int id : {1070, 1071, 1072, 1015, 1016, 1017, 2, 1069, 1})
+            f.enabled[id] = scanButton(id)->isEnabled();
+        f.startText = scanButton(1072)->text();
+        f.waitCursor = QApplication::overrideCursor() != nullptr;
+        for (int part = 1; part < 8; ++part) f.status << window->statusPane(part)->text();
+        return f;
+    }
+    // The dialog ready for another search, with the list it shows.
+    void expectReadyForAnotherSearch(bool sensorsListed) {
+        const Face f = face();
+        EXPECT_FALSE(dialog().scanning());
+        EXPECT_FALSE(dialog().sweepRunning());
+        EXPECT_EQ(state().m_bBusy, 0);
+        EXPECT_FALSE(f.waitCursor);
+        EXPECT_EQ(f.startText, text(8805));
+        for (int id : {1072, 1070, 2, 1069, 1}) EXPECT_TRUE(f.enabled.at(id)) << id;
+        for (int id : {1015, 1016, 1017}) EXPECT_EQ(f.enabled.at(id), sensorsListed) << id;
+    }
+    // The one message of a search that could not run: the library's code and
+    // the reason, never "no sensor found"; shown over the dialog, with the
+    // dialog ready behind it and no wait cursor.
+    void expectSearchFailure(int code, const QString& reason, QWidget* owner = nullptr) {
+        const QList<RecordingPrompt::Request> boxes = prompt.messages();
+        ASSERT_EQ(boxes.size(), 1) << messages().join('|').toStdString();
+        const RecordingPrompt::Request& box = boxes[0];
+        EXPECT_TRUE(box.text.contains(QStringLiteral("[%1]").arg(code))) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(reason)) << box.text.toStdString();
+        EXPECT_FALSE(box.text.contains(text(8810)));
+        EXPECT_EQ(box.owner, owner ? owner : &dialog());
+        EXPECT_EQ(box.icon, QMessageBox::Warning);
+    }
 
     vt::test::QueryEveryHost everyHost;
     SimulatedSubnet net;
@@ -254,6 +302,99 @@ TEST_F(NetworkScan, ASweepThatKeepsNoSensorSaysSo) {
     EXPECT_EQ(messages(), QStringList{text(8810)});
     EXPECT_EQ(state().m_bBusy, 0);
     EXPECT_FALSE(scanButton(1015)->isEnabled());
+}
+
+// A search whose sockets cannot open (refused as on a machine out of
+// descriptors) says so, and the dialog is ready for the next try, which finds the sensors.
+TEST_F(NetworkScan, ASearchWhoseSocketsCannotOpenSaysWhyAndCanBeTriedAgain) {
+    open();
+    addZone(net.networkText(), net.maskText());
+    scan();
+    ASSERT_EQ(dialog().foundCount(), 3);
+    const QStringList status = face().status;
+    bool readyUnderTheBox = false;
+    prompt.setMessageHook([&](const RecordingPrompt::Request&) {
+        readyUnderTheBox = state().m_bBusy == 0 && !QApplication::overrideCursor() && !dialog().scanning();
+    });
+    prompt.clear();
+    {
+        vt::test::SocketsRefused refused;
+        ClickAt(*scanButton(1072));
+        ASSERT_TRUE(waitFor([&] { return !dialog().sweepRunning(); }));
+    }
+    const QString reason = QString::fromStdString(std::generic_category().message(EMFILE));
+    ASSERT_NO_FATAL_FAILURE(expectSearchFailure(SONVIRA_SYSTEM_ERROR_BASE + EMFILE, reason));
+    EXPECT_TRUE(readyUnderTheBox);
+    EXPECT_EQ(dialog().foundCount(), 0);
+    EXPECT_EQ(cell(1, 0), "");
+    expectReadyForAnotherSearch(false);
+    EXPECT_EQ(face().status, status);
+    SaveScreenshot(dialog(), "network_scan_sockets_failed");
+
+    prompt.clear();
+    scan();
+    EXPECT_EQ(dialog().foundCount(), 3);
+    EXPECT_TRUE(messages().isEmpty());
+    expectReadyForAnotherSearch(true);
+}
+
+// A start the library refuses (here: its zones were emptied behind the
+// dialog's back) says why and leaves the dialog as it was: the sensors
+// listed, the same buttons on, no search going on, no wait cursor.
+TEST_F(NetworkScan, AStartTheLibraryRefusesSaysWhyAndLeavesTheDialogAsItWas) {
+    open();
+    addZone(net.networkText(), net.maskText());
+    scan();
+    ASSERT_EQ(dialog().foundCount(), 3);
+    const Face before = face();
+    prompt.clear();
+    Sonvira_CleanSubnetList();
+    ClickAt(*scanButton(1072));
+    ASSERT_NO_FATAL_FAILURE(expectSearchFailure(SONVIRA_NO_SUBNETS, text(65536 + SONVIRA_NO_SUBNETS)));
+    EXPECT_EQ(face(), before);
+    expectReadyForAnotherSearch(true);
+    EXPECT_EQ(dialog().foundCount(), 3);
+    EXPECT_EQ(cell(1, 0), "Sensor1");
+
+    // With the zone listed again the next search runs.
+    prompt.clear();
+    ASSERT_EQ(Sonvira_AddSubnet(net.networkText().c_str(), net.maskText().c_str()), SONVIRA_OK);
+    scan();
+    EXPECT_EQ(dialog().foundCount(), 3);
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+// Connect to a DHCP sensor whose search by MAC address cannot run says why
+// instead of "not found in the scan zones"; nothing is connected, and the
+// panel's own Connect works afterwards.
+TEST_F(NetworkScan, ConnectToADhcpSensorWhoseSearchCannotRunSaysWhy) {
+    auto roaming = SimulatedSubnet::sensor("Roaming", "00:0A:3C:00:00:77");
+    roaming.dhcp = true;
+    SimulatedSubnet dhcp(28, net.port());
+    dhcp.add(5, roaming);
+    ASSERT_EQ(panel().SaveConnection(conn("Press", QString::fromStdString(net.hostText(2)))), 0);
+    open();
+    addZone(dhcp.networkText(), dhcp.maskText());
+    scan();
+    ASSERT_EQ(dialog().foundCount(), 1);
+    ASSERT_EQ(cell(1, 2), "DHCP");
+    prompt.clear();
+    {
+        vt::test::SocketsRefused refused;
+        ClickAt(*scanButton(1015));
+    }
+    const QString reason = QString::fromStdString(std::generic_category().message(EMFILE));
+    ASSERT_NO_FATAL_FAILURE(expectSearchFailure(SONVIRA_SYSTEM_ERROR_BASE + EMFILE, reason, window.get()));
+    EXPECT_TRUE(posted.empty());
+    EXPECT_EQ(state().m_bBusy, 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // The panel connects what it shows selected.
+    EXPECT_FALSE(dialog().isVisible());
+    ASSERT_NO_FATAL_FAILURE(ClickConnection(panel(), "Press"));
+    ClickAt(*button(1015));
+    EXPECT_EQ(posted, std::vector<int>{CMD_CONNECT});
+    EXPECT_EQ(QString::fromStdU16String(state().m_strConnectAddress).toStdString(), net.hostText(2));
 }
 
 }  // namespace
