@@ -8,6 +8,9 @@
 //                 same readings at the same rate, in the same process.
 //                 Both are measured in turns, VT_BENCH_ROUNDS rounds (3).
 //                 Goal: the program within 1.3x of the floor; one render.
+//                 Then a bare Qt widget repainting the picture's area at
+//                 the same rate (bare_repaint.h): what the display costs
+//                 any window, beside the program's CPU above the library's.
 //   Paint640/<step>, Paint320/<step> - a picture handed to the image view
 //                 with a window of interest, 10 code boxes and a caption,
 //                 painted in a window of its own, at each zoom step.
@@ -16,6 +19,7 @@
 // CPU time follows the machine's load; the count of instructions does not:
 // run under callgrind from an empty folder (see docs/image-view.md) and the
 // bench reads its own dumps and prints instructions per reading beside it.
+#include "../support/bare_repaint.h"
 #include "../support/callgrind_dumps.h"
 #include "../support/connected_program.h"
 #include "../support/library_reading.h"
@@ -89,6 +93,10 @@ struct ProgramInMonitor {
     int renders() {
         ImageView* view = program.imageView();
         return view ? view->view().renderCount() : 0;
+    }
+    QSize pictureArea() {
+        ImageView* view = program.imageView();
+        return view && view->view().pictureControl() ? view->view().pictureControl()->size() : QSize();
     }
 
     Figures Measure(int seconds) {
@@ -207,11 +215,13 @@ int main(int argc, char** argv) {
     std::printf("Readings at %d/s in monitor operation, %d s each, %d rounds, on %s\n",
                 1000 / kReadingPeriodMs, seconds, rounds, display.description().c_str());
     Figures program, floor;
+    QSize pictureArea;
     vt::bench::MeasureInTurns(
         rounds,
         [&] {
             ProgramInMonitor p(sensors.program);
             const Figures f = p.Measure(seconds);
+            pictureArea = p.pictureArea();
             program.add(f);
             return f.cpuMsPerReading;
         },
@@ -244,8 +254,15 @@ int main(int argc, char** argv) {
             "  instructions   %6.2f M per reading in the program, %.2f M in the library alone: ratio %.2f\n",
             program.instructionsPerReading / 1e6, floor.instructionsPerReading / 1e6,
             program.instructionsPerReading / floor.instructionsPerReading);
-    const bool ok = vt::bench::Compare("a reading shown, CPU per reading", program.cpuMsPerReading,
-                                       "the library alone at the same rate", floor.cpuMsPerReading, "ms");
+    bool ok = vt::bench::Compare("a reading shown, CPU per reading", program.cpuMsPerReading,
+                                 "the library alone at the same rate", floor.cpuMsPerReading, "ms");
+    // What the display alone costs at this rate, beside what the program adds to the library.
+    const vt::bench::BareRepaint bare =
+        vt::bench::MeasureBareRepaint(pictureArea, 1000 / kReadingPeriodMs, seconds, rounds);
+    ok = vt::bench::CompareAboveFloor("a reading shown, the program's CPU above the library alone's",
+                                      program.cpuMsPerReading, floor.cpuMsPerReading, pictureArea,
+                                      "the same rate", bare) &&
+         ok;
     std::fflush(stdout);
     return vt::bench::RunBenchmarks(argc, argv) == 0 && ok ? 0 : 1;
 }

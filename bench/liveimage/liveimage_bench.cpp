@@ -10,6 +10,10 @@
 //                          decoding and copying out the same frames
 //                          (LibraryLive). Both are measured in turns,
 //                          VT_BENCH_ROUNDS rounds (3). Goal: within 1.5x.
+//                          Then a bare Qt widget repainting the picture's
+//                          area at the same rate (bare_repaint.h): what the
+//                          display costs any window, beside the program's
+//                          CPU above the library's.
 // Then, as frames per second ("fps"), the library's parts:
 //   DecodeAlone            - the JPEG decoder on a stored frame
 //   ReassembleAndDecode    - the datagrams of a frame through the reassembly,
@@ -21,6 +25,7 @@
 // the smoke run). Compared: the share of a core, CPU per frame and frames
 // per second beside the library alone, the GUI thread's share of a core
 // beside the bare JPEG decode of the same frames.
+#include "../support/bare_repaint.h"
 #include "../support/connected_program.h"
 
 #include <benchmark/benchmark.h>
@@ -329,6 +334,7 @@ int main(int argc, char** argv) {
     Figures program, floor;
     LatestHandover<LiveFrame>::Counts fed;
     bool shown = true;
+    QSize pictureArea;
     vt::bench::MeasureInTurns(
         rounds,
         [&] {
@@ -337,6 +343,7 @@ int main(int argc, char** argv) {
             const auto painted = [&] { return control ? control->paintCount() : 0; };
             p.OpenImageQualityPage();
             shown = shown && control && control->isVisible();
+            if (control) pictureArea = control->size();
             const Figures f = MeasureLive(seconds, painted);
             p.program.SaveScreen("liveimage_image_quality");
             const auto counts = p.feedCounts();
@@ -386,6 +393,12 @@ int main(int argc, char** argv) {
          ok;
     ok = vt::bench::Compare("live image, resident memory at the end of the run", program.residentEndMb,
                             "at its start", program.residentStartMb, "MB") &&
+         ok;
+    // What the display alone costs at this rate, beside what the program adds to the library.
+    const vt::bench::BareRepaint bare =
+        vt::bench::MeasureBareRepaint(pictureArea, kFramesPerSecond, seconds, rounds);
+    ok = vt::bench::CompareAboveFloor("live image, the program's CPU per frame above the library alone's",
+                                      program.perFrame(), floor.perFrame(), pictureArea, "25/s", bare) &&
          ok;
     // Each round's program has its own feed, so each may leave one waiting.
     if (fed.offered == 0 || waiting < 0 || waiting > rounds) {
