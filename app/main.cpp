@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "core/program_arguments.h"
-#include "platform/large_blocks.h"
 #include "program/program_window.h"
 #include "services/recording_prompt.h"
 #include "startup/single_instance.h"
@@ -17,7 +16,6 @@ int main(int argc, char** argv) {
     // it would abort).
     if (!OnlyToolkitOptions(argc, argv)) return 0;
     StartupReport::Step("main");
-    vt::keepLargeBlocks();
     QApplication app(argc, argv);
     StartupReport::Step("application");
     // An option another platform takes (an X11 one under another platform) is

@@ -2,8 +2,9 @@
 // Two client processes side by side, each against a simulated sensor of its
 // own (a process each too), making the same calls at the same rate:
 //   plain  - glibc's heap as any program gets it;
-//   tuned  - the heap as the desktop program sets it (vt::keepLargeBlocks:
-//            large blocks kept in the heap).
+//   tuned  - a heap tuned to keep large blocks (tuned_heap.h: what the
+//            desktop program once set so the library's pictures stayed in
+//            its heap; the library no longer needs it).
 // Each measures, in its own process:
 //   a monitor reading - the sensor reads at 37 readings/s; on each report the
 //            calls the program makes for a reading (the decoded image, the
@@ -30,7 +31,7 @@
 #include "comparison.h"
 #include "dravik/sensor_images.h"
 #include "library_reading.h"
-#include "platform/large_blocks.h"
+#include "tuned_heap.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ pid_t StartClient(const vt::bench::SensorProcess& sensor, bool tuned, int second
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(fds[0]);
-        if (tuned) vt::keepLargeBlocks();
+        if (tuned) vt::bench::TuneHeapForLargeBlocks();
         Figures f;
         const bool ok = Measure(sensor, seconds, f);
         const bool written = ok && ::write(fds[1], &f, sizeof f) == static_cast<ssize_t>(sizeof f);
@@ -166,11 +167,12 @@ int main() {
         "plain, %.1f tuned\n",
         rounds, Median(plain, &Figures::faultsPerReading), Median(tuned, &Figures::faultsPerReading),
         Median(plain, &Figures::faultsPerImage), Median(tuned, &Figures::faultsPerImage));
-    bool ok = vt::bench::Compare(
-        "libdravik per reading, a plain client, CPU", Median(plain, &Figures::cpuMsPerReading),
-        "the same client with the program's heap settings", Median(tuned, &Figures::cpuMsPerReading), "ms");
+    bool ok = vt::bench::Compare("libdravik per reading, a plain client, CPU",
+                                 Median(plain, &Figures::cpuMsPerReading),
+                                 "the same client, its heap tuned for large blocks (mallopt)",
+                                 Median(tuned, &Figures::cpuMsPerReading), "ms");
     ok = vt::bench::Compare("GetCurrentImage, a plain client, CPU", Median(plain, &Figures::cpuMsPerImage),
-                            "the same client with the program's heap settings",
+                            "the same client, its heap tuned for large blocks (mallopt)",
                             Median(tuned, &Figures::cpuMsPerImage), "ms") &&
          ok;
     return ok ? 0 : 1;

@@ -40,7 +40,6 @@
 #include "comparison.h"
 #include "core/sensor_command.h"
 #include "gui_test_support.h"
-#include "platform/large_blocks.h"
 #include "program/lock_update_features.h"
 #include "services/recording_prompt.h"
 #include "sim/update_image.h"
@@ -141,8 +140,6 @@ int main(int argc, char** argv) {
     int runs = vt::bench::Repetitions(kDefaultRuns);
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
-    // As the program's main does; the library alone runs in the same heap.
-    vt::keepLargeBlocks();
     QApplication app(argc, argv);
     LibCopy lib;
     vt::test::SimulatedSensor sensor;

@@ -43,10 +43,10 @@
 #include "core/sensor_command.h"
 #include "dravik/dravik.h"
 #include "library_reading.h"
-#include "platform/large_blocks.h"
 #include "platform/window_target.h"
 #include "program/program_window.h"
 #include "services/recording_prompt.h"
+#include "tuned_heap.h"
 #include "window/menu_table.h"
 
 namespace {
@@ -204,7 +204,13 @@ std::vector<double> Times(int n, const std::function<double()>& reading) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    vt::keepLargeBlocks();  // as the program does
+    // The simulator in this process builds each picture's reply (about
+    // 400 KB) anew; in glibc's default heap that faulted in about 170 pages
+    // a reading (8.5 instead of 5 ms), nearly all of them the simulator's.
+    // A heap that keeps large blocks keeps them out of the program's figure;
+    // the program sets nothing (bench/imageview runs it in glibc's default
+    // heap against a sensor process of its own).
+    vt::bench::TuneHeapForLargeBlocks();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("VT_ALLOW_LOOPBACK_SENSOR", "1");  // the simulator's address
     QTemporaryDir settings;                    // the program's settings file, not the user's

@@ -22,7 +22,6 @@
 #include "comparison.h"
 #include "core/main_dialog_state.h"
 #include "core/sensor_command.h"
-#include "platform/large_blocks.h"
 #include "program/program_window.h"
 #include "services/recording_prompt.h"
 #include "text/text_codecs.h"
@@ -30,10 +29,9 @@
 
 namespace vt::bench {
 
-// As the program starts (its heap keeps large blocks), the simulator's
-// loopback address allowed. Before the QApplication.
+// As the program starts, the simulator's loopback address allowed. Before
+// the QApplication.
 inline void PrepareProgramProcess() {
-    vt::keepLargeBlocks();
     qputenv("VT_ALLOW_LOOPBACK_SENSOR", "1");
 }
 
