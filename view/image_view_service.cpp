@@ -4,6 +4,8 @@
 #include "woi_overlay.h"
 #include "woi_rebuild.h"
 
+static_assert(ImageViewService::kPlaceholderBitmapId == CDirectX::kPlaceholderBitmapId);
+
 ImageView::ImageView() = default;
 ImageView::~ImageView() = default;
 

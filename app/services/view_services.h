@@ -46,6 +46,9 @@ struct ViewHost {
 // The image view (CDirectX) and its zoom (CZoom).
 class ImageViewService {
 public:
+    // The common resources' bitmap ShowDefaultImage shows.
+    static constexpr int kPlaceholderBitmapId = 75;
+
     virtual ~ImageViewService() = default;
     // Binds the view to the window's state, its language texts and the common
     // resources' bitmaps; called once, before widget().

@@ -13,7 +13,6 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
-#include <map>
 #include <memory>
 
 #include "core/error_codes.h"
@@ -87,6 +86,8 @@ CVarnisDatamatrixDlg::StartResult CVarnisDatamatrixDlg::OnInitDialog() {
     }
     m_path->GetPaths(m_paths);
     m_resources.LoadResourceLibraries(m_paths.lib);
+    // The first screen shows the placeholder: decoded while the window is built.
+    if (m_panels.imageView) m_pictures.preload(ImageViewService::kPlaceholderBitmapId);
     StartupReport::Step("resource files");
 
     const QString startupCaption = ProgramStrings::text(ProgramStrings::kStartupCaption);
@@ -232,15 +233,8 @@ void CVarnisDatamatrixDlg::CreateControls() {
     pal.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
     m_picture->setPalette(pal);
     if (m_panels.imageView) {
-        // The placeholder is shown twice at the start and at every reset: read
-        // and decoded once.
         m_panels.imageView->Attach(
-            m_state, [this](int id) { return text(id); },
-            [this, pictures = std::make_shared<std::map<int, QImage>>()](int id) {
-                QImage& picture = (*pictures)[id];
-                if (picture.isNull()) picture = QImage(m_resources.picturePath(id));
-                return picture;
-            });
+            m_state, [this](int id) { return text(id); }, [this](int id) { return m_pictures.get(id); });
         QWidget* view = m_panels.imageView->widget();
         view->setParent(m_picture);
         view->setGeometry(0, 0, 480, 360);

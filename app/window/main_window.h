@@ -22,6 +22,7 @@
 #include "settings/quorren_reg.h"
 #include "window/lock_library.h"
 #include "window/path.h"
+#include "window/picture_cache.h"
 
 class BusyCursor;
 class CDialogControl;
@@ -197,6 +198,7 @@ private:
     std::unique_ptr<BusyCursor> m_busyCursor;  // follows m_state.m_bBusy
     MainPanels m_panels;
     ResourceLibraries m_resources;
+    PictureCache m_pictures{[this](int id) { return m_resources.picturePath(id); }};  // the image view's
     CLanguage m_language;
     QtTranslations m_qtTexts;  // Qt's own texts (standard buttons, Qt's dialogs) in m_language's choice
     std::unique_ptr<CPath> m_path;
