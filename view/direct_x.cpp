@@ -51,7 +51,10 @@ int CDirectX::InitDirectDraw() {
     if (surface_.isNull()) {
         surface_ = QImage(kSurfaceWidth, kSurfaceHeight, QImage::Format_RGB32);
         if (surface_.isNull()) return kErrNoSurface;
-        surface_.fill(Qt::black);
+        // Drawn (black without a picture) when first asked for: the window
+        // paints straight into its own pixels, and 1.2 MB written here would
+        // hold back the first paint.
+        surfaceStale_ = true;
     }
     m_bPlaceholder = true;
     return 0;

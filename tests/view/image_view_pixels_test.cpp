@@ -253,6 +253,29 @@ TEST_F(ImageViewTest, TheWindowHoldsWhatTheControlDraws) {
     control->setParent(nullptr);
 }
 
+// The surface's pixels are drawn when first asked for, not at its making:
+// before any picture it is black wherever it is read (the stored copy, the
+// control), with an overlay added before the first picture drawn over black.
+TEST(ImageViewStartUp, TheSurfaceBeforeAnyPictureIsBlack) {
+    MainDialogState state;
+    CDirectX view(state, state.colours, viewtest::englishText);
+    ASSERT_EQ(view.InitDirectDraw(), 0);
+    EXPECT_EQ(countColour(view.surface(), QRect(0, 0, 640, 480), Qt::black), 640 * 480);
+    const QImage shown = view.pictureControl()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(countColour(shown, shown.rect(), Qt::black), 480 * 360);
+
+    CDirectX withText(state, state.colours, viewtest::englishText);
+    ASSERT_EQ(withText.InitDirectDraw(), 0);
+    int id = 0;
+    COverlay* overlay = nullptr;
+    withText.AddOverlay(OVERLAY_SCREEN_TEXT, &id, &overlay);
+    static_cast<CScreenText*>(overlay)->SetText("12:00:00");
+    const QImage surface = withText.surface();
+    const int black = countColour(surface, surface.rect(), Qt::black);
+    EXPECT_LT(black, 640 * 480) << "the text is drawn";
+    EXPECT_GT(black, 640 * 400) << "over black";
+}
+
 TEST(ImageViewStartUp, WithoutSurfaceNothingIsDrawn) {
     MainDialogState state;
     CDirectX view(state, state.colours, viewtest::englishText);
