@@ -70,7 +70,11 @@ Run Measure(const QString& program, const QStringList& args, const QProcessEnvir
             run.ends[name] = line.mid(space + 1).toDouble() / 1e6 - start;
         }
     }
-    if (run.painted() > 0) run.peakKb = PeakKb(p.processId());
+    if (run.painted() > 0)
+        run.peakKb = PeakKb(p.processId());
+    else  // the run is not counted: say why
+        std::fprintf(stderr, "%s painted nothing: %s\n%s", qPrintable(program), qPrintable(p.errorString()),
+                     p.readAllStandardError().constData());
     p.kill();
     p.waitForFinished(5000);
     return run;

@@ -83,8 +83,11 @@ private:
             ::close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
             if (std::FILE* quiet = std::freopen("/dev/null", "w", stderr); !quiet) ::_exit(1);
+            // -noreset: the server resets when its last client leaves, and a
+            // client connecting meanwhile is refused (the start-up bench
+            // kills each run and starts the next at once).
             ::execl(server.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-                    "-nolisten", "tcp", static_cast<char*>(nullptr));
+                    "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(fds[1]);
