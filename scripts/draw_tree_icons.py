@@ -6,9 +6,9 @@
 10 master 3, 11 cut 9, 12 cut 10. A cut icon is its icon faded with scissors
 marks; the master states put a coloured badge with 1, 2 or 3 dots on the sheet.
 """
-import struct
 import sys
-import zlib
+
+from png_file import write_png
 
 N, S = 13, 16
 CLEAR = (0, 0, 0, 0)
@@ -87,21 +87,7 @@ def icon(index, x, y):
 
 
 def png(path):
-    W = N * S
-    rows = []
-    for y in range(S):
-        rows.append(b"\0" + b"".join(bytes(icon(x // S, x % S, y)) for x in range(W)))
-    raw = b"".join(rows)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    with open(path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n")
-        out.write(chunk(b"IHDR", struct.pack(">IIBBBBB", W, S, 8, 6, 0, 0, 0)))
-        out.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        out.write(chunk(b"IEND", b""))
+    write_png(path, N * S, S, lambda x, y: icon(x // S, x % S, y))
 
 
 if __name__ == "__main__":
