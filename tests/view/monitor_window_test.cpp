@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
@@ -24,6 +25,7 @@
 #include "code_box_pointer.h"
 #include "commands/sensor_notify.h"
 #include "controls/color_list_box_log.h"
+#include "controls/statistics_field.h"
 #include "core/sensor_command.h"
 #include "gui_test_support.h"
 #include "records/result_fields.h"
@@ -290,6 +292,48 @@ TEST_F(MonitorWindow, AReadingRepaintsOnlyWhatItChanged) {
     for (int part = 0; part < 7; ++part)
         EXPECT_EQ(otherParts.counts[window->statusPane(part)], 0) << "part " << part;
     EXPECT_EQ(window->statusPane(7)->text(), QStringLiteral("%1 4").arg(T(1014)));
+}
+
+// A reading's new counts repaint the statistics fields that changed and
+// nothing beneath them (the group box and the panel stay as they were), and
+// what the window shows of each field, read back from the window's pixels,
+// is what a plain field of the same settings paints for the same text:
+// the new count, whole, and the unchanged ones still there.
+TEST_F(MonitorWindow, NewCountsRepaintTheirFieldsAloneAndShowWhole) {
+    ASSERT_TRUE(Reading(true));
+    ASSERT_TRUE(Reading(true));
+    QWidget* box = panel()->findChild<QWidget*>(QStringLiteral("id1099"));
+    ASSERT_NE(box, nullptr);
+    const auto field = [&](int id) {
+        return panel()->findChild<StatisticsField*>(QStringLiteral("id%1").arg(id));
+    };
+    PaintCounter beneath({box, panel()});
+    PaintCounter failedInside({field(1140)->inside()});
+    ASSERT_TRUE(Reading(false));  // the failed count goes from 0 to 1
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failedInside.counts[field(1140)->inside()] > 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(beneath.counts[box], 0);
+    EXPECT_EQ(beneath.counts[panel()], 0);
+
+    const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
+    for (const auto& [id, text] : std::vector<std::pair<int, const char*>>{
+             {1139, "2"}, {1140, "1"}, {1141, "3"}, {1142, "66.67"}, {1143, "33.33"}}) {
+        StatisticsField* f = field(id);
+        ASSERT_EQ(f->text(), QString::fromLatin1(text)) << id;
+        QLineEdit plain;
+        plain.setReadOnly(true);
+        plain.setFocusPolicy(Qt::NoFocus);
+        plain.setAlignment(f->alignment());
+        plain.setPalette(f->palette());
+        plain.setFont(f->font());
+        plain.resize(f->size());
+        plain.setText(f->text());
+        const QRect inside = f->rect().adjusted(1, 1, -1, -1);
+        const QImage expected = plain.grab(inside).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage onScreen = shown.copy(QRect(f->mapTo(window.get(), inside.topLeft()), inside.size()))
+                                    .convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(onScreen, expected) << id << " shows other pixels than a plain field with " << text;
+    }
 }
 
 // Of the message list a reading repaints the lines whose text changed (the

@@ -1,17 +1,10 @@
 #include "controls/statistics_fields.h"
 
-#include <QLineEdit>
-
+#include "controls/statistics_field.h"
 #include "window/colours.h"
 
 namespace {
 constexpr std::uint32_t kBackground = 0x99A8AC;
-
-// A field's text is set only when it changes: setting the same text lays it
-// out anew (shaping it), and a reading changes two of the five fields.
-void SetIfChanged(QLineEdit* field, const QString& text) {
-    if (field->text() != text) field->setText(text);
-}
 
 QString Share(int part, int total) {
     return total == 0 ? QStringLiteral("0.00")
@@ -20,9 +13,9 @@ QString Share(int part, int total) {
 }  // namespace
 
 StatisticsFields::StatisticsFields(QWidget* parent) {
-    QLineEdit** fields[] = {&goodEdit, &failedEdit, &totalEdit, &goodShareEdit, &failedShareEdit};
+    StatisticsField** fields[] = {&goodEdit, &failedEdit, &totalEdit, &goodShareEdit, &failedShareEdit};
     for (int i = 0; i < 5; ++i) {
-        auto* edit = new QLineEdit(parent);
+        auto* edit = new StatisticsField(parent);
         edit->setObjectName(QStringLiteral("id%1").arg(1139 + i));
         edit->setReadOnly(true);
         edit->setFocusPolicy(Qt::NoFocus);
@@ -41,9 +34,9 @@ void StatisticsFields::Show(int total, int good, int failed) {
     failed_ = failed;
     goodShare_ = Share(good, total);
     failedShare_ = Share(failed, total);
-    SetIfChanged(goodEdit, QString::number(good_));
-    SetIfChanged(failedEdit, QString::number(failed_));
-    SetIfChanged(totalEdit, QString::number(total_));
-    SetIfChanged(goodShareEdit, goodShare_);
-    SetIfChanged(failedShareEdit, failedShare_);
+    goodEdit->ShowText(QString::number(good_));
+    failedEdit->ShowText(QString::number(failed_));
+    totalEdit->ShowText(QString::number(total_));
+    goodShareEdit->ShowText(goodShare_);
+    failedShareEdit->ShowText(failedShare_);
 }

@@ -5,7 +5,8 @@
 // copies; the statistics live in the window's state.
 #include <QString>
 
-class QLineEdit;
+#include "controls/statistics_field.h"
+
 class QWidget;
 
 class StatisticsFields {
@@ -23,11 +24,11 @@ public:
     const QString& goodShare() const { return goodShare_; }
     const QString& failedShare() const { return failedShare_; }
 
-    QLineEdit* goodEdit = nullptr;         // 1139
-    QLineEdit* failedEdit = nullptr;       // 1140
-    QLineEdit* totalEdit = nullptr;        // 1141
-    QLineEdit* goodShareEdit = nullptr;    // 1142
-    QLineEdit* failedShareEdit = nullptr;  // 1143
+    StatisticsField* goodEdit = nullptr;         // 1139
+    StatisticsField* failedEdit = nullptr;       // 1140
+    StatisticsField* totalEdit = nullptr;        // 1141
+    StatisticsField* goodShareEdit = nullptr;    // 1142
+    StatisticsField* failedShareEdit = nullptr;  // 1143
 
 private:
     int good_ = 0;
