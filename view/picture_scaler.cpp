@@ -4,7 +4,36 @@
 #include <array>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define VT_SHUFFLE_FOURS 1
+#endif
+
 namespace {
+
+#ifdef VT_SHUFFLE_FOURS
+bool canShuffle() {
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    return ssse3;
+}
+
+// Target pixels [4 * begin, 4 * end) of one row: a third of the table's cost.
+template <class Four>
+__attribute__((target("ssse3"))) void shuffleFours(const Four* fours, int begin, int end, const uchar* in,
+                                                   std::uint32_t* out) {
+    const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+    for (int i = begin; i < end; ++i) {
+        const __m128i grey = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + fours[i].first));
+        const __m128i mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fours[i].shuffle.data()));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i),
+                         _mm_or_si128(_mm_shuffle_epi8(grey, mask), opaque));
+    }
+}
+#else
+bool canShuffle() {
+    return false;
+}
+#endif
 
 // Grey level to the RGB32 pixel Qt makes of it.
 const std::array<std::uint32_t, 256>& greyToRgb() {
@@ -43,6 +72,27 @@ std::vector<int> PictureScaler::samples(Qt::Orientation axis, int pictureLength,
     return result;
 }
 
+std::vector<PictureScaler::Four> PictureScaler::foursOf(const std::vector<int>& columns, int pictureWidth) {
+    std::vector<Four> fours;
+    if (!canShuffle() || pictureWidth < 16) return fours;
+    fours.resize(columns.size() / 4);
+    for (std::size_t i = 0; i < fours.size(); ++i) {
+        // 16 bytes read from `first` stay within the picture's row.
+        const int first = std::min(columns[4 * i], pictureWidth - 16);
+        Four& four = fours[i];
+        bool near = true;
+        for (std::size_t j = 0; j < 4; ++j) {
+            const int at = columns[4 * i + j] - first;
+            near = near && at >= 0 && at < 16;
+            // Blue, green and red are the grey byte; the alpha byte zero, then set.
+            four.shuffle[4 * j] = four.shuffle[4 * j + 1] = four.shuffle[4 * j + 2] = std::uint8_t(at & 15);
+            four.shuffle[4 * j + 3] = 0x80;
+        }
+        four.first = near ? first : -1;
+    }
+    return fours;
+}
+
 bool PictureScaler::draw(QImage& target, const QImage& picture, const QRectF& from) {
     if (target.format() != QImage::Format_RGB32 || target.isNull()) return false;
     if (picture.format() != QImage::Format_Grayscale8 || picture.isNull()) return false;
@@ -57,6 +107,7 @@ bool PictureScaler::drawPart(uchar* origin, qsizetype stride, QSize size, const 
         // Each axis on its own: nearest-neighbour scaling keeps them apart.
         columns_ = samples(Qt::Horizontal, picture.width(), from.x(), from.width(), size.width());
         rows_ = samples(Qt::Vertical, picture.height(), from.y(), from.height(), size.height());
+        fours_ = foursOf(columns_, picture.width());
         pictureSize_ = picture.size();
         targetSize_ = size;
         from_ = from;
@@ -76,6 +127,22 @@ bool PictureScaler::drawPart(uchar* origin, qsizetype stride, QSize size, const 
         }
         const uchar* in = picture.constScanLine(rows_[std::size_t(y)]);
         int x = left;
+#ifdef VT_SHUFFLE_FOURS
+        if (!fours_.empty()) {
+            for (; x < right && x % 4 != 0; ++x) out[x] = table[in[column[x]]];
+            const int lastFour = right / 4;  // fours from x / 4 on lie wholly in the part up to here
+            for (int i = x / 4; i < lastFour;) {
+                int end = i;
+                while (end < lastFour && fours_[std::size_t(end)].first >= 0) ++end;
+                shuffleFours(fours_.data(), i, end, in, out);
+                if (end == lastFour) break;
+                // A four whose columns lie too far apart for one shuffle.
+                for (int k = 4 * end; k < 4 * end + 4; ++k) out[k] = table[in[column[k]]];
+                i = end + 1;
+            }
+            x = std::max(x, lastFour * 4);
+        }
+#endif
         for (; x + 4 <= right; x += 4) {
             const std::uint32_t a = table[in[column[x]]], b = table[in[column[x + 1]]];
             const std::uint32_t c = table[in[column[x + 2]]], d = table[in[column[x + 3]]];

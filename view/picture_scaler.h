@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QRectF>
 #include <QSize>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -27,9 +28,19 @@ private:
     static std::vector<int> samples(Qt::Orientation axis, int pictureLength, qreal fromStart,
                                     qreal fromLength, int targetLength);
 
+    // Four target pixels at a time where the processor shuffles bytes: the
+    // four grey pixels picked from 16 picture bytes at `first` (-1: this
+    // four's columns lie too far apart) and spread to RGB32 by one shuffle.
+    struct Four {
+        int first = -1;
+        std::array<std::uint8_t, 16> shuffle{};
+    };
+    static std::vector<Four> foursOf(const std::vector<int>& columns, int pictureWidth);
+
     QSize pictureSize_;
     QSize targetSize_;
     QRectF from_;
     std::vector<int> columns_;
     std::vector<int> rows_;
+    std::vector<Four> fours_;  // empty where shuffling is not to be had
 };

@@ -56,6 +56,44 @@ TEST(PictureScaler, DrawsWhatQtsPainterDrawsAtEveryStepAndOffset) {
     }
 }
 
+// Parts of any width and place give the whole draw's pixels, also where
+// four neighbouring target pixels take picture columns far apart (a strong
+// shrink) and for a picture narrower than the widest step the scaler takes.
+TEST(PictureScaler, DrawsEachPartAsTheWholeDrawShowsIt) {
+    struct Case {
+        QSize picture, target;
+    };
+    for (const Case c : {Case{{640, 480}, {480, 360}}, Case{{320, 240}, {463, 343}},
+                         Case{{640, 480}, {37, 29}}, Case{{12, 9}, {480, 360}}, Case{{15, 480}, {7, 360}}}) {
+        const QImage picture = pattern(c.picture.width(), c.picture.height());
+        const QRectF from(QPointF(0, 0), QSizeF(c.picture));
+        QImage whole(c.target, QImage::Format_RGB32);
+        {
+            QPainter painter(&whole);
+            painter.drawImage(QRectF(whole.rect()), picture, from);
+        }
+        const int w = c.target.width(), h = c.target.height();
+        for (const QRect part : {QRect(0, 0, w, h), QRect(1, 3, 17, 5), QRect(5, 0, w - 7, h),
+                                 QRect(3, 2, 2, 2), QRect(w - 6, h - 2, 9, 9)}) {
+            if (part.isEmpty()) continue;  // a painter given an empty source draws all of it
+            QImage shown(c.target, QImage::Format_RGB32);
+            shown.fill(Qt::red);
+            PictureScaler scaler;
+            ASSERT_TRUE(
+                scaler.drawPart(shown.bits(), shown.bytesPerLine(), shown.size(), part, picture, from));
+            QImage expected(c.target, QImage::Format_RGB32);
+            expected.fill(Qt::red);
+            {
+                QPainter painter(&expected);
+                painter.drawImage(part.topLeft(), whole, part & whole.rect());
+            }
+            EXPECT_EQ(differingRows(shown, expected), 0)
+                << c.picture.width() << " into " << w << ", part at " << part.x() << "," << part.y() << " "
+                << part.width() << " wide";
+        }
+    }
+}
+
 TEST(PictureScaler, LeavesOtherPicturesToThePainter) {
     PictureScaler scaler;
     QImage target(480, 360, QImage::Format_RGB32);
