@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git python3
   clang-14 libclang-rt-14-dev clang-format-14
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  qt6-base-dev libgl-dev qt6-translations-l10n
+  qt6-base-dev libgl-dev qt6-translations-l10n libxcb1-dev libxcb-shm0-dev
   libxml2-dev xsltproc
   libturbojpeg0-dev libarchive-dev zlib1g-dev libzxing-dev libxmlrpc-c++8-dev
   xvfb xauth fonts-dejavu-core

@@ -68,6 +68,13 @@ int CDirectX::Render() {
     return 0;
 }
 
+void CDirectX::RenderNow() {
+    if (surface_.isNull()) return;
+    surfaceStale_ = true;
+    ++version_;
+    if (control_) control_->presentNow();
+}
+
 QImage CDirectX::surface() const {
     if (surfaceStale_ && Draw(surface_, QRect(0, 0, kSurfaceWidth, kSurfaceHeight), surfaceScaler_))
         surfaceStale_ = false;
@@ -208,12 +215,23 @@ void CDirectX::UpdateSourceRect(bool centreOnZoomPoint) {
 
 int CDirectX::ShowPicture(QImage picture) {
     if (picture.isNull()) return -1;
+    takePicture(std::move(picture));
+    Render();
+    return 0;
+}
+
+int CDirectX::ShowFrame(QImage frame) {
+    if (frame.isNull()) return -1;
+    takePicture(std::move(frame));
+    RenderNow();
+    return 0;
+}
+
+void CDirectX::takePicture(QImage picture) {
     picture_ = std::move(picture);
     m_nPictureWidth = picture_.width();
     m_nPictureHeight = picture_.height();
-    Render();
     m_bPlaceholder = false;
-    return 0;
 }
 
 int CDirectX::ShowDefaultImage() {

@@ -55,6 +55,10 @@ public:
     // frame): renders it and clears the placeholder flag. -1 for a null
     // picture, which changes nothing.
     int ShowPicture(QImage picture);
+    // The same for a live frame, shown at once rather than at the control's
+    // next paint: nothing else changes with it, and the stream's rate leaves
+    // no room for a second round through the event loop.
+    int ShowFrame(QImage frame);
     // Resets the zoom and shows bitmap 75 of the common resources as the
     // placeholder; -10050 without a surface.
     int ShowDefaultImage();
@@ -111,6 +115,10 @@ private:
     // nothing, where that image is not plain 32-bit pixels at the painter's
     // integer offset or the picture is not grey.
     bool PaintInPlace(QPainter& painter, const QRect& area, const QRegion& region) const;
+    void takePicture(QImage picture);
+    // Render, then shows picture and overlays now (the picture control's
+    // presentNow) instead of at the next paint.
+    void RenderNow();
     // The source rectangle in the picture's own coordinates.
     QRectF pictureSource(const QRect& source) const;
     // Picture and visible overlays into target, which shows `source` (surface

@@ -1,5 +1,7 @@
 #include "picture_control.h"
 
+#include <QBackingStore>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -8,6 +10,7 @@
 
 #include "core/main_dialog_state.h"
 #include "direct_x.h"
+#include "x11_shm_presenter.h"
 
 PictureControl::PictureControl(CDirectX& view, QWidget* parent)
     : QWidget(parent),
@@ -33,6 +36,47 @@ PictureControl::PictureControl(CDirectX& view, QWidget* parent)
         connect(bar, &QScrollBar::valueChanged, this, &PictureControl::scrolled);
     }
     placeScrollBars();
+    catchUp_.setInterval(catchUpDelay_);
+    connect(&catchUp_, &QTimer::timeout, this, &PictureControl::catchUp);
+}
+
+PictureControl::~PictureControl() = default;
+
+void PictureControl::setCatchUpDelay(int ms) {
+    catchUpDelay_ = ms;
+    catchUp_.setInterval(ms);
+}
+
+void PictureControl::presentNow() {
+    if (!view_ || !view_->hasSurface()) {
+        update();
+        return;
+    }
+    if (!presenter_) {
+        presenter_ = std::make_unique<X11ShmPresenter>();
+        // An expose flushes the window's own pixels without a paint: an
+        // update first makes Qt paint the picture shown before it flushes.
+        presenter_->setExposeHandler([this] {
+            if (behind_) update();
+        });
+    }
+    const QRect area = pictureArea();
+    const bool shown = presenter_->present(
+        *this, area, [&](QPainter& painter, const QRegion& region) { paintPicture(painter, area, region); });
+    if (!shown) {
+        update();
+        return;
+    }
+    ++paints_;
+    behind_ = true;
+    sincePresent_.start();
+    if (!catchUp_.isActive()) catchUp_.start();
+}
+
+void PictureControl::catchUp() {
+    if (behind_ && sincePresent_.isValid() && sincePresent_.elapsed() < catchUpDelay_) return;
+    catchUp_.stop();
+    if (behind_) update();
 }
 
 void PictureControl::showScrollBars(bool shown) {
@@ -72,13 +116,22 @@ void PictureControl::paintEvent(QPaintEvent* event) {
         return;
     }
     const QRect area = pictureArea();
-    // Scaled straight into the window's pixels where the painter allows,
-    // else through the view's own copy.
-    if (!view_->PaintInPlace(painter, area, event->region()))
-        painter.drawImage(area.topLeft(), view_->screen(area.size()));
+    paintPicture(painter, area, event->region());
+    // Painted into the window's own pixels (not a grab or a render elsewhere)?
+    const QPaintEngine* engine = painter.paintEngine();
+    const bool intoWindow =
+        backingStore() && engine && engine->paintDevice() == backingStore()->paintDevice();
+    if (intoWindow && (QRegion(area) - event->region()).isEmpty()) behind_ = false;
     // The corner between the scroll bars, which neither bar covers.
     if (area != rect())
         painter.fillRect(QRect(area.bottomRight() + QPoint(1, 1), rect().bottomRight()), palette().window());
+}
+
+void PictureControl::paintPicture(QPainter& painter, const QRect& area, const QRegion& region) {
+    // Scaled straight into the painter's pixels where it allows, else
+    // through the view's own copy.
+    if (!view_->PaintInPlace(painter, area, region))
+        painter.drawImage(area.topLeft(), view_->screen(area.size()));
 }
 
 void PictureControl::resizeEvent(QResizeEvent*) {
