@@ -66,6 +66,30 @@ int rgb32Depth(xcb_connection_t* c, xcb_window_t window) {
     return depth;
 }
 
+// What of the widget no other widget of its window lies over (later
+// siblings of it and of each ancestor, and its own children), whether they
+// paint all of their pixels or not, within its ancestors' bounds: those
+// pixels are Qt's to paint.
+QRegion uncovered(const QWidget& widget) {
+    QRegion left(widget.rect());
+    for (const QObject* child : widget.children())
+        if (const auto* w = qobject_cast<const QWidget*>(child); w && !w->isWindow() && !w->isHidden())
+            left -= w->geometry();
+    QPoint offset;  // of `at` in the widget's coordinates
+    for (const QWidget* at = &widget; at && !at->isWindow(); at = at->parentWidget()) {
+        const QWidget* parent = at->parentWidget();
+        if (!parent) break;
+        offset -= at->pos();
+        left &= parent->rect().translated(offset);
+        const QObjectList& siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(at)) + 1; i < siblings.size(); ++i)
+            if (const auto* w = qobject_cast<const QWidget*>(siblings[i]);
+                w && !w->isWindow() && !w->isHidden())
+                left -= w->geometry().translated(offset);
+    }
+    return left;
+}
+
 }  // namespace
 
 // One shared-memory image the server reads from.
@@ -229,9 +253,8 @@ bool X11ShmPresenter::present(QWidget& widget, const QRect& area, const Paint& p
     QWindow* handle = native ? native->windowHandle() : nullptr;
     if (!handle || !handle->isExposed() || widget.devicePixelRatioF() != 1.0) return false;
     if (!d_->useWindow(xcb_window_t(native->winId()))) return false;
-    // What siblings, children and ancestors leave of it; other windows over
-    // it are the server's to clip.
-    const QRegion shown = widget.visibleRegion() & area;
+    // Other windows over it are the server's to clip.
+    const QRegion shown = uncovered(widget) & area;
     if (shown.isEmpty()) return true;
 
     ShmBuffer& buffer = d_->buffers[d_->next];

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPainter>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
@@ -122,25 +123,34 @@ TEST_F(X11Presenter, TheWindowCatchesUpOnceTheFramesStop) {
     EXPECT_EQ(onScreen(), painted());
 }
 
-// A widget lying over part of the picture keeps its pixels; the rest shows the frame.
+// A widget that paints a red square in the middle of itself and nothing else.
+class RedSquare : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect().adjusted(10, 10, -10, -10), Qt::red);
+    }
+};
+
+// Widgets lying over part of the picture keep their pixels, also one that
+// leaves pixels of the picture beneath it unpainted (as a tooltip drawn in
+// the window does); the rest shows the frame.
 TEST_F(X11Presenter, AWidgetOverThePictureKeepsItsPixels) {
     control->setCatchUpDelay(60000);
-    QWidget over(&window);
-    over.setAutoFillBackground(true);
-    QPalette red = over.palette();
-    red.setColor(QPalette::Window, Qt::red);
-    over.setPalette(red);
-    over.setGeometry(QRect(control->pos() + QPoint(100, 50), QSize(120, 80)));
+    RedSquare over(&window);
+    over.setGeometry(QRect(control->pos() + QPoint(90, 40), QSize(140, 100)));
     over.show();
     over.raise();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !control->behindScreen(); }));
     QTest::qWait(50);
     ASSERT_EQ(view->ShowFrame(frame(1)), 0);
     const QImage screen = onScreen();
-    const QRect covered(100, 50, 120, 80);
-    EXPECT_EQ(viewtest::countColour(screen, covered, Qt::red), 120 * 80);
+    EXPECT_EQ(viewtest::countColour(screen, QRect(100, 50, 120, 80), Qt::red), 120 * 80);
     const QImage picture = painted();
-    for (const QRect& rest : QRegion(control->rect()) - covered)
+    for (const QRect& rest : QRegion(control->rect()) - QRect(90, 40, 140, 100))
         EXPECT_EQ(screen.copy(rest), picture.copy(rest));
 }
 
