@@ -9,6 +9,12 @@
 
 #include "bench_display.h"
 
+// Qt's xcb platform talks to the session bus through libdbus, which keeps
+// a buffer to the end; not ours to free.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
 int main(int argc, char** argv) {
     // Listing the tests needs no server.
     bool listing = false;
