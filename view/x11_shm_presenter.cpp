@@ -98,6 +98,7 @@ struct ShmBuffer {
     uchar* pixels = nullptr;
     xcb_shm_seg_t segment = 0;
     QSize size;
+    QImage image;               // over `pixels`
     std::uint64_t lastPut = 0;  // the count of puts after its last one
 
     // False when the memory cannot be had or the server refuses it.
@@ -124,10 +125,13 @@ struct ShmBuffer {
             return false;
         }
         size = wanted;
+        // Kept: its painter's engine is made once, not for every frame.
+        image = QImage(pixels, wanted.width(), wanted.height(), wanted.width() * 4, QImage::Format_RGB32);
         return true;
     }
     // The server is done with it (Fences::waitUntilRead) before this.
     void release() {
+        image = QImage();
         if (c && !xcb_connection_has_error(c) && segment) xcb_shm_detach(c, segment);
         if (pixels) shmdt(pixels);
         pixels = nullptr;
@@ -265,8 +269,7 @@ bool X11ShmPresenter::present(QWidget& widget, const QRect& area, const Paint& p
         return false;
     }
     {
-        QImage image(buffer.pixels, area.width(), area.height(), area.width() * 4, QImage::Format_RGB32);
-        QPainter painter(&image);
+        QPainter painter(&buffer.image);
         painter.translate(-area.topLeft());
         paint(painter, shown);
     }
