@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QWidget>
 
@@ -152,6 +153,26 @@ TEST_F(X11Presenter, AWidgetOverThePictureKeepsItsPixels) {
     const QImage picture = painted();
     for (const QRect& rest : QRegion(control->rect()) - QRect(90, 40, 140, 100))
         EXPECT_EQ(screen.copy(rest), picture.copy(rest));
+}
+
+// Zoomed, the picture leaves the scroll bars and the corner between them
+// as they were painted.
+TEST_F(X11Presenter, ZoomedTheScrollBarsKeepTheirPixels) {
+    control->setCatchUpDelay(60000);
+    view->zoom().ZoomIn();
+    view->UpdateSourceRect(true);
+    control->showScrollBars(true);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !control->behindScreen() && control->horizontalScrollBar()->isVisible(); }));
+    QTest::qWait(50);
+    const QRegion bars = QRegion(control->rect()) - control->pictureArea();
+    ASSERT_FALSE(bars.isEmpty());
+    const QImage before = onScreen();
+    ASSERT_EQ(view->ShowFrame(frame(1)), 0);
+    const QImage after = onScreen();
+    for (const QRect& bar : bars) EXPECT_EQ(after.copy(bar), before.copy(bar));
+    const QRect picture = control->pictureArea();
+    EXPECT_EQ(after.copy(picture), painted().copy(picture));
 }
 
 // Where the picture cannot be put (a hidden window) it is painted as before.
