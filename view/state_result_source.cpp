@@ -1,6 +1,8 @@
 #include "view/state_result_source.h"
 
 #include <algorithm>
+#include <span>
+#include <utility>
 #include <variant>
 
 #include "core/main_dialog_state.h"
@@ -64,16 +66,28 @@ bool StateResultSource::compositeOn() const {
     return s_.m_Configuration.barCode.CompositeComponentUsage != 0;
 }
 
+namespace {
+// The first n slots of a table.
+template <class T>
+std::span<T> FirstSlots(std::vector<T>& table, int n) {
+    return std::span<T>(table).first(
+        static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(n, 0, std::ssize(table))));
+}
+}  // namespace
+
+// Only the slots written since the last clear hold anything.
 void StateResultSource::clearReadResults() {
-    std::fill(s_.m_ReadResults.begin(), s_.m_ReadResults.end(), ReadResultRecord{});
-    std::fill(s_.m_ResultCodeTypes.begin(), s_.m_ResultCodeTypes.end(), 0);
-    for (std::string& text : s_.m_ResultTexts) text.clear();
+    const int filled = std::exchange(s_.m_nReadSlotsFilled, 0);
+    for (ReadResultRecord& record : FirstSlots(s_.m_ReadResults, filled)) record = {};
+    for (int& type : FirstSlots(s_.m_ResultCodeTypes, filled)) type = 0;
+    for (std::string& text : FirstSlots(s_.m_ResultTexts, filled)) text.clear();
 }
 
 // No detail, and every quality pair unmarked without a value.
 void StateResultSource::clearCodeResults() {
-    for (CodeResultRecord& detail : s_.m_CodeResults) detail = std::monostate{};
+    const int filled = std::exchange(s_.m_nCodeSlotsFilled, 0);
+    for (CodeResultRecord& detail : FirstSlots(s_.m_CodeResults, filled)) detail = std::monostate{};
     for (auto* table : {&s_.m_CodeQuality, &s_.m_BarcodeQuality})
-        for (QualitySettings& q : *table)
+        for (QualitySettings& q : FirstSlots(*table, filled))
             for (QualityPair& pair : q.slots) pair = QualityPair{0, -1};
 }

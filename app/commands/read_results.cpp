@@ -91,6 +91,8 @@ int CReadResults::ReadSensorResults(const ReadingFetch& f, ResultViewService* vi
 // flag, each only when the sensor sent it.
 void CReadResults::ReadCode(int k, const CodeFetch& code) {
     const auto slot = static_cast<std::size_t>(k);
+    s_.m_nReadSlotsFilled = std::max(s_.m_nReadSlotsFilled, k + 1);
+    s_.m_nCodeSlotsFilled = std::max(s_.m_nCodeSlotsFilled, k + 1);
     if (!code.result.empty()) {
         CResults::GetInstance()->Extract(code.result, s_.m_ReadResults[slot]);
         s_.m_ResultCodeTypes[slot] = s_.m_ReadResults[slot].ints0[2];

@@ -163,6 +163,11 @@ struct MainDialogState {
         std::vector<QualitySettings>(kMaxCodesPerReading);  // 2-D grades
     std::vector<QualitySettings> m_BarcodeQuality =
         std::vector<QualitySettings>(kMaxCodesPerReading);  // bar-code grades
+    // The leading slots written since the records and texts, and since the
+    // details and quality pairs, were last emptied (all of them at first):
+    // emptying clears those alone, not all 100 slots of 3.6 KB records.
+    int m_nReadSlotsFilled = kMaxCodesPerReading;
+    int m_nCodeSlotsFilled = kMaxCodesPerReading;
     // The typed configuration, as the last read of a configuration left it.
     ConfigurationRecords m_Configuration;
 

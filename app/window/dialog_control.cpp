@@ -5,8 +5,10 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
+#include <unordered_map>
 
 #include "services/prompt.h"
 #include "text/config_name_codec.h"
@@ -15,39 +17,52 @@
 
 using namespace DialogIds;
 
-CDialogControl::CDialogControl(CVarnisDatamatrixDlg& dlg, std::unique_ptr<LockLibrary> lock)
-    : dlg_(dlg), lock_(std::move(lock)) {}
-
 namespace {
 constexpr int kLockNotStarted = -53;  // the query found no client
 }  // namespace
 
-CDialogControl::~CDialogControl() = default;
-
-namespace {
 // Pictures are loaded only when their id changes: Apply runs on every state
 // change and hover, a load looks in the resource folder, and a new icon
-// repaints its button even when it shows the same picture.
-constexpr const char* kPictureId = "pictureId";
+// repaints its button even when it shows the same picture. The ids are kept
+// here by the control's address (looked up in a property by name they cost
+// more than the rest of Apply); the guarded pointer tells a control made
+// anew at a deleted one's address.
+class CDialogControl::ShownPictures {
+public:
+    void SetIcon(QAction* a, const ResourceLibraries& resources, int image) {
+        if (Same(a, image)) return;
+        a->setIcon(MainWindowPictures::toolbarIcon(resources, image));
+        Keep(a, image);
+    }
 
-bool SamePicture(const QObject* holder, int id) {
-    const QVariant shown = holder->property(kPictureId);
-    return shown.isValid() && shown.toInt() == id;
-}
+    // True when the label was given the picture now.
+    template <class Load>
+    bool SetPicture(QLabel* label, int id, Load load) {
+        if (Same(label, id)) return false;
+        label->setPixmap(load());
+        Keep(label, id);
+        return true;
+    }
 
-void SetActionIcon(QAction* a, const ResourceLibraries& resources, int image) {
-    if (SamePicture(a, image)) return;
-    a->setIcon(MainWindowPictures::toolbarIcon(resources, image));
-    a->setProperty(kPictureId, image);
-}
+private:
+    struct Shown {
+        QPointer<const QObject> holder;
+        int id = 0;
+    };
 
-template <class Load>
-void SetLabelPicture(QLabel* label, int id, Load load) {
-    if (SamePicture(label, id)) return;
-    label->setPixmap(load());
-    label->setProperty(kPictureId, id);
-}
-}  // namespace
+    bool Same(const QObject* holder, int id) const {
+        const auto shown = shown_.find(holder);
+        return shown != shown_.end() && shown->second.holder == holder && shown->second.id == id;
+    }
+    void Keep(const QObject* holder, int id) { shown_[holder] = {holder, id}; }
+
+    std::unordered_map<const QObject*, Shown> shown_;
+};
+
+CDialogControl::CDialogControl(CVarnisDatamatrixDlg& dlg, std::unique_ptr<LockLibrary> lock)
+    : dlg_(dlg), lock_(std::move(lock)), m_shownPictures(std::make_unique<ShownPictures>()) {}
+
+CDialogControl::~CDialogControl() = default;
 
 DialogControls CDialogControl::controls() const {
     return ComputeDialogControls(dlg_.state(), m_requests);
@@ -62,7 +77,7 @@ void CDialogControl::Apply() {
         a->setEnabled(t.enabled);
         a->setCheckable(t.command == kZoomIn || t.command == kZoomOut);
         a->setChecked(t.pressed);
-        SetActionIcon(a, dlg_.resources(), t.image);
+        m_shownPictures->SetIcon(a, dlg_.resources(), t.image);
     }
     for (const MenuItemState& m : c.menu) {
         QAction* a = dlg_.action(m.command);
@@ -82,15 +97,17 @@ void CDialogControl::Apply() {
         // The hover look stays until the mouse leaves; the active one wins.
         const bool hover = mode->property("hover").toBool();
         const int look = id == c.activeModeStatic ? 1 : hover ? 2 : 0;
-        SetLabelPicture(mode, MainWindowPictures::modeStaticId(id, look),
-                        [&] { return MainWindowPictures::modeStatic(dlg_.resources(), id, look); });
-        mode->setProperty("look", look);
+        // Each look has a picture of its own: a new look is a new picture.
+        if (m_shownPictures->SetPicture(mode, MainWindowPictures::modeStaticId(id, look), [&] {
+                return MainWindowPictures::modeStatic(dlg_.resources(), id, look);
+            }))
+            mode->setProperty("look", look);
     }
     if (QWidget* names = dlg_.modeText()) names->setVisible(s.m_bConnected);
 
     // Status bar.
     auto icon = [&](QLabel* pane, StatusIcon which) {
-        SetLabelPicture(pane, int(which), [&] {
+        m_shownPictures->SetPicture(pane, int(which), [&] {
             return which == StatusIcon::None ? QPixmap()
                                              : MainWindowPictures::statusIcon(dlg_.resources(), int(which));
         });
@@ -227,8 +244,8 @@ QWidget* WidgetOf(const std::unique_ptr<T>& p) {
 void CDialogControl::ResetModeStatics() {
     MainDialogState& s = dlg_.state();
     if (QLabel* header = dlg_.modeStatic(1005))
-        SetLabelPicture(header, MainWindowPictures::kHeader,
-                        [&] { return MainWindowPictures::header(dlg_.resources()); });
+        m_shownPictures->SetPicture(header, MainWindowPictures::kHeader,
+                                    [&] { return MainWindowPictures::header(dlg_.resources()); });
     s.m_bImageVisible = 1;
     if (auto& view = dlg_.panels().imageView) view->ShowDefaultImage();
     for (int id : {kModeConfiguration, kModeMonitor, kModeService})

@@ -104,8 +104,11 @@ private:
     void RestartLockClient();
     void ShowOnly(std::initializer_list<QWidget*> shown);
 
+    class ShownPictures;
+
     CVarnisDatamatrixDlg& dlg_;
     std::shared_ptr<LockLibrary> lock_;  // the worker uses it at a connect
+    std::unique_ptr<ShownPictures> m_shownPictures;
     ControlRequests m_requests;
     bool m_bLockSession = false;
     std::function<void(int)> m_helpLauncher;

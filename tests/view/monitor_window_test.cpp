@@ -91,6 +91,32 @@ protected:
         return PixelsOfColour(*imageView->widget(), FromColorRef(colour));
     }
     int passPixels() { return shownPixels(state().colours.passColour); }
+    StatisticsField* field(int id) {
+        return panel()->findChild<StatisticsField*>(QStringLiteral("id%1").arg(id));
+    }
+    // What the window shows within each field's frame, read back from its
+    // pixels, is what a plain field of the same settings paints for the text.
+    void ExpectFieldsShowAsPlainOnes(const std::vector<std::pair<int, const char*>>& texts) {
+        const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
+        for (const auto& [id, text] : texts) {
+            StatisticsField* f = field(id);
+            ASSERT_EQ(f->text(), QString::fromLatin1(text)) << id;
+            QLineEdit plain;
+            plain.setReadOnly(true);
+            plain.setFocusPolicy(Qt::NoFocus);
+            plain.setAlignment(f->alignment());
+            plain.setPalette(f->palette());
+            plain.setFont(f->font());
+            plain.setEnabled(f->isEnabled());
+            plain.resize(f->size());
+            plain.setText(f->text());
+            const QRect inside = f->rect().adjusted(1, 1, -1, -1);
+            const QImage expected = plain.grab(inside).toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage onScreen = shown.copy(QRect(f->mapTo(window.get(), inside.topLeft()), inside.size()))
+                                        .convertToFormat(QImage::Format_RGB32);
+            EXPECT_EQ(onScreen, expected) << id << " shows other pixels than a plain field with " << text;
+        }
+    }
 
     ImageView* imageView = nullptr;
     BalloonTip* tip = nullptr;
@@ -304,9 +330,6 @@ TEST_F(MonitorWindow, NewCountsRepaintTheirFieldsAloneAndShowWhole) {
     ASSERT_TRUE(Reading(true));
     QWidget* box = panel()->findChild<QWidget*>(QStringLiteral("id1099"));
     ASSERT_NE(box, nullptr);
-    const auto field = [&](int id) {
-        return panel()->findChild<StatisticsField*>(QStringLiteral("id%1").arg(id));
-    };
     PaintCounter beneath({box, panel()});
     PaintCounter failedInside({field(1140)->inside()});
     ASSERT_TRUE(Reading(false));  // the failed count goes from 0 to 1
@@ -315,25 +338,27 @@ TEST_F(MonitorWindow, NewCountsRepaintTheirFieldsAloneAndShowWhole) {
     EXPECT_EQ(beneath.counts[box], 0);
     EXPECT_EQ(beneath.counts[panel()], 0);
 
-    const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
-    for (const auto& [id, text] : std::vector<std::pair<int, const char*>>{
-             {1139, "2"}, {1140, "1"}, {1141, "3"}, {1142, "66.67"}, {1143, "33.33"}}) {
+    ExpectFieldsShowAsPlainOnes({{1139, "2"}, {1140, "1"}, {1141, "3"}, {1142, "66.67"}, {1143, "33.33"}});
+}
+
+// A field keeps the panel beneath its text while nothing of its look
+// changes; a new palette or a disabled field shows with the next count as a
+// plain field with those settings shows it.
+TEST_F(MonitorWindow, AFieldsNewLookShowsWithItsNextCount) {
+    ASSERT_TRUE(Reading(true));
+    ASSERT_TRUE(Reading(true));
+    for (int id = 1139; id <= 1143; ++id) {
         StatisticsField* f = field(id);
-        ASSERT_EQ(f->text(), QString::fromLatin1(text)) << id;
-        QLineEdit plain;
-        plain.setReadOnly(true);
-        plain.setFocusPolicy(Qt::NoFocus);
-        plain.setAlignment(f->alignment());
-        plain.setPalette(f->palette());
-        plain.setFont(f->font());
-        plain.resize(f->size());
-        plain.setText(f->text());
-        const QRect inside = f->rect().adjusted(1, 1, -1, -1);
-        const QImage expected = plain.grab(inside).toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage onScreen = shown.copy(QRect(f->mapTo(window.get(), inside.topLeft()), inside.size()))
-                                    .convertToFormat(QImage::Format_RGB32);
-        EXPECT_EQ(onScreen, expected) << id << " shows other pixels than a plain field with " << text;
+        QPalette palette = f->palette();
+        palette.setColor(QPalette::Base, QColor(0x33, 0x66, 0x99));
+        f->setPalette(palette);
+        if (id == 1140) f->setEnabled(false);
     }
+    PaintCounter failedInside({field(1140)->inside()});
+    ASSERT_TRUE(Reading(false));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failedInside.counts[field(1140)->inside()] > 0; }));
+    QCoreApplication::processEvents();
+    ExpectFieldsShowAsPlainOnes({{1139, "2"}, {1140, "1"}, {1141, "3"}, {1142, "66.67"}, {1143, "33.33"}});
 }
 
 // Of the message list a reading repaints the lines whose text changed (the

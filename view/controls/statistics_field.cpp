@@ -1,11 +1,14 @@
 #include "controls/statistics_field.h"
 
+#include <QImage>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 // Covers the field within its one-pixel frame and paints that part of the
@@ -24,7 +27,6 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.translate(-pos());
         QStyleOptionFrame panel;
         panel.initFrom(field_);
         panel.rect = field_->rect();
@@ -32,11 +34,69 @@ protected:
         panel.midLineWidth = 0;
         panel.state |= QStyle::State_Sunken | QStyle::State_ReadOnly;
         panel.features = QStyleOptionFrame::None;
-        field_->style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, field_);
+        if (const QImage* kept = KeptPanel(painter, panel))
+            painter.drawImage(QPoint(0, 0), *kept);
+        else
+            DrawPanel(painter, panel);
+        painter.translate(-pos());
         DrawText(painter, panel);
     }
 
 private:
+    // What the kept panel was drawn for.
+    struct PanelKey {
+        QSize size;
+        QPoint at;
+        QStyle::State state;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        qint64 palette = 0;
+        const QStyle* style = nullptr;
+        QImage::Format format = QImage::Format_Invalid;
+        bool operator==(const PanelKey&) const = default;
+    };
+
+    void DrawPanel(QPainter& painter, const QStyleOptionFrame& panel) const {
+        painter.save();
+        painter.translate(-pos());
+        field_->style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, field_);
+        painter.restore();
+    }
+
+    // The panel's pixels within the inside as drawn once, for as long as
+    // nothing they depend on changes: the style's rounded panel costs more
+    // than the rest of the paint (each reading repaints two fields). Kept
+    // only where they come out opaque in the target's own pixel format, so
+    // the copy gives the very pixels the style would draw there; else null
+    // and the style draws as before.
+    const QImage* KeptPanel(QPainter& painter, const QStyleOptionFrame& panel) {
+        const QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+        if (!device || device->devType() != QInternal::Image) return nullptr;
+        const auto* target = static_cast<const QImage*>(device);
+        // Only pixel for pixel: no scale, no fraction of a pixel, no opacity.
+        const QTransform& to = painter.deviceTransform();
+        if (target->devicePixelRatio() != 1.0 || to.type() > QTransform::TxTranslate ||
+            to.dx() != std::round(to.dx()) || to.dy() != std::round(to.dy()) || painter.opacity() != 1.0)
+            return nullptr;
+        const PanelKey key{
+            size(),          pos(),           panel.state, panel.direction, panel.palette.cacheKey(),
+            field_->style(), target->format()};
+        if (key != panelKey_) {
+            panelKey_ = key;
+            panelOpaque_ = false;
+            QImage over[2];
+            const Qt::GlobalColor beneath[2] = {Qt::black, Qt::white};
+            for (int i = 0; i < 2; ++i) {
+                over[i] = QImage(size(), key.format);
+                over[i].fill(beneath[i]);
+                QPainter into(&over[i]);
+                DrawPanel(into, panel);
+            }
+            panelOpaque_ = over[0] == over[1];
+            panel_ = panelOpaque_ ? over[0] : QImage();
+        }
+        return panelOpaque_ ? &panel_ : nullptr;
+    }
+
     // Where QLineEdit puts a single line that fits: centred in height, the
     // line's cursor width kept free at its end.
     void DrawText(QPainter& painter, const QStyleOptionFrame& panel) {
@@ -76,6 +136,9 @@ private:
 
     QLineEdit* field_;
     QTextLayout layout_;
+    PanelKey panelKey_;
+    QImage panel_;
+    bool panelOpaque_ = false;
 };
 }  // namespace
 

@@ -3,6 +3,7 @@
 // and the result is released and polling resumed whatever happened.
 #include "sensor_notify_fixture.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include "core/code_types.h"
 #include "records/quality_slots.h"
 #include "sim/reply_script.h"
+#include "view/state_result_source.h"
 
 namespace {
 
@@ -73,6 +75,43 @@ TEST_F(ReadingResultsTest, AReadingWithMoreCodesThanTheTablesReadsTheFirstHundre
     EXPECT_EQ(sensor.readings.counts().codeQualities, 100);
     EXPECT_TRUE(prompt.messages().isEmpty());
     EXPECT_EQ(sensor.readings.counts().unlocks, 1);
+}
+
+// The tables are emptied only where a reading wrote: a reading with fewer
+// codes than the one before leaves nothing of the earlier codes behind.
+TEST_F(ReadingResultsTest, AReadingWithFewerCodesLeavesNothingOfTheReadingBefore) {
+    StateResultSource tables(state());
+    texts->tables = &tables;
+    ConnectInMonitor();
+    sensor.readings.setCodeType(CODE_TYPE_ECC200);
+    const auto slotIsEmpty = [&](std::size_t k) {
+        const MainDialogState& s = state();
+        const QualityPair unmarked{0, -1};
+        const auto allUnmarked = [&](const QualitySettings& q) {
+            return std::ranges::all_of(q.slots, [&](const QualityPair& p) {
+                return p.appendIt == unmarked.appendIt && p.grade == unmarked.grade;
+            });
+        };
+        return s.m_ReadResults[k].ints0 == ReadResultRecord{}.ints0 && s.m_ReadResults[k].text4.empty() &&
+               s.m_ResultCodeTypes[k] == 0 && s.m_ResultTexts[k].empty() &&
+               std::holds_alternative<std::monostate>(s.m_CodeResults[k]) &&
+               allUnmarked(s.m_CodeQuality[k]) && allUnmarked(s.m_BarcodeQuality[k]);
+    };
+    for (const int codes : {3, 1, 5, 2}) {
+        SCOPED_TRACE(testing::Message() << codes << " codes");
+        sensor.readings.setCodesPerReading(codes);
+        ASSERT_TRUE(MonitorReading());
+        const auto taken = sensor.readings.latest();
+        ASSERT_EQ(state().m_nReadCount, codes);
+        for (int k = 0; k < codes; ++k) {
+            const auto slot = static_cast<std::size_t>(k);
+            EXPECT_EQ(state().m_ResultTexts[slot], taken->codeText(k)) << k;
+            EXPECT_EQ(state().m_ResultCodeTypes[slot], CODE_TYPE_ECC200) << k;
+            EXPECT_TRUE(std::holds_alternative<Ecc200ResultRecord>(state().m_CodeResults[slot])) << k;
+        }
+        for (std::size_t k = static_cast<std::size_t>(codes); k < std::size_t(kMaxCodesPerReading); ++k)
+            ASSERT_TRUE(slotIsEmpty(k)) << "slot " << k << " kept an earlier reading's code";
+    }
 }
 
 TEST_F(ReadingResultsTest, DetailAndQualityOnlyForCodesWithAReadableText) {

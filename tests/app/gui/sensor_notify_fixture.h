@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "view/result_source.h"
+
 namespace vt::test {
 
 // Keeps every picture it is given.
@@ -55,8 +57,13 @@ private:
 
 class ResultTextsRecorder : public ResultViewService {
 public:
-    void ClearReadResults() override { ++cleared; }
-    void ClearCodeResults() override {}
+    void ClearReadResults() override {
+        ++cleared;
+        if (tables) tables->clearReadResults();
+    }
+    void ClearCodeResults() override {
+        if (tables) tables->clearCodeResults();
+    }
     int Refresh() override { return ++refreshed, 0; }
     void AddEvaluationCaption() override {}
     QStringList FormatResult(int) override { return {}; }
@@ -69,6 +76,7 @@ public:
     int storeResult = 0;
     int cleared = 0;
     int refreshed = 0;
+    ResultSource* tables = nullptr;  // emptied as the program's formatter empties them
 };
 
 struct SensorNotifyFixture : SimWindowFixture {
