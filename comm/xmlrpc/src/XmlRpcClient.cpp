@@ -15,6 +15,8 @@ namespace {
 
 // Buffers above this capacity are given back after use.
 constexpr std::size_t kKeepCapacity = 0x80000;
+// What one read of a reply's header takes at most: more than any header.
+constexpr std::size_t kHeaderStep = 4096;
 // Base64 parameters from this size on are encoded while they are sent, in
 // pieces of whole lines.
 constexpr std::size_t kStreamFrom = 64 * 1024;
@@ -388,8 +390,13 @@ bool XmlRpcClient::readHeader() {
     try {
         const std::size_t before = header_.size();
         errno = 0;  // an end of file sets none
-        // One byte past the cap is enough to know the header is too long.
-        bool ok = XmlRpcSocket::nbRead(getfd(), header_, &eof_, kMaxHeaderBytes + 1);
+        // A step at a time, so the body that came with the header goes
+        // straight into the response's kept buffer instead of making this
+        // one grow to a large block now and then (when the whole reply was
+        // there at the first read); one byte past the cap is enough to know
+        // the header is too long.
+        const std::size_t limit = std::min(kMaxHeaderBytes + 1, header_.size() + kHeaderStep);
+        bool ok = XmlRpcSocket::nbRead(getfd(), header_, &eof_, limit);
         const bool nothingRead = header_.size() == before && header_.empty();
         if (!ok || (eof_ && header_.size() == before)) {
             if (getKeepOpen() && nothingRead && sendAttempts_ == 0) {
@@ -442,9 +449,8 @@ bool XmlRpcClient::readHeader() {
             response_.reserve(static_cast<std::size_t>(contentLength_));
         releaseBuffer(header_);
         connectionState_ = READ_RESPONSE;
-        // The whole reply may have come with the header.
-        if (static_cast<long long>(response_.size()) >= contentLength_ || eof_) return readResponse();
-        return true;
+        // The rest of the reply is read now, as far as it has come.
+        return readResponse();
     } catch (...) {
         XmlRpcUtil::error("XmlRpcClient::readHeader: Exception! (OOM?)");
         releaseBuffer(header_);
