@@ -1,6 +1,7 @@
 #include "picture_scaler.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -108,6 +109,8 @@ bool PictureScaler::drawPart(uchar* origin, qsizetype stride, QSize size, const 
         columns_ = samples(Qt::Horizontal, picture.width(), from.x(), from.width(), size.width());
         rows_ = samples(Qt::Vertical, picture.height(), from.y(), from.height(), size.height());
         fours_ = foursOf(columns_, picture.width());
+        allNear_ =
+            std::all_of(fours_.begin(), fours_.end(), [](const Four& four) { return four.first >= 0; });
         pictureSize_ = picture.size();
         targetSize_ = size;
         from_ = from;
@@ -131,7 +134,8 @@ bool PictureScaler::drawPart(uchar* origin, qsizetype stride, QSize size, const 
         if (!fours_.empty()) {
             for (; x < right && x % 4 != 0; ++x) out[x] = table[in[column[x]]];
             const int lastFour = right / 4;  // fours from x / 4 on lie wholly in the part up to here
-            for (int i = x / 4; i < lastFour;) {
+            if (allNear_) shuffleFours(fours_.data(), x / 4, lastFour, in, out);
+            for (int i = allNear_ ? lastFour : x / 4; i < lastFour;) {
                 int end = i;
                 while (end < lastFour && fours_[std::size_t(end)].first >= 0) ++end;
                 shuffleFours(fours_.data(), i, end, in, out);

@@ -43,4 +43,5 @@ private:
     std::vector<int> columns_;
     std::vector<int> rows_;
     std::vector<Four> fours_;  // empty where shuffling is not to be had
+    bool allNear_ = false;     // every four shuffles: rows need no look at each
 };
