@@ -233,10 +233,6 @@ struct X11ShmPresenter::State {
 X11ShmPresenter::X11ShmPresenter() : d_(std::make_unique<State>()) {}
 X11ShmPresenter::~X11ShmPresenter() = default;
 
-bool X11ShmPresenter::usable() const {
-    return d_->alive() && !d_->refused;
-}
-
 void X11ShmPresenter::setExposeHandler(std::function<void()> handler) {
     if (!d_->c || !QCoreApplication::instance()) return;
     if (!d_->exposes) {
@@ -247,12 +243,8 @@ void X11ShmPresenter::setExposeHandler(std::function<void()> handler) {
     d_->exposes->handler = std::move(handler);
 }
 
-unsigned X11ShmPresenter::window() const {
-    return d_->window;
-}
-
 bool X11ShmPresenter::present(QWidget& widget, const QRect& area, const Paint& paint) {
-    if (!usable() || area.isEmpty() || !widget.isVisible()) return false;
+    if (!d_->alive() || d_->refused || area.isEmpty() || !widget.isVisible()) return false;
     QWidget* native = widget.nativeParentWidget();
     QWindow* handle = native ? native->windowHandle() : nullptr;
     if (!handle || !handle->isExposed() || widget.devicePixelRatioF() != 1.0) return false;

@@ -28,9 +28,6 @@ public:
     X11ShmPresenter(const X11ShmPresenter&) = delete;
     X11ShmPresenter& operator=(const X11ShmPresenter&) = delete;
 
-    // Whether this process can present this way (xcb with MIT-SHM, and the
-    // server has not refused our memory).
-    bool usable() const;
     // Paints `area` (widget coordinates) of `widget` and puts what of it is
     // visible in the widget's native window. False, putting nothing, when
     // the widget cannot be shown this way now (hidden, its window not
@@ -39,8 +36,6 @@ public:
     // Called when the server asks for part of the window last presented to
     // be shown again (an Expose), before Qt handles it.
     void setExposeHandler(std::function<void()> handler);
-    // The native window of the last present (0 before any).
-    unsigned window() const;
 
 private:
     struct State;
