@@ -402,6 +402,13 @@ void CMainCommands::OnColour() {
 // --- Mode static hover and clicks, key filter ---
 
 bool CMainCommands::eventFilter(QObject* watched, QEvent* event) {
+    // Every event of the application passes here: those it never acts on
+    // leave before any look at the object (a live frame's or a reading's
+    // events paid for a cast of each).
+    const QEvent::Type type = event->type();
+    if (type != QEvent::HoverEnter && type != QEvent::HoverLeave && type != QEvent::MouseButtonPress &&
+        type != QEvent::KeyPress)
+        return false;
     if (auto* mode = qobject_cast<QLabel*>(watched); mode && mode->parent() && dlg_.isAncestorOf(mode)) {
         const int id = mode->objectName().mid(2).toInt();
         if (id == kModeConfiguration || id == kModeMonitor || id == kModeService) {

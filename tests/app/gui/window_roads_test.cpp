@@ -8,6 +8,8 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QEvent>
+#include <QLabel>
 
 #include "codedef/config_code_def_tab2.h"
 #include "codedef/config_code_definition.h"
@@ -91,6 +93,38 @@ TEST_F(WindowRoadsTest, ConnectMonitorConfigurationServiceAndDisconnect) {
     ExpectTableState();
     for (int id : {kModeConfiguration, kModeMonitor, kModeService})
         EXPECT_EQ(window->modeStatic(id)->property("look").toInt(), 0);
+}
+
+// The window watches every event of the application for its mode buttons'
+// hover and press and for its keys: a mode button lights under the pointer,
+// and events it does not act on reach their object.
+TEST_F(WindowRoadsTest, TheModeButtonsLightUnderThePointerAndOtherEventsPassTheWindow) {
+    struct Counter : QObject {
+        int seen = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::User) ++seen;
+            return false;
+        }
+    };
+    QLabel* monitor = window->modeStatic(kModeMonitor);
+    ASSERT_TRUE(monitor);
+    ASSERT_NE(monitor->property("look").toInt(), 1);
+    const QPointF inside(monitor->rect().center()), outside(-1, -1);
+
+    QHoverEvent enter(QEvent::HoverEnter, inside, monitor->mapToGlobal(inside), outside);
+    QCoreApplication::sendEvent(monitor, &enter);
+    EXPECT_TRUE(monitor->property("hover").toBool());
+    QHoverEvent leave(QEvent::HoverLeave, outside, outside, inside);
+    QCoreApplication::sendEvent(monitor, &leave);
+    EXPECT_FALSE(monitor->property("hover").toBool());
+
+    Counter counter;
+    monitor->installEventFilter(&counter);
+    QEvent other(QEvent::User);
+    QCoreApplication::sendEvent(monitor, &other);
+    QCoreApplication::sendEvent(monitor, &other);
+    EXPECT_EQ(counter.seen, 2);
+    monitor->removeEventFilter(&counter);
 }
 
 // The placeholder picture is read and decoded once: the start shows it (twice)
