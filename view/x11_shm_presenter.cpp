@@ -70,11 +70,17 @@ int rgb32Depth(xcb_connection_t* c, xcb_window_t window) {
 // siblings of it and of each ancestor, and its own children), whether they
 // paint all of their pixels or not, within its ancestors' bounds: those
 // pixels are Qt's to paint.
+// A child that is a widget. Asked for each child of each ancestor on every
+// frame, among them the window's many actions: a flag, not qobject_cast's
+// walk of each one's class chain.
+const QWidget* widgetOf(const QObject* child) {
+    return child->isWidgetType() ? static_cast<const QWidget*>(child) : nullptr;
+}
+
 QRegion uncovered(const QWidget& widget) {
     QRegion left(widget.rect());
     for (const QObject* child : widget.children())
-        if (const auto* w = qobject_cast<const QWidget*>(child); w && !w->isWindow() && !w->isHidden())
-            left -= w->geometry();
+        if (const QWidget* w = widgetOf(child); w && !w->isWindow() && !w->isHidden()) left -= w->geometry();
     QPoint offset;  // of `at` in the widget's coordinates
     for (const QWidget* at = &widget; at && !at->isWindow(); at = at->parentWidget()) {
         const QWidget* parent = at->parentWidget();
@@ -83,8 +89,7 @@ QRegion uncovered(const QWidget& widget) {
         left &= parent->rect().translated(offset);
         const QObjectList& siblings = parent->children();
         for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(at)) + 1; i < siblings.size(); ++i)
-            if (const auto* w = qobject_cast<const QWidget*>(siblings[i]);
-                w && !w->isWindow() && !w->isHidden())
+            if (const QWidget* w = widgetOf(siblings[i]); w && !w->isWindow() && !w->isHidden())
                 left -= w->geometry().translated(offset);
     }
     return left;
