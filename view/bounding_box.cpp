@@ -52,9 +52,7 @@ int CBoundingBox::Draw(QPainter* painter) {
     painter->setBackgroundMode(Qt::TransparentMode);
     const QPoint at = LabelAnchor() + QPoint(0, 5);
     painter->drawText(at + QPoint(0, painter->fontMetrics().ascent()), m_strLabel);
-    painter->setPen(m_pen);
-    painter->setBrush(Qt::NoBrush);
-    painter->drawPolygon(m_corners.data(), 4);
+    boxStroke_.draw(*painter, m_pen, m_corners.data(), 4, true);
     painter->restore();
     return 1;
 }

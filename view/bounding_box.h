@@ -4,6 +4,7 @@
 #include <array>
 
 #include "overlay.h"
+#include "stroke_cache.h"
 
 class CBoundingBox : public COverlay {
 public:
@@ -35,4 +36,5 @@ private:
     int m_nResultIndex = 0;
     QString m_strLabel;
     QFont m_font;
+    StrokeCache boxStroke_;
 };
