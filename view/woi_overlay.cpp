@@ -48,8 +48,6 @@ int CWOI::Draw(QPainter* painter) {
     if (!m_bVisible) return 0;
     if (!painter || !painter->isActive()) return kErrOverlayNoPainter;
     painter->save();
-    painter->setPen(m_pen);
-    painter->setBrush(Qt::NoBrush);
     if (m_bLabelShown) {
         m_strLabel = env_.textOf(kLabelId);
         if (m_strLabel.isEmpty()) {
@@ -63,7 +61,6 @@ int CWOI::Draw(QPainter* painter) {
         painter->setPen(FromColorRef(m_crText));
         painter->setBackgroundMode(Qt::TransparentMode);
         painter->drawText(at + QPoint(0, painter->fontMetrics().ascent()), m_strLabel);
-        painter->setPen(m_pen);
     }
     const MainDialogState* state = env_.state;
     if (state && (state->m_bImageQualityView || state->m_bCodeDefinitionView)) {

@@ -3,7 +3,7 @@
 // beside Qt's own repaint. A repaint through the window's backing store
 // waits for the server to have read the last flush before it paints the
 // same pixels again (a round trip per frame, more than the live frame's
-// own drawing costs); here two buffers take turns, and a buffer is written
+// own drawing costs); here three buffers take turns, and a buffer is written
 // only once the server answered a request sent after its last put, which it
 // normally did long before.
 // Only under Qt's xcb platform, with MIT-SHM on a local server, one device
