@@ -51,7 +51,7 @@ int CBoundingBox::Draw(QPainter* painter) {
     painter->setPen(FromColorRef(m_crText));
     painter->setBackgroundMode(Qt::TransparentMode);
     const QPoint at = LabelAnchor() + QPoint(0, 5);
-    painter->drawText(at + QPoint(0, painter->fontMetrics().ascent()), m_strLabel);
+    DrawLabel(*painter, at, m_strLabel);
     boxStroke_.draw(*painter, m_pen, m_corners.data(), 4, true);
     painter->restore();
     return 1;

@@ -35,6 +35,7 @@ CDirectX::CDirectX(MainDialogState& state, const GraphicsColours& colours, TextL
     env_.zoom = &zoom_;
     env_.text = std::move(texts);
     env_.codeRegions = &m_hCodeRegions;
+    env_.labels = &labels_;
     control_ = new PictureControl(*this, parent);
 }
 

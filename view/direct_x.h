@@ -129,6 +129,7 @@ private:
     void drawOverlays(QPainter& painter, QSizeF to, const QRect& source) const;
 
     MainDialogState& state_;
+    LabelGlyphs labels_;
     OverlayEnv env_;
     CZoom zoom_;
     CodeRegionTable m_hCodeRegions;

@@ -1,5 +1,7 @@
 #include "overlay.h"
 
+#include <QPainter>
+
 #include "core/graphics_colours.h"
 
 QFont OverlayEnv::labelFont(int pixelHeight) const {
@@ -9,6 +11,13 @@ QFont OverlayEnv::labelFont(int pixelHeight) const {
     font.setPixelSize(pixelHeight);
     font.setWeight(QFont::Bold);
     return font;
+}
+
+void COverlay::DrawLabel(QPainter& painter, const QPoint& topLeft, const QString& text) const {
+    if (env_.labels)
+        env_.labels->draw(painter, topLeft, text);
+    else
+        painter.drawText(topLeft + QPoint(0, painter.fontMetrics().ascent()), text);
 }
 
 COverlay::COverlay(const OverlayEnv& env, int id, int kind, int style)

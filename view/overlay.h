@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+#include "label_glyphs.h"
 #include "window/colours.h"  // the one COLORREF conversion
 
 class QPainter;
@@ -50,6 +51,7 @@ struct OverlayEnv {
     TextLookup text;                  // language strings by id
     ResultWindowLookup resultWindow;  // none: labels are not limited
     CodeRegionTable* codeRegions = nullptr;
+    LabelGlyphs* labels = nullptr;  // none: labels go to the painter as they are
 
     QString textOf(int id) const { return text ? text(id) : QString(); }
     // The bold label font of the overlays, face from language string 10002.
@@ -81,6 +83,8 @@ public:
 
 protected:
     void ApplyStyle(int style);
+    // The text with its line's top-left corner at `topLeft`, in the painter's font and pen.
+    void DrawLabel(QPainter& painter, const QPoint& topLeft, const QString& text) const;
 
     const OverlayEnv& env_;
     int m_nPenWidth = 2;

@@ -34,7 +34,7 @@ int CScreenText::Draw(QPainter* painter) {
     painter->setBackgroundMode(m_bTransparent ? Qt::TransparentMode : Qt::OpaqueMode);
     painter->setBackground(FromColorRef(m_crBackground));
     painter->setPen(FromColorRef(m_crTextColour));
-    painter->drawText(QPoint(m_x, m_y + painter->fontMetrics().ascent()), m_strText);
+    DrawLabel(*painter, QPoint(m_x, m_y), m_strText);
     painter->restore();
     return 0;
 }

@@ -60,7 +60,7 @@ int CWOI::Draw(QPainter* painter) {
         painter->setFont(m_font);
         painter->setPen(FromColorRef(m_crText));
         painter->setBackgroundMode(Qt::TransparentMode);
-        painter->drawText(at + QPoint(0, painter->fontMetrics().ascent()), m_strLabel);
+        DrawLabel(*painter, at, m_strLabel);
     }
     const MainDialogState* state = env_.state;
     if (state && (state->m_bImageQualityView || state->m_bCodeDefinitionView)) {
