@@ -52,7 +52,7 @@ int CBoundingBox::Draw(QPainter* painter) {
     painter->setBackgroundMode(Qt::TransparentMode);
     const QPoint at = LabelAnchor() + QPoint(0, 5);
     DrawLabel(*painter, at, m_strLabel);
-    boxStroke_.draw(*painter, m_pen, m_corners.data(), 4, true);
+    DrawLine(*painter, m_pen, m_corners.data(), 4, true);
     painter->restore();
     return 1;
 }

@@ -4,7 +4,6 @@
 #include <array>
 
 #include "overlay.h"
-#include "stroke_cache.h"
 
 class CBoundingBox : public COverlay {
 public:
@@ -36,5 +35,4 @@ private:
     int m_nResultIndex = 0;
     QString m_strLabel;
     QFont m_font;
-    StrokeCache boxStroke_;
 };

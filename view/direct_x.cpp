@@ -36,6 +36,7 @@ CDirectX::CDirectX(MainDialogState& state, const GraphicsColours& colours, TextL
     env_.text = std::move(texts);
     env_.codeRegions = &m_hCodeRegions;
     env_.labels = &labels_;
+    env_.strokes = &strokes_;
     control_ = new PictureControl(*this, parent);
 }
 

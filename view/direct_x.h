@@ -130,6 +130,7 @@ private:
 
     MainDialogState& state_;
     LabelGlyphs labels_;
+    StrokeCache strokes_;
     OverlayEnv env_;
     CZoom zoom_;
     CodeRegionTable m_hCodeRegions;

@@ -31,8 +31,8 @@ bool LabelGlyphs::Takes(const QPainter& painter, const QString& text) {
 
 const LabelGlyphs::Laid& LabelGlyphs::LaidOut(const QPainter& painter, const QString& text) {
     const QFont& font = painter.font();  // resolved for the painter's device, as drawText uses it
-    const auto found =
-        std::find_if(laid_.begin(), laid_.end(), [&](const Laid& l) { return l.text == text && l.font == font; });
+    const auto found = std::find_if(laid_.begin(), laid_.end(),
+                                    [&](const Laid& l) { return l.text == text && l.font == font; });
     if (found != laid_.end()) return *found;
     if (laid_.size() >= kKept) laid_.erase(laid_.begin());
     Laid laid{text, font, QFontMetrics(font, painter.device()).ascent(), 0, {}};

@@ -20,6 +20,14 @@ void COverlay::DrawLabel(QPainter& painter, const QPoint& topLeft, const QString
         painter.drawText(topLeft + QPoint(0, painter.fontMetrics().ascent()), text);
 }
 
+void COverlay::DrawLine(QPainter& painter, const QPen& pen, const QPoint* points, int count,
+                        bool closed) const {
+    if (env_.strokes)
+        env_.strokes->draw(painter, pen, points, count, closed);
+    else
+        StrokeCache::DrawWithPainter(painter, pen, points, count, closed);
+}
+
 COverlay::COverlay(const OverlayEnv& env, int id, int kind, int style)
     : env_(env), m_nId(id), m_nStyle(style), m_nKind(kind) {
     // The window of interest and the base kind come with their pen; the others

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "label_glyphs.h"
+#include "stroke_cache.h"
 #include "window/colours.h"  // the one COLORREF conversion
 
 class QPainter;
@@ -51,7 +52,8 @@ struct OverlayEnv {
     TextLookup text;                  // language strings by id
     ResultWindowLookup resultWindow;  // none: labels are not limited
     CodeRegionTable* codeRegions = nullptr;
-    LabelGlyphs* labels = nullptr;  // none: labels go to the painter as they are
+    LabelGlyphs* labels = nullptr;   // none: labels go to the painter as they are
+    StrokeCache* strokes = nullptr;  // none: wide lines go to the painter as they are
 
     QString textOf(int id) const { return text ? text(id) : QString(); }
     // The bold label font of the overlays, face from language string 10002.
@@ -85,6 +87,8 @@ protected:
     void ApplyStyle(int style);
     // The text with its line's top-left corner at `topLeft`, in the painter's font and pen.
     void DrawLabel(QPainter& painter, const QPoint& topLeft, const QString& text) const;
+    // As painter.drawPolygon (`closed`) or drawPolyline with `pen` and no brush.
+    void DrawLine(QPainter& painter, const QPen& pen, const QPoint* points, int count, bool closed) const;
 
     const OverlayEnv& env_;
     int m_nPenWidth = 2;

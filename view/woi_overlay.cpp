@@ -70,10 +70,10 @@ int CWOI::Draw(QPainter* painter) {
                                  {cx + kCentreHalf, cy - kCentreHalf},
                                  {cx + kCentreHalf, cy + kCentreHalf},
                                  {cx - kCentreHalf, cy + kCentreHalf}};
-        centreStroke_.draw(*painter, m_pen, square, 4, true);
+        DrawLine(*painter, m_pen, square, 4, true);
     }
     const QPoint frame[] = {{m_x1, m_y1}, {m_x2, m_y1}, {m_x2, m_y2}, {m_x1, m_y2}, {m_x1, m_y1}};
-    frameStroke_.draw(*painter, m_pen, frame, 5, false);
+    DrawLine(*painter, m_pen, frame, 5, false);
     painter->restore();
     return 1;
 }

@@ -3,7 +3,6 @@
 // over the picture. Every rectangle it accepts is mirrored into m_rcWoi,
 // which the configuration writer sends to the sensor.
 #include "overlay.h"
-#include "stroke_cache.h"
 
 // Hit codes of the window of interest: its corners, edges and centre handle.
 enum WoiHit {
@@ -60,6 +59,4 @@ private:
     int m_nMinWidth = 30;
     int m_nMinHeight = 30;
     QFont m_font;
-    StrokeCache frameStroke_;  // drawn on every live frame, moved seldom
-    StrokeCache centreStroke_;
 };

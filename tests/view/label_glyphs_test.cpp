@@ -36,7 +36,8 @@ void Prepare(QPainter& painter, const QTransform& zoom, const QFont& font, Qt::B
     painter.setBackgroundMode(mode);
 }
 
-QImage ByDrawText(const QTransform& zoom, const QFont& font, Qt::BGMode mode, QPoint at, const QString& text) {
+QImage ByDrawText(const QTransform& zoom, const QFont& font, Qt::BGMode mode, QPoint at,
+                  const QString& text) {
     QImage image = Blank();
     QPainter painter(&image);
     Prepare(painter, zoom, font, mode);
@@ -66,8 +67,9 @@ const std::vector<QTransform>& Zooms() {
 }
 
 TEST(LabelGlyphs, GivesDrawTextsOwnPixels) {
-    const std::vector<QString> texts = {"01", "17", "100", "Search area", "Reading 12: 3 codes, 98.50 %",
-                                        "Zone d'évaluation", "Fläche", "  spaced  ", "日本語"};
+    const std::vector<QString> texts = {
+        "01",     "17",         "100",   "Search area", "Reading 12: 3 codes, 98.50 %", "Zone d'évaluation",
+        "Fläche", "  spaced  ", "日本語"};
     const std::vector<QPoint> places = {{10, 10}, {301, 177}, {-20, 380}, {0, 0}};
     LabelGlyphs labels;
     for (const int pixels : {13, 20}) {
