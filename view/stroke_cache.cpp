@@ -104,16 +104,17 @@ void StrokeCache::MakeRectangles(Stroke& stroke, const QPainter& painter) {
     }
     std::vector<std::pair<int, int>> runs, last;  // [first, end) of each run of a row
     std::vector<QRect> open;                      // the rectangles the last row's runs continue
+    const int width = mask.width();
     for (int y = 0; y < mask.height(); ++y) {
         runs.clear();
         const uchar* row = mask.constScanLine(y);
-        for (int x = 0; x < mask.width();) {
+        for (int x = 0; x < width;) {
             if (!row[x]) {
                 ++x;
                 continue;
             }
             const int first = x;
-            while (x < mask.width() && row[x]) ++x;
+            while (x < width && row[x]) ++x;
             runs.emplace_back(first, x);
         }
         if (runs == last) {

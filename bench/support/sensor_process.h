@@ -107,6 +107,16 @@ private:
             sensor.model.createConfig(slot);
             sensor.model.closeAndSave();
             sensor.model.activateConfig(slot);
+            // A window of interest inside the picture, as a sensor holds one
+            // (the simulator's own numbers lie beyond it, where no frame of
+            // it is drawn): items 11 to 14, top, bottom, right and left.
+            sensor.model.access([](vt::sim::SensorData& d) {
+                XmlRpc::XmlRpcValue& config = d.slots[0].data.parameters.configData;
+                config[11] = 80;
+                config[12] = 400;
+                config[13] = 560;
+                config[14] = 80;
+            });
             sensor.readings.setCodeType(1);
             sensor.model.setState(options.state);
             sensor.liveImage.setFramesPerSecond(options.liveFramesPerSecond);
