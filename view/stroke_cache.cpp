@@ -86,9 +86,8 @@ void StrokeCache::MakeRectangles(Stroke& stroke, const QPainter& painter) {
     stroke.rects.clear();
     if (!WholePixelOffset(painter)) return;
     const QTransform& transform = painter.combinedTransform();
-    const QPaintDevice* device = painter.device();
     // Only what can reach the device's pixels (a widget's own, for its painter).
-    const QRect reach(QPoint(0, 0), QSize(device->width(), device->height()));
+    const QRect reach(QPoint(0, 0), stroke.rectsWithin);
     const QRect bounds =
         transform.map(stroke.outline).boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1) & reach;
     if (bounds.isEmpty()) {
@@ -144,10 +143,12 @@ void StrokeCache::draw(QPainter& painter, const QPen& pen, const QPoint* points,
     Stroke& stroke = Find(pen, points, count, closed);
     if (TakesRectangles(painter, pen)) {
         const QTransform& transform = painter.combinedTransform();
-        if (!stroke.seenAtTransform || stroke.rectsFor != transform) {
+        const QSize within(painter.device()->width(), painter.device()->height());
+        if (!stroke.seenAtTransform || stroke.rectsFor != transform || stroke.rectsWithin != within) {
             // Looked for at its second paint under a transform: one drawn
             // once (a code's box of one reading) is not worth the mask.
             stroke.rectsFor = transform;
+            stroke.rectsWithin = within;
             stroke.seenAtTransform = true;
             stroke.rectsMade = false;
         } else if (!stroke.rectsMade) {

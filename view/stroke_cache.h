@@ -41,9 +41,12 @@ private:
         bool closed = false;
         QPainterPath outline;
         // The outline's pixels as rectangles under `rectsFor` (the painter's
-        // transform, its own offset in the device taken out); `rectsMade`
-        // once they were looked for, `rects` empty when they were too many.
+        // transform, its own offset in the device taken out) within
+        // `rectsWithin` (the device's size: no pixel beyond it was looked
+        // for); `rectsMade` once they were looked for, `rects` empty when
+        // they were too many.
         QTransform rectsFor;
+        QSize rectsWithin;
         bool seenAtTransform = false;
         bool rectsMade = false;
         bool rectsTaken = false;

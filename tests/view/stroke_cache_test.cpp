@@ -239,3 +239,39 @@ TEST(StrokeCache, LandsOnAWidgetsOwnPixelsInItsWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rectangles looked for within a small device are not taken for a larger
+// one under the same transform: the part beyond the small one was never
+// looked for.
+TEST(StrokeCache, LooksAgainOnALargerDevice) {
+    StrokeCache cache;
+    const QPen pen(QColor(0, 0, 255), 3, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    const std::vector<QPoint> frame = {{50, 60}, {400, 60}, {400, 300}, {50, 300}, {50, 60}};
+    const QTransform zoom = QTransform::fromScale(0.75, 0.75);
+    for (int paint = 0; paint < 3; ++paint) {
+        QImage small(200, 150, QImage::Format_RGB32);
+        small.fill(Qt::white);
+        QPainter painter(&small);
+        painter.setTransform(zoom);
+        cache.draw(painter, pen, frame.data(), int(frame.size()), false);
+    }
+    for (int paint = 0; paint < 3; ++paint) {
+        QImage qt = Blank(), drawn = Blank();
+        {
+            QPainter painter(&qt);
+            painter.setTransform(zoom);
+            painter.setPen(pen);
+            painter.drawPolyline(frame.data(), int(frame.size()));
+        }
+        {
+            QPainter painter(&drawn);
+            painter.setTransform(zoom);
+            cache.draw(painter, pen, frame.data(), int(frame.size()), false);
+        }
+        EXPECT_EQ(drawn, qt) << "paint " << paint;
+    }
+}
+
+}  // namespace
