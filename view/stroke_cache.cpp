@@ -157,7 +157,7 @@ void StrokeCache::draw(QPainter& painter, const QPen& pen, const QPoint* points,
         if (stroke.rectsMade && stroke.rectsTaken) {
             painter.save();
             painter.resetTransform();
-            for (const QRect& r : stroke.rects) painter.fillRect(r, pen.brush());
+            for (const QRect& r : stroke.rects) painter.fillRect(r, pen.color());
             painter.restore();
             return;
         }
