@@ -50,10 +50,14 @@ const LabelGlyphs::Laid& LabelGlyphs::LaidOut(const QPainter& painter, const QSt
     return laid_.back();
 }
 
+void LabelGlyphs::DrawWithPainter(QPainter& painter, const QPoint& topLeft, const QString& text) {
+    painter.drawText(topLeft + QPoint(0, painter.fontMetrics().ascent()), text);
+}
+
 void LabelGlyphs::draw(QPainter& painter, const QPoint& topLeft, const QString& text) {
     if (text.isEmpty()) return;
     if (!Takes(painter, text)) {
-        painter.drawText(topLeft + QPoint(0, painter.fontMetrics().ascent()), text);
+        DrawWithPainter(painter, topLeft, text);
         return;
     }
     const Laid& laid = LaidOut(painter, text);

@@ -21,6 +21,8 @@ public:
     // than one line, tabs, right to left, an opaque background, a decorated
     // font) go to the painter itself.
     void draw(QPainter& painter, const QPoint& topLeft, const QString& text);
+    // The same by the painter's own drawText.
+    static void DrawWithPainter(QPainter& painter, const QPoint& topLeft, const QString& text);
 
     // Texts laid out and kept; at most kKept, the oldest dropped first.
     std::size_t kept() const { return laid_.size(); }

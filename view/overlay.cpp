@@ -17,7 +17,7 @@ void COverlay::DrawLabel(QPainter& painter, const QPoint& topLeft, const QString
     if (env_.labels)
         env_.labels->draw(painter, topLeft, text);
     else
-        painter.drawText(topLeft + QPoint(0, painter.fontMetrics().ascent()), text);
+        LabelGlyphs::DrawWithPainter(painter, topLeft, text);
 }
 
 void COverlay::DrawLine(QPainter& painter, const QPen& pen, const QPoint* points, int count,

@@ -131,8 +131,7 @@ void StrokeCache::MakeRectangles(Stroke& stroke, const QPainter& painter) {
         }
     }
     stroke.rects.insert(stroke.rects.end(), open.begin(), open.end());
-    stroke.rectsTaken = stroke.rects.size() <= kMostRects;
-    if (!stroke.rectsTaken) stroke.rects.clear();
+    stroke.rectsTaken = true;  // the rows above stopped at more than kMostRects
 }
 
 void StrokeCache::draw(QPainter& painter, const QPen& pen, const QPoint* points, int count, bool closed) {

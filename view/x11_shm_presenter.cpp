@@ -66,10 +66,6 @@ int rgb32Depth(xcb_connection_t* c, xcb_window_t window) {
     return depth;
 }
 
-// What of the widget no other widget of its window lies over (later
-// siblings of it and of each ancestor, and its own children), whether they
-// paint all of their pixels or not, within its ancestors' bounds: those
-// pixels are Qt's to paint.
 // A child that is a widget. Asked for each child of each ancestor on every
 // frame, among them the window's many actions: a flag, not qobject_cast's
 // walk of each one's class chain.
@@ -77,6 +73,10 @@ const QWidget* widgetOf(const QObject* child) {
     return child->isWidgetType() ? static_cast<const QWidget*>(child) : nullptr;
 }
 
+// What of the widget no other widget of its window lies over (later
+// siblings of it and of each ancestor, and its own children), whether they
+// paint all of their pixels or not, within its ancestors' bounds: those
+// pixels are Qt's to paint.
 QRegion uncovered(const QWidget& widget) {
     QRegion left(widget.rect());
     for (const QObject* child : widget.children())
