@@ -33,7 +33,10 @@ const LabelGlyphs::Laid& LabelGlyphs::LaidOut(const QPainter& painter, const QSt
     const QFont& font = painter.font();  // resolved for the painter's device, as drawText uses it
     const auto found = std::find_if(laid_.begin(), laid_.end(),
                                     [&](const Laid& l) { return l.text == text && l.font == font; });
-    if (found != laid_.end()) return *found;
+    if (found != laid_.end()) {
+        std::rotate(found, found + 1, laid_.end());  // the latest used last, as the oldest go first
+        return laid_.back();
+    }
     if (laid_.size() >= kKept) laid_.erase(laid_.begin());
     Laid laid{text, font, QFontMetrics(font, painter.device()).ascent(), 0, {}};
     QTextLayout layout(text, font, painter.device());

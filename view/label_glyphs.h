@@ -24,7 +24,7 @@ public:
     // The same by the painter's own drawText.
     static void DrawWithPainter(QPainter& painter, const QPoint& topLeft, const QString& text);
 
-    // Texts laid out and kept; at most kKept, the oldest dropped first.
+    // Texts laid out and kept; at most kKept, the one used longest ago dropped first.
     std::size_t kept() const { return laid_.size(); }
     static constexpr std::size_t kKept = 128;  // a hundred code boxes, their captions
 
@@ -39,5 +39,5 @@ private:
     static bool Takes(const QPainter& painter, const QString& text);
     const Laid& LaidOut(const QPainter& painter, const QString& text);
 
-    std::vector<Laid> laid_;
+    std::vector<Laid> laid_;  // the latest used last
 };

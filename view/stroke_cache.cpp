@@ -131,7 +131,7 @@ void StrokeCache::MakeRectangles(Stroke& stroke, const QPainter& painter) {
         }
     }
     stroke.rects.insert(stroke.rects.end(), open.begin(), open.end());
-    stroke.rectsTaken = true;  // the rows above stopped at more than kMostRects
+    stroke.rectsTaken = true;  // more than kMostRects returned above
 }
 
 void StrokeCache::draw(QPainter& painter, const QPen& pen, const QPoint* points, int count, bool closed) {
