@@ -16,6 +16,7 @@
 #include "core/sensor_address.h"
 #include "core/sensor_command.h"
 #include "core/sensor_command_post.h"
+#include "core/unreadable_readings.h"
 #include "core/waiting_write.h"
 #include "dravik/dravik.h"
 #include "dravik/results.h"
@@ -136,6 +137,7 @@ void CSensorNotify::Post(int command) {
 void CSensorNotify::EndSession() {
     // A reset drops the reply of that disconnect: the next disconnect is a plain one.
     undoingConnect_ = false;
+    unreadable_.Reset();
     engine_.EndSession();
     engine_.FlushPending();
     engine_.Pause();
@@ -223,6 +225,16 @@ void CSensorNotify::OnSensorNotify(int id, int status, CommandReply* reply) {
             endsAtOnce = true;
             break;
         default:
+            if (id == CMD_GET_RESULT_WITH_IMAGE && s.m_bTestRunning) {
+                static const ReadingFetch kNothingFetched;
+                if (UnreadableStatusOf(status, reply ? reply->reading : kNothingFetched) != 0) {
+                    DropUnreadableReading();
+                    error = false;
+                    endsAtOnce = true;
+                    break;
+                }
+                unreadable_.Reset();
+            }
             if (id == CMD_SET_SENSOR_GLOBALS) SensorGlobalsWritten(dlg_.panels(), error ? status : 0);
             if (!error || id == CMD_DISCONNECT || id == CMD_UPDATE_SOFTWARE)
                 endsAtOnce = HandleReplyRow(id, status, reply);
@@ -284,10 +296,26 @@ void CSensorNotify::OnLiveFrame(int imageNumber) {
         view->OfferLiveFrame(std::move(frame));
 }
 
+// A reading whose replies could not be read, as the library treats such a
+// poll reply: dropped, with a line in the log, and the monitor goes on; the
+// loss is told after several in a row. It used to be told at the first, with
+// the readings going on behind its box.
+void CSensorNotify::DropUnreadableReading() {
+    MainDialogState& s = dlg_.state();
+    dlg_.log().Add(dlg_.text(kReadingDroppedText), s.colours.failColour);
+    // Whatever the sensor holds of it is released; the release's reply resumes polling.
+    Post(CMD_UNLOCK_RESULT);
+    if (!unreadable_.Dropped()) return;
+    unreadable_.Reset();
+    OnConnectionLost();
+}
+
 void CSensorNotify::OnConnectionLost() {
     MainDialogState& s = dlg_.state();
     s.m_bTestRunning = 0;
-    if (s.m_bConnected) dlg_.errors().ShowError(s.m_nOutstandingCommands > 0 ? -10080 : -11060);
+    if (s.m_bConnected)
+        dlg_.errors().ShowError(s.m_nOutstandingCommands > 0 ? ErrorCodes::kConnectionLostPending
+                                                             : ErrorCodes::kConnectionLostIdle);
 }
 
 void CSensorNotify::OnConnectReply(int status, const std::optional<LockSessionStart>& lock) {

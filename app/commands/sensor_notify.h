@@ -16,6 +16,7 @@
 #include "commands/read_results.h"
 #include "core/command_engine.h"
 #include "core/config_mngt.h"
+#include "core/unreadable_readings.h"
 #include "platform/window_target.h"
 
 class CVarnisDatamatrixDlg;
@@ -56,6 +57,7 @@ private:
     void OnConnectReply(int status, const std::optional<LockSessionStart>& lock);
     void RememberConnection();
     void OnConnectionLost();
+    void DropUnreadableReading();
     void OnLiveFrame(int imageNumber);
     void EndOfCommand();
     void OnResultsListWaitOver();
@@ -85,5 +87,6 @@ private:
     int libraryCallStatus_ = 0;       // the status of a library call the handler made itself
     bool undoingConnect_ = false;     // the disconnect posted after a connect the lock session failed
     int readError_ = 0;               // the first failure of the result reading, shown after the release
+    UnreadableReadings unreadable_;   // readings of the running monitor or test dropped in a row
     bool exposureAfterBusy_ = false;  // the live image started while other commands were out
 };

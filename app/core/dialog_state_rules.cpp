@@ -143,13 +143,15 @@ DialogControls ComputeDialogControls(const MainDialogState& s, const ControlRequ
         if (step == 8 || IsEditorStep(step)) c.activeModeStatic = kModeConfiguration;
     }
 
-    const int layoutStep = !connected ? (r.connectionPanel ? 3 : 0) : (r.connectionPanel ? 3 : step);
-    if (!StatusLayoutForStep(layoutStep, connected, c.status, c.statusIcon))
-        StatusLayoutForStep(0, connected, c.status, c.statusIcon);
+    // A loss being told: the status bar no longer says "Connected", nor shows a mode or readings.
+    const bool shownConnected = connected && !r.connectionLost;
+    const int layoutStep = !shownConnected ? (r.connectionPanel ? 3 : 0) : (r.connectionPanel ? 3 : step);
+    if (!StatusLayoutForStep(layoutStep, shownConnected, c.status, c.statusIcon))
+        StatusLayoutForStep(0, shownConnected, c.status, c.statusIcon);
     // "Connecting ..." only while a connect is under way, not while an address is typed.
     if (r.connecting) c.status[7] = {StatusText::String, 1018};
     c.lockIcon =
-        connected ? (s.m_bSensorLocked ? StatusIcon::Locked : StatusIcon::Unlocked) : StatusIcon::None;
+        shownConnected ? (s.m_bSensorLocked ? StatusIcon::Locked : StatusIcon::Unlocked) : StatusIcon::None;
 
     c.pageTitleId = connected || r.connectionPanel ? PageTitleStringId(s.m_nPageTitle) : 0;
     return c;

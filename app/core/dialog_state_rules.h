@@ -23,6 +23,9 @@ struct ControlRequests {
     bool connectButtonOff = false;  // SetConnectButton(true): the panel holds nothing complete to connect to
     bool connecting = false;        // a connect is posted and its reply not handled
     bool connectionPanel = false;   // the connection panel is shown
+    // The loss of the connection is being told: the status bar says so
+    // until the reset that follows the box.
+    bool connectionLost = false;
     friend bool operator==(const ControlRequests&, const ControlRequests&) = default;
 };
 

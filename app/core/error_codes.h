@@ -17,8 +17,9 @@ inline constexpr int kNoOwnText = 40536;           // text of a code without one
 inline constexpr int kConnectFailedLibrary = -38;  // shown as kConnectFailedShown
 inline constexpr int kConnectFailedShown = -19032;
 inline constexpr int kFoldersUnreadable = -10004;
-inline constexpr int kDisplayLost = -11056;         // the box ends the program
-inline constexpr int kConnectionLostIdle = -11060;  // the box resets the interface
+inline constexpr int kDisplayLost = -11056;            // the box ends the program
+inline constexpr int kConnectionLostIdle = -11060;     // the box resets the interface
+inline constexpr int kConnectionLostPending = -10080;  // the same with a command outstanding
 // The sensor ended the connect with a status of its own above 0; its text
 // names that status ("%1").
 inline constexpr int kConnectNotAccepted = -14222;

@@ -27,4 +27,8 @@ public:
     virtual void PostSensorCommand(int command) = 0;
     virtual void EndProgram() = 0;
     virtual void ClearStatusPart(int part) = 0;
+    // The loss of the connection is about to be told, the sensor still
+    // marked connected: readings stop, and the status bar no longer says
+    // "Connected". The reset after the box ends the session.
+    virtual void ConnectionLostTold() = 0;
 };

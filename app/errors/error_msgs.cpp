@@ -8,9 +8,23 @@
 
 using namespace ErrorCodes;
 
+namespace {
+
+// The texts that tell the operator the connection is lost.
+bool TellsLoss(int code) {
+    return code == kConnectionLost || code == kConnectionLostIdle || code == kConnectionLostPending;
+}
+
+}  // namespace
+
+void CErrorMsgs::BeforeBox(int code) {
+    if (TellsLoss(code) && host_.state().m_bConnected) host_.ConnectionLostTold();
+}
+
 void CErrorMsgs::ShowConnectionLost() {
     if (m_bBoxOpen) return;
     m_bBoxOpen = true;
+    BeforeBox(kConnectionLost);
     host_.prompt().message(host_.mainWindow(), host_.text(kConnectionLostText), host_.messageTitle(),
                            QMessageBox::Warning, QMessageBox::Ok);
     m_bBoxOpen = false;
@@ -65,6 +79,7 @@ void CErrorMsgs::Show(int code, const std::function<std::string(int)>& textOf, b
 
     if (m_bBoxOpen) return;
     m_bBoxOpen = true;
+    BeforeBox(code);
     host_.prompt().message(host_.frontWindow(), text, host_.messageTitle(), QMessageBox::Critical);
     if (code == kDisplayLost) {
         // The program cannot go on without its picture; the box counts as open until the end.

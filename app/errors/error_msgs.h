@@ -28,6 +28,8 @@ public:
 
 private:
     void ShowConnectionLost();
+    // A box that tells the loss of the connection stops what goes on behind it first.
+    void BeforeBox(int code);
     // `localFile`: the code is about `path` on this computer, shown beneath it.
     void Show(int code, const std::function<std::string(int)>& text, bool localFile = false,
               const QString& path = {});

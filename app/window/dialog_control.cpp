@@ -165,6 +165,12 @@ void CDialogControl::ShowConnectingStatus() {
 void CDialogControl::ConnectEnded() {
     m_requests.connecting = false;
     m_requests.connectButtonOff = false;
+    m_requests.connectionLost = false;
+    Apply();
+}
+
+void CDialogControl::ShowConnectionLost() {
+    m_requests.connectionLost = true;
     Apply();
 }
 

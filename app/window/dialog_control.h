@@ -48,6 +48,9 @@ public:
     void ShowConnectingStatus();
     // The connect's reply came (or the connect was not sent): the connect commands are free again.
     void ConnectEnded();
+    // The loss of the connection is told: the status bar says "Not connected"
+    // (no mode, no readings) until the reset.
+    void ShowConnectionLost();
     void ShowLockIcon() { Apply(); }
     // The label of status part 2: " [text]" shortened with an ellipsis to the part's width.
     QString FormatConnectionLabel(const QString& text) const;

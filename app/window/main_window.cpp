@@ -558,6 +558,12 @@ void CVarnisDatamatrixDlg::ClearStatusPart(int part) {
     if (QLabel* pane = statusPane(part)) pane->clear();
 }
 
+void CVarnisDatamatrixDlg::ConnectionLostTold() {
+    // No reading is taken behind the box: the events that would fetch one wait for a running test.
+    m_state.m_bTestRunning = 0;
+    if (m_dialogControl) m_dialogControl->ShowConnectionLost();
+}
+
 void CVarnisDatamatrixDlg::OnAbout() {
     if (m_state.m_bBusy) return;
     CAboutDlg about(m_resources, this, m_panels.staticTexts.get(), &m_prompt);

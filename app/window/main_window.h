@@ -89,6 +89,7 @@ public:
     void setSessionEnder(std::function<void()> ender) { m_endLibrarySession = std::move(ender); }
     void EndProgram() override;
     void ClearStatusPart(int part) override;
+    void ConnectionLostTold() override;
 
     // The action of a menu or toolbar command; null for an unknown id.
     QAction* action(int command) const { return m_actions.value(command); }

@@ -82,9 +82,11 @@ int connect(LibraryState& state, VtWindow window, const std::string& key, const 
     bool connected = false;
     unsigned abandons = 0;
     LibraryState::HeartbeatTiming heartbeat;
+    double limitScale = 1.0;
     {
         std::lock_guard lock(state.mutex);
         heartbeat = state.heartbeat;
+        limitScale = state.callLimitScale;
         state.languageLibraryPath.clear();
         state.languageLibraryPathSet = false;
         connected = state.connection != nullptr;
@@ -102,6 +104,7 @@ int connect(LibraryState& state, VtWindow window, const std::string& key, const 
     } catch (const std::bad_alloc&) {
         return COMM_FAILED;
     }
+    connection->scaleLimits(limitScale);
     {
         std::lock_guard lock(state.mutex);
         state.window = window;

@@ -67,6 +67,9 @@ struct LibraryState {
         double limitSeconds = 1.0;
         int failureLimit = 2;
     } heartbeat;
+    // Every call's limit on the connections Connect makes, times this (the
+    // heartbeat's excepted). Tests shorten it.
+    double callLimitScale = 1.0;
 };
 
 LibraryState& libraryState();

@@ -56,7 +56,8 @@ bool XmlRpcClientTimeout::execute(const char* method, const XmlRpc::XmlRpcValue&
         if (abandoned_ || interrupted_ == std::this_thread::get_id()) return false;
         caller_ = std::this_thread::get_id();
     }
-    const bool ok = XmlRpcClient::execute(method, params, result, timeoutSeconds);
+    const double limit = timeoutSeconds < 0.0 ? timeoutSeconds : timeoutSeconds * limitScale_;
+    const bool ok = XmlRpcClient::executeWithin(method, params, result, limit);
     {
         std::lock_guard fd(fdMutex_);
         caller_ = {};

@@ -27,9 +27,16 @@ public:
     ~XmlRpcClientTimeout() override;
 
     // One call under the connection's lock; an answer (true) tells the
-    // heartbeat the sensor is there. False at once after retire().
+    // heartbeat the sensor is there. False at once after retire(). The
+    // limit (< 0: none) bounds the whole call, from the request's start to
+    // the reply's last byte: a sensor that drips its reply, however
+    // briskly, fails the call when the limit is spent, as a silent one does.
     bool execute(const char* method, const XmlRpc::XmlRpcValue& params, XmlRpc::XmlRpcValue& result,
                  double timeoutSeconds);
+    // Test seam: every call's limit times `factor` (1: as the calls give
+    // it), so a test waits out a held poll or a dripping reply quickly. The
+    // heartbeat keeps its own timing. Set before the first call.
+    void scaleLimits(double factor) { limitScale_ = factor; }
 
     // Test seam: sees the method and time limit of every call of every
     // connection before it goes out (null: none). Set while no call runs.
@@ -90,6 +97,7 @@ private:
     const double heartbeatLimitSeconds_;
     const int failureLimit_;
     const std::string heartbeatMethod_;
+    double limitScale_ = 1.0;
 
     // The critical section: every exchange, the heartbeat's included.
     std::recursive_mutex section_;

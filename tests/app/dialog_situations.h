@@ -57,6 +57,13 @@ inline std::vector<DialogSituation> DialogSituations() {
         s.m_bMonitorView = 1;
         s.m_nSensorState = 2;
     });
+    // The loss is being told: the status bar no longer says "Connected" behind the box.
+    add("monitor, loss told", [&](MainDialogState& s, ControlRequests& r) {
+        connected(s, 1, 1);
+        s.m_bMonitorView = 1;
+        s.m_nSensorState = 2;
+        r.connectionLost = true;
+    });
     add("overview, no slot", [&](MainDialogState& s, ControlRequests&) { overview(s); });
     add("overview, free slot", [&](MainDialogState& s, ControlRequests& r) {
         overview(s);

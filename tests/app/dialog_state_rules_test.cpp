@@ -79,6 +79,9 @@ const Expected kTable[] = {
      "1005 L - - - 1006 - ", StatusIcon::Sensor, StatusIcon::None, 2002},
     {"monitor", "0100000001", "10000", 520, 420, 425, false, false, false, kModeMonitor,
      "1004 L I k - 1015 R ", StatusIcon::Sensor, StatusIcon::Unlocked, 2000},
+    // Only the status bar changes: the box in front resets the rest.
+    {"monitor, loss told", "0100000001", "10000", 520, 420, 425, false, false, false, kModeMonitor,
+     "1005 L - - - - - ", StatusIcon::Sensor, StatusIcon::None, 2000},
     {"overview, no slot", "0100000001", "10101", 520, 420, 425, true, true, false, kModeConfiguration,
      "1004 L I - - 1008 - ", StatusIcon::Sensor, StatusIcon::Unlocked, 2003},
     {"overview, free slot", "0110010001", "10101", 520, 420, 425, true, true, false, kModeConfiguration,

@@ -5,8 +5,8 @@
 enum CommStatus : int {
     COMM_OK = 0,
     // No reply: the call failed after its request was prepared (connection
-    // lost or refused, silence twice, a transport or parse error); also the
-    // polling thread's end code.
+    // lost or refused, no whole reply within the call's limit, a transport
+    // or parse error); also the polling thread's end code.
     COMM_NO_REPLY = 11,
     COMM_NO_POLLING_THREAD = 12,
     // Connection object not created; the preset status of a call that could

@@ -122,6 +122,20 @@ void XmlRpcClient::close() {
 
 bool XmlRpcClient::execute(const char* method, const XmlRpcValue& params, XmlRpcValue& result,
                            double timeoutSeconds) {
+    const double deadline = timeoutSeconds < 0.0
+                                ? unlimitedDeadline_
+                                : std::max(kCallDeadlineFactor * timeoutSeconds, minimumDeadline_);
+    return call(method, params, result, timeoutSeconds, deadline);
+}
+
+bool XmlRpcClient::executeWithin(const char* method, const XmlRpcValue& params, XmlRpcValue& result,
+                                 double limitSeconds) {
+    if (limitSeconds < 0.0) return execute(method, params, result, limitSeconds);
+    return call(method, params, result, limitSeconds, limitSeconds);
+}
+
+bool XmlRpcClient::call(const char* method, const XmlRpcValue& params, XmlRpcValue& result,
+                        double silenceSeconds, double deadlineSeconds) {
     if (method == nullptr) return false;
     XmlRpcUtil::log(1, "XmlRpcClient::execute: method %s (_connectionState %d).", method, connectionState_);
     if (executing_) return false;
@@ -130,8 +144,7 @@ bool XmlRpcClient::execute(const char* method, const XmlRpcValue& params, XmlRpc
     sendAttempts_ = 0;
     isFault_ = false;
 
-    double deadline = timeoutSeconds < 0.0 ? unlimitedDeadline_
-                                           : std::max(kCallDeadlineFactor * timeoutSeconds, minimumDeadline_);
+    double deadline = deadlineSeconds;
     if (threadDeadline != noThreadDeadline()) {
         const double left = std::chrono::duration<double>(threadDeadline - Clock::now()).count();
         if (left <= 0.0) {
@@ -145,7 +158,7 @@ bool XmlRpcClient::execute(const char* method, const XmlRpcValue& params, XmlRpc
     if (!setupConnection()) return false;
 
     result.clear();
-    callLimit_ = timeoutSeconds;
+    callLimit_ = silenceSeconds;
     disp_.setDeadline(deadline);
     armTimeLimit();
     int rc = disp_.work();

@@ -141,6 +141,7 @@ struct DialogControlTest : ::testing::Test {
         if (name.find("monitor") != std::string::npos) {
             ClickMode(kModeMonitor);
             state().m_bBusy = 0;  // the reply of CMD_MONITOR_ON
+            if (name == "monitor, loss told") window->ConnectionLostTold();
             return;
         }
         if (name == "service") {

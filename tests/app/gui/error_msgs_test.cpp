@@ -10,6 +10,7 @@
 #include "errors/disconnect_mesg.h"
 #include "gui_test_support.h"
 #include "services/recording_prompt.h"
+#include "window/dialog_control.h"
 #include "window/main_window.h"
 
 namespace {
@@ -189,6 +190,40 @@ TEST_F(ErrorMsgsTest, WhatFollowsTheBox) {
     EXPECT_TRUE(state().m_bConnected);
     EXPECT_EQ(window->disconnectNotice(), nullptr);
     EXPECT_TRUE(posted.empty());
+}
+
+// A box that tells the loss, shown while connected, stops the readings
+// first and the status bar says "Not connected" under it (readings went on
+// counting behind it, "Connected" beside them). Other boxes, and a loss
+// told while not connected, leave the running test alone.
+TEST_F(ErrorMsgsTest, ABoxThatTellsTheLossStopsTheReadingsBehindIt) {
+    const struct {
+        int code;
+        bool connected;
+        bool stops;
+    } rows[] = {
+        {11, true, true},      {-11060, true, true},  {-10080, true, true},
+        {-11033, true, false}, {-14021, true, false}, {-10080, false, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.code);
+        state().m_bConnected = row.connected;
+        state().m_bTestRunning = 1;
+        window->dialogControl().Apply();
+        bool runningUnderBox = false;
+        QString connectionPane;
+        prompt.setMessageHook([&](const RecordingPrompt::Request&) {
+            runningUnderBox = state().m_bTestRunning;
+            connectionPane = window->statusPane(1)->text();
+        });
+        window->errors().ShowError(row.code);
+        ASSERT_EQ(prompt.messages().size(), 1);
+        prompt.clear();
+        EXPECT_EQ(runningUnderBox, !row.stops);
+        if (row.stops) {
+            EXPECT_EQ(connectionPane.toStdString(), window->text(1005).toStdString());
+        }
+    }
 }
 
 TEST_F(ErrorMsgsTest, DisconnectNoticeClearsTheFlagsPostsTheDisconnectAndStaysUntilTheReset) {

@@ -169,6 +169,51 @@ TEST_F(Transport, ADripKeepsTheCallAlivePastItsLimit) {
     EXPECT_EQ(server.countCalls("echo"), 1u);
 }
 
+// executeWithin: the limit bounds the whole call. A reply that drips (each
+// pause well within the limit, so no silence timer ever fires) or a server
+// that stays silent fails the call once the limit is spent, the request sent
+// once; a reply that comes whole within the limit, slowly or late, is read.
+struct WholeCallCase {
+    const char* name;
+    MethodFaults faults;
+    bool succeeds;
+};
+void PrintTo(const WholeCallCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WholeCallLimit : public Transport, public ::testing::WithParamInterface<WholeCallCase> {};
+
+TEST_P(WholeCallLimit, EndsTheCallWhenItsLimitIsSpent) {
+    server.setFaults("echo", GetParam().faults);
+    const XmlRpcValue params = args({"a somewhat longer text so the reply needs several pieces"});
+    XmlRpcValue result;
+    const auto begin = std::chrono::steady_clock::now();
+    EXPECT_EQ(client().executeWithin("echo", params, result, 1.0), GetParam().succeeds);
+    // The slow drips would take a minute and more to the last byte.
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, 20s);
+    EXPECT_EQ(server.countCalls("echo"), 1u);
+    if (GetParam().succeeds) {
+        EXPECT_EQ(result, params);
+    } else {
+        EXPECT_FALSE(result.valid());
+    }
+    // The next call goes through on a fresh connection.
+    server.clearFaults("echo");
+    EXPECT_TRUE(client().executeWithin("echo", args({2}), result, 5.0));
+    EXPECT_EQ(result, args({2}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WholeCallLimit,
+    ::testing::Values(
+        WholeCallCase{"byteASecond", MethodFaults{.dripBytes = 1, .dripInterval = 1000ms}, false},
+        WholeCallCase{"briskTrickle", MethodFaults{.dripBytes = 1, .dripInterval = 100ms}, false},
+        WholeCallCase{"silent", MethodFaults{.silence = true}, false},
+        WholeCallCase{"answeredLateWithin", MethodFaults{.delay = 300ms}, true},
+        WholeCallCase{"drippedWithin", MethodFaults{.dripBytes = 128, .dripInterval = 50ms}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct LengthCase {
     const char* name;
     LengthField field;

@@ -1,11 +1,12 @@
 // One XML-RPC connection to one server: one call at a time over HTTP/1.1,
 // the connection kept open between calls.
 //
-// A call's time limit bounds each wait for socket activity, not the whole
-// call: a server that stays silent for the limit at any stage makes the
-// client retry once on a fresh connection, and silence again fails the
-// call. Every call also has an overall deadline, with or without a limit,
-// and a thread may bound all of its calls together (setThreadDeadline).
+// execute: a call's time limit bounds each wait for socket activity, not
+// the whole call: a server that stays silent for the limit at any stage
+// makes the client retry once on a fresh connection, and silence again
+// fails the call. Every call also has an overall deadline, with or without
+// a limit, and a thread may bound all of its calls together
+// (setThreadDeadline). executeWithin: the limit bounds the whole call.
 // Without a limit the connect phase is still bounded, and TCP keep-alive
 // notices a peer that vanished.
 //
@@ -59,6 +60,13 @@ public:
     // True when a well-formed reply arrived; isFault() tells a fault reply.
     bool execute(const char* method, const XmlRpcValue& params, XmlRpcValue& result,
                  double timeoutSeconds = -1.0);
+    // As execute, but the limit bounds the whole call, from the request's
+    // first byte to the reply's last: a server that stays silent, or drips
+    // its reply however briskly, fails the call when the limit is spent (no
+    // second try: nothing is left of it). limitSeconds < 0: as execute
+    // without a limit.
+    bool executeWithin(const char* method, const XmlRpcValue& params, XmlRpcValue& result,
+                       double limitSeconds);
     bool isFault() const { return isFault_; }
     // Hands the bytes of a reply's large base64 value (a picture) back once
     // read: the next reply's picture is decoded into their memory, so a
@@ -116,6 +124,10 @@ protected:
     XmlRpcDispatch disp_;
 
 private:
+    // One call: waits of at most silenceSeconds (< 0: any), all of it within
+    // deadlineSeconds (< 0: none).
+    bool call(const char* method, const XmlRpcValue& params, XmlRpcValue& result, double silenceSeconds,
+              double deadlineSeconds);
     // The dispatcher's limit: the call's, but bounded while a connect is pending.
     void armTimeLimit();
     // Large base64 parameters (a software image) are not written into

@@ -1,0 +1,23 @@
+// Every call's limit shortened by a factor for the connections made while
+// it lives (the heartbeat keeps its own timing): a held poll or a reply
+// that drips is waited out in seconds, not in the library's 20 to 70 s.
+#pragma once
+
+#include <mutex>
+
+#include "library_state.h"
+
+namespace vt::test {
+
+struct ShortLimits {
+    explicit ShortLimits(double factor) { Set(factor); }
+    ~ShortLimits() { Set(1.0); }
+    ShortLimits(const ShortLimits&) = delete;
+    ShortLimits& operator=(const ShortLimits&) = delete;
+    static void Set(double factor) {
+        std::lock_guard lock(dravik::libraryState().mutex);
+        dravik::libraryState().callLimitScale = factor;
+    }
+};
+
+}  // namespace vt::test
