@@ -11,6 +11,7 @@
 #include "core/config_mngt.h"
 #include "core/sensor_command.h"
 #include "records/config_list_info.h"
+#include "services/prompt.h"
 #include "services/save_files.h"
 #include "window/dialog_control.h"
 #include "window/direct_call.h"
@@ -210,7 +211,8 @@ void CConfigManager::DeleteSelectedConfig() {
     const CConfig* c = Selected();
     if (!c) return;
     const CConfig source = *c;
-    if (Message(6042, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) != QMessageBox::Yes) {
+    if (!ConfirmDestructiveStep(dlg_->prompt(), dlg_->messageOwner(), dlg_->text(6042),
+                                dlg_->messageTitle())) {
         deletePending_ = false;
         return;
     }

@@ -9,6 +9,7 @@
 #include "connection/search_failure.h"
 #include "controls/grid_ctrl.h"
 #include "core/config_mngt.h"
+#include "services/prompt.h"
 #include "sonvira/sonvira_status.h"
 #include "window/main_window.h"
 
@@ -120,8 +121,7 @@ int CBookmark::SaveConnection(const SavedConnection& c) {
                                   NormaliseAddress(stored.ipAddress) != NormaliseAddress(c.ipAddress);
         const QString question =
             otherAddress ? dlg_->text(8710) : dlg_->text(8708) + QLatin1Char(' ') + dlg_->text(8709);
-        if (dlg_->prompt().message(owner, question, dlg_->messageTitle(), QMessageBox::Question,
-                                   QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+        if (!ConfirmDestructiveStep(dlg_->prompt(), owner, question, dlg_->messageTitle())) {
             s.m_bBusy = 0;
             return -1;
         }
@@ -147,8 +147,7 @@ int CBookmark::SaveConnection(const SavedConnection& c) {
 
 void CBookmark::DeleteSelectedConnection() {
     if (Busy() || !dlg_) return;
-    if (dlg_->prompt().message(dlg_->mainWindow(), dlg_->text(6011), dlg_->messageTitle(),
-                               QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+    if (!ConfirmDestructiveStep(dlg_->prompt(), dlg_->mainWindow(), dlg_->text(6011), dlg_->messageTitle()))
         return;
     const SavedConnection* selected = SelectedConnection();
     if (!selected) return;

@@ -510,8 +510,10 @@ void CServiceReport::OnSaveEvaluation() {
     QStringList beside{files.picture, files.page, SensorPictureOf(files.page, resultId)};
     beside.removeAll(path);
     if (!MayReplace(*host_.prompt, host_.window, Title(), T(kReplaceQuestion), beside)) return;
-    if (SaveEvaluationImage(files.picture) != 0) {
-        host_.prompt->message(host_.window, kEvaluationFailed, Title(), QMessageBox::Information);
+    if (const int saved = SaveEvaluationImage(files.picture); saved != 0) {
+        // One failure, one box: a write that failed has said so, with what to do.
+        if (saved != kEvaluationNotSavedTold)
+            host_.prompt->message(host_.window, kEvaluationFailed, Title(), QMessageBox::Information);
         return;
     }
     if (host_.state) host_.state->m_strResultFile = files.page.toStdU16String();
@@ -522,15 +524,18 @@ int CServiceReport::SaveEvaluationImage(const QString& bmpPath) {
     QImage picture;
     ImageViewService* view = host_.panels ? host_.panels->imageView.get() : nullptr;
     if (view) picture = view->surface();
-    if (picture.isNull()) return -1;
+    if (picture.isNull()) return kEvaluationNotSaved;
     if (picture.depth() != 24 && picture.depth() != 32) {
         host_.prompt->message(host_.window, T(9922), Title(), QMessageBox::Information);
-        return -1;
+        return kEvaluationNotSavedTold;
     }
     ResultImageStoreHost writer;
     writer.text = host_.text;
     writer.prompt = host_.prompt;
     writer.owner = host_.window;
     writer.title = [this] { return Title(); };
-    return ResultImageStore(writer).WriteBmp(bmpPath, ResultImageStore::ToBmpPicture(picture));
+    // The writer shows its own box when the file cannot be written.
+    return ResultImageStore(writer).WriteBmp(bmpPath, ResultImageStore::ToBmpPicture(picture)) == 0
+               ? 0
+               : kEvaluationNotSavedTold;
 }

@@ -85,6 +85,10 @@ private:
     void OnSaveServiceReport();
     void OnSaveAllEvaluations();
     void OnSaveEvaluation();
+    // 0 when written; kEvaluationNotSaved, or kEvaluationNotSavedTold when a
+    // box has said why already (then no second box follows).
+    static constexpr int kEvaluationNotSaved = -1;
+    static constexpr int kEvaluationNotSavedTold = -2;
     int SaveEvaluationImage(const QString& bmpPath);
     QString ChooseFolder(int titleId, const QString& valueName);
     QString StoredFolder(const QString& valueName) const;

@@ -1,6 +1,7 @@
 #include "commands/file_road_failure.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include "core/error_codes.h"
@@ -12,6 +13,10 @@
 namespace {
 
 constexpr int kFileRefused = 6143;
+// The library's codes: a file or folder not opened or created, and a
+// result archive's place that is not a folder.
+constexpr int kNotCreated = -36;
+constexpr int kArchiveNotAFolder = -37;
 
 // The file or folder on this computer that command `id` reads or writes;
 // empty for a command that touches none.
@@ -43,6 +48,11 @@ bool ShowFileRoadFailure(CVarnisDatamatrixDlg& dlg, int id, int status) {
         return true;
     }
     if (!ErrorCodes::IsLibraryFileError(status)) return false;
+    // The archive's -37 comes also from a folder that exists but takes no new
+    // folder (read-only, full): said as the other saves say a folder they
+    // cannot write.
+    const bool allResults = id == CMD_SAVE_ALL_RESULTS || id == CMD_SAVE_FAILED_RESULTS;
+    if (allResults && status == kArchiveNotAFolder && QFileInfo(path).isDir()) status = kNotCreated;
     dlg.errors().ShowFileError(status, path);
     return true;
 }

@@ -4,9 +4,17 @@
 #include <QDialog>
 #include <QFileDialog>
 
+bool ConfirmDestructiveStep(Prompt& prompt, QWidget* owner, const QString& text, const QString& caption,
+                            QMessageBox::Icon icon) {
+    return prompt.message(owner, text, caption, icon, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
 QMessageBox::StandardButton QtPrompt::message(QWidget* owner, const QString& text, const QString& caption,
-                                              QMessageBox::Icon icon, QMessageBox::StandardButtons buttons) {
+                                              QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                                              QMessageBox::StandardButton defaultButton) {
     QMessageBox box(icon, caption, text, buttons, owner);
+    if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
     open_.append(&box);
     const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
     open_.removeAll(&box);

@@ -14,10 +14,13 @@ class Prompt {
 public:
     virtual ~Prompt() = default;
 
-    // A message box; returns the button that closed it.
-    virtual QMessageBox::StandardButton message(QWidget* owner, const QString& text, const QString& caption,
-                                                QMessageBox::Icon icon,
-                                                QMessageBox::StandardButtons buttons = QMessageBox::Ok) = 0;
+    // A message box; returns the button that closed it. `defaultButton` is
+    // the one Enter presses (NoButton: the box's own choice, its accepting
+    // button).
+    virtual QMessageBox::StandardButton message(
+        QWidget* owner, const QString& text, const QString& caption, QMessageBox::Icon icon,
+        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) = 0;
     // Runs a dialog modally; returns its result (QDialog::Accepted, Rejected or a done() code).
     virtual int runDialog(QDialog& dialog) = 0;
     // File and folder choices: an empty text when the user cancelled.
@@ -39,8 +42,8 @@ public:
 class QtPrompt : public Prompt {
 public:
     QMessageBox::StandardButton message(QWidget* owner, const QString& text, const QString& caption,
-                                        QMessageBox::Icon icon,
-                                        QMessageBox::StandardButtons buttons) override;
+                                        QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton) override;
     int runDialog(QDialog& dialog) override;
     QString openFileName(QWidget* owner, const QString& title, const QString& folder,
                          const QString& filter) override;
@@ -53,3 +56,9 @@ public:
 private:
     QList<QPointer<QMessageBox>> open_;
 };
+
+// A question before a step that replaces, overwrites or deletes something:
+// Yes goes on, No keeps things as they are and is the default, so Enter
+// pressed out of habit loses nothing. True on Yes.
+bool ConfirmDestructiveStep(Prompt& prompt, QWidget* owner, const QString& text, const QString& caption,
+                            QMessageBox::Icon icon = QMessageBox::Question);

@@ -3,6 +3,22 @@
 #include <QFileInfo>
 #include <cstdio>
 
+namespace {
+
+// A file, folder or colour choice as recorded: the folder it starts in and its title.
+RecordingPrompt::Request ChoiceRequest(RecordingPrompt::Kind kind, QWidget* owner, const QString& folder,
+                                       const QString& title, const QString& suffix = {}) {
+    RecordingPrompt::Request r;
+    r.kind = kind;
+    r.owner = owner;
+    r.text = folder;
+    r.caption = title;
+    r.suffix = suffix;
+    return r;
+}
+
+}  // namespace
+
 QList<RecordingPrompt::Request> RecordingPrompt::messages() const {
     QList<Request> out;
     for (const auto& r : requests_)
@@ -12,7 +28,8 @@ QList<RecordingPrompt::Request> RecordingPrompt::messages() const {
 
 QMessageBox::StandardButton RecordingPrompt::message(QWidget* owner, const QString& text,
                                                      const QString& caption, QMessageBox::Icon icon,
-                                                     QMessageBox::StandardButtons buttons) {
+                                                     QMessageBox::StandardButtons buttons,
+                                                     QMessageBox::StandardButton defaultButton) {
     Request r;
     r.kind = Kind::Message;
     r.owner = owner;
@@ -20,6 +37,7 @@ QMessageBox::StandardButton RecordingPrompt::message(QWidget* owner, const QStri
     r.caption = caption;
     r.icon = icon;
     r.buttons = buttons;
+    r.defaultButton = defaultButton;
     requests_.append(r);
     if (messageHook_) {
         ++openBoxes_;
@@ -57,32 +75,30 @@ int RecordingPrompt::runDialog(QDialog& dialog) {
 
 QString RecordingPrompt::openFileName(QWidget* owner, const QString& title, const QString& folder,
                                       const QString&) {
-    requests_.append(Request{Kind::OpenFile, owner, folder, title, QMessageBox::NoIcon, {}, nullptr, {}});
+    requests_.append(ChoiceRequest(Kind::OpenFile, owner, folder, title));
     return fileAnswer_;
 }
 
 QString RecordingPrompt::saveFileName(QWidget* owner, const QString& title, const QString& folder,
                                       const QString&, const QString& defaultSuffix) {
-    requests_.append(
-        Request{Kind::SaveFile, owner, folder, title, QMessageBox::NoIcon, {}, nullptr, defaultSuffix});
+    requests_.append(ChoiceRequest(Kind::SaveFile, owner, folder, title, defaultSuffix));
     QString path = fileAnswer_;
     QString suffix = defaultSuffix;
     if (suffix.startsWith('.')) suffix.remove(0, 1);
     if (!path.isEmpty() && !suffix.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += '.' + suffix;
     if (askBeforeReplacing_ && !path.isEmpty() && QFileInfo::exists(path) &&
-        message(owner, QStringLiteral("replace %1").arg(path), title, QMessageBox::Question,
-                QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        !ConfirmDestructiveStep(*this, owner, QStringLiteral("replace %1").arg(path), title))
         return {};
     return path;
 }
 
 QString RecordingPrompt::existingFolder(QWidget* owner, const QString& title, const QString& folder) {
-    requests_.append(Request{Kind::Folder, owner, folder, title, QMessageBox::NoIcon, {}, nullptr, {}});
+    requests_.append(ChoiceRequest(Kind::Folder, owner, folder, title));
     return fileAnswer_;
 }
 
 QColor RecordingPrompt::colour(QWidget* owner, const QColor&, const QString& title) {
-    requests_.append(Request{Kind::Colour, owner, {}, title, QMessageBox::NoIcon, {}, nullptr, {}});
+    requests_.append(ChoiceRequest(Kind::Colour, owner, {}, title));
     return colourAnswer_;
 }
 

@@ -22,6 +22,9 @@ public:
         QMessageBox::StandardButtons buttons;
         QPointer<QDialog> dialog;  // the dialog of a Dialog request
         QString suffix;            // a save dialog's default suffix
+        // The button Enter presses in a message box (NoButton: the box's own
+        // choice, which for Yes/No is Yes).
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     };
 
     // Answers for the coming message boxes, in order; when none is queued the
@@ -35,8 +38,8 @@ public:
     // the real one does.
     void setFileAnswer(const QString& path) { fileAnswer_ = path; }
     // Save dialogs ask before they answer an existing file, as the real one
-    // does: a question (Yes, No) answered like the message boxes; No answers
-    // no file.
+    // does: a question (Yes, No; No the default) answered like the message
+    // boxes; No answers no file.
     void setAskBeforeReplacing(bool ask) { askBeforeReplacing_ = ask; }
     void setColourAnswer(const QColor& colour) { colourAnswer_ = colour; }
     // Called with each message while its box counts as open (a test raises a
@@ -52,8 +55,8 @@ public:
     static constexpr int keptOpenResult = QDialog::Rejected;
 
     QMessageBox::StandardButton message(QWidget* owner, const QString& text, const QString& caption,
-                                        QMessageBox::Icon icon,
-                                        QMessageBox::StandardButtons buttons) override;
+                                        QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton) override;
     int runDialog(QDialog& dialog) override;
     QString openFileName(QWidget* owner, const QString& title, const QString& folder,
                          const QString& filter) override;

@@ -42,8 +42,7 @@ bool MayReplace(Prompt& prompt, QWidget* owner, const QString& caption, const QS
     if (names.isEmpty()) return true;
     if (names.size() > kNamesShown) names = names.mid(0, kNamesShown) << QStringLiteral("...");
     const QString text = question.arg(folder, names.join('\n'));
-    return prompt.message(owner, text, caption, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
+    return ConfirmDestructiveStep(prompt, owner, text, caption);
 }
 
 QString StartFolder(CReg* settings, const QString& value, const QString& documents) {

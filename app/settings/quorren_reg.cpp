@@ -295,13 +295,15 @@ void CQuorrenReg::LoadColours(Loaded& out) {
 CQuorrenReg::Loaded CQuorrenReg::LoadSettings(const Texts& definition, const Texts& language, QDate today) {
     Loaded out;
     BuildBasePath(definition);
-    if (!Create(QString()) || !Create(kCommon)) {
-        Close();
+    const bool created = Create(QString()) && Create(kCommon);
+    Close();
+    // The file's first use has read it, and repaired it when it was damaged.
+    out.damage = damage();
+    if (!created) {
         out.writeFailed = true;
         LoadColours(out);
         return out;
     }
-    Close();
     auto note = [&](int result) {
         if (result != 0) out.writeFailed = true;
     };

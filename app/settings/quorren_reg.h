@@ -63,6 +63,7 @@ public:
         GraphicsColours colours;
         QStringList referenceCodes;
         bool writeFailed = false;  // a value could not be stored
+        FileDamage damage;         // the file did not parse (repaired when it could be)
     };
     // The start-up load: defaults for everything missing, written back.
     Loaded LoadSettings(const Texts& definition, const Texts& language, QDate today = QDate::currentDate());

@@ -1,10 +1,26 @@
 #include "settings/reg.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QStandardPaths>
+#include <utility>
 
 #include "settings/saved_connection.h"
+
+namespace {
+
+// The name a damaged settings file is kept under: "<file>.damaged", or with
+// ".2", ".3", ... added when that exists, so an earlier copy stays.
+QString FreeDamagedName(const QString& file) {
+    const QString base = file + QStringLiteral(".damaged");
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(name); ++n) name = base + '.' + QString::number(n);
+    return name;
+}
+
+}  // namespace
 
 QString NormaliseAddress(const QString& address) {
     QStringList parts = address.split('.');
@@ -34,6 +50,7 @@ void CReg::setBasePath(const QString& basePath) {
     if (basePath == basePath_) return;
     Close();
     settings_.reset();
+    damage_ = {};
     basePath_ = basePath;
 }
 
@@ -42,8 +59,39 @@ QString CReg::fileName() const {
 }
 
 QSettings& CReg::settings() {
-    if (!settings_) settings_ = std::make_unique<QSettings>(fileName(), QSettings::IniFormat);
+    if (!settings_) {
+        settings_ = std::make_unique<QSettings>(fileName(), QSettings::IniFormat);
+        // QSettings parses a group when it is first read: a damaged line in a
+        // group read late would show only then, and its error would fail
+        // every flush of the session while nothing was written. All of the
+        // file is parsed here.
+        settings_->allKeys();
+        if (settings_->status() == QSettings::FormatError) Repair();
+    }
     return *settings_;
+}
+
+// The damaged file is copied before anything is written over it; without
+// the copy it stays as it is (the writes then fail and say so).
+void CReg::Repair() {
+    damage_ = {};
+    damage_.damaged = true;
+    QList<std::pair<QString, QVariant>> readable;
+    for (const QString& key : settings_->allKeys()) readable.append({key, settings_->value(key)});
+    settings_.reset();
+
+    const QString kept = FreeDamagedName(fileName());
+    if (QFile::copy(fileName(), kept)) {
+        damage_.keptAs = kept;
+        QSettings whole(fileName(), QSettings::IniFormat);
+        whole.clear();
+        for (const auto& [key, value] : readable) whole.setValue(key, value);
+        whole.sync();
+    }
+    // Read back: the file as written now, or the damaged one as it was.
+    settings_ = std::make_unique<QSettings>(fileName(), QSettings::IniFormat);
+    settings_->allKeys();
+    damage_.rewritten = !damage_.keptAs.isEmpty() && settings_->status() == QSettings::NoError;
 }
 
 QString CReg::group(const QString& keyPath) {

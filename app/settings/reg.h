@@ -3,6 +3,11 @@
 // file. The base path names the file (<config folder>/<base path>.ini); key
 // paths below it ("\Common", "\Connections\<name>") are its groups. Every
 // value is text. Operations return 1 on success and 0 on failure.
+//
+// A file that does not parse (cut in the middle of a line, overwritten with
+// something else) is repaired at its first use: what could be read is kept,
+// the damaged file is copied beside it under a free name, and the file is
+// written whole again from what was kept, so later changes last.
 #include <QSettings>
 #include <QString>
 #include <QStringList>
@@ -18,6 +23,14 @@ public:
     void setBasePath(const QString& basePath);
     const QString& basePath() const { return basePath_; }
     QString fileName() const;
+
+    // What the first use of the file found.
+    struct FileDamage {
+        bool damaged = false;
+        QString keptAs;          // the copy of the damaged file; empty when none could be made
+        bool rewritten = false;  // the file was written whole again
+    };
+    const FileDamage& damage() const { return damage_; }
 
     int Create(const QString& keyPath);  // creates or opens the key
     int Open(const QString& keyPath);    // opens a key that exists
@@ -42,9 +55,12 @@ protected:
     bool Batch(const std::function<bool()>& writes);
 
 private:
+    void Repair();
+
     QString basePath_;
     QString configFolder_;
     QString key_;  // the open key's group, "" when none
     bool batch_ = false;
     std::unique_ptr<QSettings> settings_;
+    FileDamage damage_;
 };

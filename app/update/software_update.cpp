@@ -36,9 +36,10 @@ void CSoftwareUpdate::OnUpdateSoftware() {
                                host_.messageTitle(), QMessageBox::Critical);
         return;
     }
-    const auto answer = host_.prompt().message(host_.messageOwner(), host_.text(6044), host_.messageTitle(),
-                                               QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No);
-    if (answer != QMessageBox::Yes) return;
+    // The sensor's software is replaced: No, the default, leaves it as it is.
+    if (!ConfirmDestructiveStep(host_.prompt(), host_.messageOwner(), host_.text(6044), host_.messageTitle(),
+                                QMessageBox::Warning))
+        return;
     s.m_bUpdatePending = 1;
     s.m_bBusy = 1;
     host_.PostSensorCommand(CMD_DISCONNECT);

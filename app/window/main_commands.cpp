@@ -300,9 +300,8 @@ void CMainCommands::OnBack() {
     switch (s.m_nWizardStep) {
         case 7:
         case 17:
-            if (dlg_.prompt().message(dlg_.messageOwner(), dlg_.text(6006), dlg_.messageTitle(),
-                                      QMessageBox::Question,
-                                      QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+            if (!ConfirmDestructiveStep(dlg_.prompt(), dlg_.messageOwner(), dlg_.text(6006),
+                                        dlg_.messageTitle()))
                 return;
             s.m_bBusy = 1;
             stopLiveOnCloseReply_ = true;
@@ -326,9 +325,7 @@ void CMainCommands::OnBack() {
 void CMainCommands::OnEscape() {
     MainDialogState& s = dlg_.state();
     if (Busy() || !IsEditorStep(s.m_nWizardStep)) return;
-    if (dlg_.prompt().message(dlg_.messageOwner(), dlg_.text(6006), dlg_.messageTitle(),
-                              QMessageBox::Question,
-                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+    if (!ConfirmDestructiveStep(dlg_.prompt(), dlg_.messageOwner(), dlg_.text(6006), dlg_.messageTitle())) {
         EditorPageValid();
         return;
     }

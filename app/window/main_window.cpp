@@ -48,6 +48,11 @@ QString idName(int id) {
     return QStringLiteral("id%1").arg(id);
 }
 
+// The settings file did not parse: repaired (%1 the file, %2 its damaged
+// copy), or left as it was (%1).
+constexpr int kSettingsRepaired = 1099;
+constexpr int kSettingsDamaged = 1100;
+
 }  // namespace
 
 CVarnisDatamatrixDlg::CVarnisDatamatrixDlg(Prompt& prompt, MainPanels panels)
@@ -179,7 +184,19 @@ void CVarnisDatamatrixDlg::LoadSettings() {
     m_strLastConnection = loaded.lastConnection;
     m_currentConnection = loaded.current;
     m_ReferenceCodes = loaded.referenceCodes;
+    if (loaded.damage.damaged) WarnSettingsDamaged(loaded.damage);
     if (loaded.writeFailed) WarnSettingsNotSaved();
+}
+
+// Repaired, the file keeps later changes; not repaired, this box says they
+// are lost, and the box of a failed write would say it twice.
+void CVarnisDatamatrixDlg::WarnSettingsDamaged(const CReg::FileDamage& damage) {
+    const QString file = QDir::toNativeSeparators(m_reg.fileName());
+    const QString text =
+        damage.rewritten ? this->text(kSettingsRepaired).arg(file, QDir::toNativeSeparators(damage.keptAs))
+                         : this->text(kSettingsDamaged).arg(file);
+    if (!damage.rewritten) m_settingsWarned = true;
+    m_prompt.message(messageOwner(), text, m_strMsgTitle, QMessageBox::Warning);
 }
 
 void CVarnisDatamatrixDlg::WarnSettingsNotSaved() {

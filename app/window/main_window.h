@@ -188,6 +188,7 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void ReloadMenuTexts();
     void LoadSettings();
+    void WarnSettingsDamaged(const CReg::FileDamage& damage);
     void ReleaseResources();
     void OnExit();
     void OnAbout();

@@ -99,11 +99,11 @@ public:
         return result;
     }
     QMessageBox::StandardButton message(QWidget* owner, const QString& text, const QString& caption,
-                                        QMessageBox::Icon icon,
-                                        QMessageBox::StandardButtons buttons) override {
+                                        QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton) override {
         if (updating) shown = Clock::now();
         clear();  // nothing to look at afterwards; the list must not grow over the runs
-        return RecordingPrompt::message(owner, text, caption, icon, buttons);
+        return RecordingPrompt::message(owner, text, caption, icon, buttons, defaultButton);
     }
 };
 

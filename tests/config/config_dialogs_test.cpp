@@ -293,6 +293,9 @@ TEST_F(ConfigWindowTest, DeleteKeyWaitsForThePendingDeletionAndKeyboardMenu) {
     Select(Config(6));
     prompt.queueAnswer(QMessageBox::Yes);
     Key(Qt::Key_Delete);
+    ASSERT_EQ(prompt.messages().size(), 1);
+    EXPECT_EQ(prompt.messages()[0].text, window->text(6042));
+    EXPECT_EQ(prompt.messages()[0].defaultButton, QMessageBox::No);  // Enter keeps the configuration
     EXPECT_TRUE(manager->deletePending());
     Key(Qt::Key_Delete);
     ASSERT_TRUE(Idle());

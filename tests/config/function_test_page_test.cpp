@@ -634,8 +634,11 @@ TEST_F(FunctionTestPage, SaveAsksBeforeReplacingAndNoKeepsTheFiles) {
         prompt.setFileAnswer(dir() + "/" + c.chosen);
         QTest::mouseClick(seq().saveButton(), Qt::LeftButton);
         QStringList questions;
-        for (const auto& m : prompt.messages())
-            if (m.icon == QMessageBox::Question) questions << m.text;
+        for (const auto& m : prompt.messages()) {
+            if (m.icon != QMessageBox::Question) continue;
+            questions << m.text;
+            EXPECT_EQ(m.defaultButton, QMessageBox::No) << m.text.toStdString();  // Enter keeps the files
+        }
         EXPECT_EQ(questions, c.questions);
         EXPECT_EQ(prompt.messages().size(), c.questions.size()) << Shown();
         for (const QString& name : c.existing)

@@ -249,6 +249,10 @@ TEST_F(SensorStateRoads, DisconnectOrExitWithTheEditorOpenThenNewWorks) {
         ClickButton(window->wizardButton(1027));
         ASSERT_TRUE(WaitHandled(CMD_CLOSE_AND_DISCARD));
         ASSERT_TRUE(Idle());
+        // The question before the changes are dropped: Enter keeps them.
+        ASSERT_EQ(prompt.messages().size(), 1) << Texts();
+        EXPECT_EQ(prompt.messages()[0].text, window->text(6006));
+        EXPECT_EQ(prompt.messages()[0].defaultButton, QMessageBox::No);
         ASSERT_NO_FATAL_FAILURE(Disconnect());
     }
 }

@@ -78,6 +78,8 @@ TEST_F(SavedConnections, SavingAddsReplacesOrKeepsByTheAnswer) {
         prompt.queueAnswer(k.answer);
         EXPECT_EQ(panel().SaveConnection(k.c), k.result) << k.c.name.toStdString();
         EXPECT_EQ(messages(), QStringList{k.question}) << k.c.name.toStdString();
+        // Enter keeps the saved connection.
+        EXPECT_EQ(prompt.messages().value(0).defaultButton, QMessageBox::No);
         EXPECT_EQ(storedNames(), k.names);
         EXPECT_EQ(state().m_bBusy, 0);
     }
@@ -180,6 +182,7 @@ TEST_F(SavedConnections, DeleteActsOnTheConnectionOfAnyOfItsRows) {
         prompt.clear();
         panel().DeleteSelectedConnection();
         EXPECT_EQ(messages(), QStringList{text(6011)});
+        EXPECT_EQ(prompt.messages().value(0).defaultButton, QMessageBox::No);  // Enter keeps it
         EXPECT_EQ(storedNames(), (QStringList{"A", "C"})) << "row offset " << offset;
         EXPECT_EQ(cell(1), "A");
         EXPECT_EQ(cell(5), "C");

@@ -33,6 +33,7 @@
 #include "temp_dir.h"
 #include "text/config_name_codec.h"
 #include "text/text_codecs.h"
+#include "unwritable_folder.h"
 #include "view/image_view_service.h"
 #include "view/monitor_mode.h"
 #include "view/result_image_store.h"
@@ -132,7 +133,7 @@ public:
 };
 
 // Only 24- and 32-bit pictures are saved; any other depth is refused with
-// 9922, then the failure text, and nothing is posted.
+// 9922 alone, and nothing is posted.
 TEST_F(ServiceGrid, SaveEvaluationTakesOnly24And32BitPictures) {
     MainPanels panels;
     auto view = std::make_unique<GivenSurface>();
@@ -170,9 +171,9 @@ TEST_F(ServiceGrid, SaveEvaluationTakesOnly24And32BitPictures) {
             EXPECT_EQ(QFile(bmp).size(), 921654) << c.format;
             EXPECT_EQ(QString::fromStdU16String(state.m_strResultFile), name) << c.format;
         } else {
-            ASSERT_EQ(prompt.messages().size(), 2) << c.format;
+            // One failure, one box: the refusal says why.
+            ASSERT_EQ(prompt.messages().size(), 1) << c.format;
             EXPECT_EQ(prompt.messages()[0].text, English(9922));
-            EXPECT_EQ(prompt.messages()[1].text, QStringLiteral("Saving evaluation image failed!"));
             EXPECT_TRUE(posted.empty()) << c.format;
             EXPECT_FALSE(QFile::exists(bmp)) << c.format;
             EXPECT_FALSE(state.m_bBusy);
@@ -246,6 +247,15 @@ struct ServicePanelInWindow : ::testing::Test {
     }
     QWidget* control(int id) { return panel->findChild<QWidget*>(QStringLiteral("id%1").arg(id)); }
     void Click(int id) { QTest::mouseClick(control(id), Qt::LeftButton); }
+    // Save all evaluations into `folder`, through the button, until its reply is handled.
+    void SaveAllEvaluationsInto(const QString& folder) {
+        prompt.clear();
+        prompt.setFileAnswer(folder);
+        const int archives = Count(CMD_SAVE_ALL_RESULTS);
+        Click(1141);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Count(CMD_SAVE_ALL_RESULTS) == archives + 1; }, 60000));
+        ASSERT_TRUE(Idle());
+    }
     void ClickRow(int row) {
         GridRect r;
         ASSERT_TRUE(grid().GetCellRect(row, 2, &r)) << row;
@@ -382,13 +392,12 @@ TEST_F(ServicePanelInWindow, ListsRowsFetchesAndSaves) {
     ASSERT_TRUE(Idle());
     EXPECT_EQ(QFile(folder + "/eval.bmp").size(), 921654);
     EXPECT_TRUE(QFile::exists(folder + "/eval.htm"));
-    // A picture that cannot be written: 6082, the failure text, nothing posted.
+    // A picture that cannot be written: 6082 alone, nothing posted.
     prompt.clear();
     prompt.setFileAnswer(folder + "/missing/eval.htm");
     Click(1140);
-    ASSERT_EQ(prompt.messages().size(), 2);
+    ASSERT_EQ(prompt.messages().size(), 1);
     EXPECT_EQ(prompt.messages()[0].text, English(6082));
-    EXPECT_EQ(prompt.messages()[1].text, QStringLiteral("Saving evaluation image failed!"));
     EXPECT_FALSE(state().m_bBusy);
 
     // Display switches: results off empties the list, images off the picture.
@@ -809,8 +818,12 @@ TEST_F(ServicePanelInWindow, SavesAskBeforeReplacingFilesAndNoKeepsThem) {
         }
         ASSERT_TRUE(Idle());
         QStringList questions;
-        for (const auto& m : prompt.messages())
-            if (m.icon == QMessageBox::Question) questions << m.text;
+        for (const auto& m : prompt.messages()) {
+            if (m.icon != QMessageBox::Question) continue;
+            questions << m.text;
+            // Enter keeps the files, as the file dialog's own question does.
+            EXPECT_EQ(m.defaultButton, QMessageBox::No) << m.text.toStdString();
+        }
         EXPECT_EQ(questions, c.questions);
         EXPECT_EQ(prompt.messages().size(), c.questions.size()) << Messages().toStdString();
         EXPECT_EQ(Count(command), before + (c.written ? 1 : 0));
@@ -841,12 +854,7 @@ TEST_F(ServicePanelInWindow, SavesAskBeforeReplacingFilesAndNoKeepsThem) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("kept " + stamped.back().toUtf8());
     }
-    prompt.clear();
-    prompt.setFileAnswer(folder);
-    const int archives = Count(CMD_SAVE_ALL_RESULTS);
-    Click(1141);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Count(CMD_SAVE_ALL_RESULTS) == archives + 1; }, 60000));
-    ASSERT_TRUE(Idle());
+    ASSERT_NO_FATAL_FAILURE(SaveAllEvaluationsInto(folder));
     EXPECT_TRUE(prompt.messages().isEmpty()) << Messages().toStdString();
     for (const QString& name : stamped)
         EXPECT_EQ(ReadFile(folder + "/" + name), "kept " + name.toUtf8()) << name.toStdString();
@@ -881,10 +889,9 @@ TEST_F(ServicePanelInWindow, ASaveIntoAFolderThatCannotBeWrittenKeepsTheConnecti
             }
             const QList<RecordingPrompt::Request> said = prompt.messages();
             if (button == 1140) {
-                // Our own picture could not be written: nothing was sent.
-                ASSERT_EQ(said.size(), 2) << Messages().toStdString();
+                // Our own picture could not be written, said once: nothing was sent.
+                ASSERT_EQ(said.size(), 1) << Messages().toStdString();
                 EXPECT_EQ(said[0].text, English(6082));
-                EXPECT_EQ(said[1].text, QStringLiteral("Saving evaluation image failed!"));
                 EXPECT_EQ(Count(CMD_SAVE_CURRENT_RESULT), 0);
             } else {
                 ASSERT_EQ(said.size(), 1) << Messages().toStdString();
@@ -913,12 +920,7 @@ TEST_F(ServicePanelInWindow, ASaveIntoAFolderThatCannotBeWrittenKeepsTheConnecti
     QString deep = base + "/deep";
     while (deep.size() <= 1100) deep += "/" + QString(200, 'd');
     ASSERT_TRUE(QDir().mkpath(deep));
-    prompt.clear();
-    prompt.setFileAnswer(deep);
-    const int archives = Count(CMD_SAVE_ALL_RESULTS);
-    Click(1141);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Count(CMD_SAVE_ALL_RESULTS) == archives + 1; }, 60000));
-    ASSERT_TRUE(Idle());
+    ASSERT_NO_FATAL_FAILURE(SaveAllEvaluationsInto(deep));
     ASSERT_EQ(prompt.messages().size(), 1);
     EXPECT_TRUE(prompt.messages()[0].text.startsWith(English(40528) + " [-8] - " + English(65528) + "\n"));
     EXPECT_TRUE(prompt.messages()[0].text.endsWith(deep));
@@ -934,6 +936,38 @@ TEST_F(ServicePanelInWindow, ASaveIntoAFolderThatCannotBeWrittenKeepsTheConnecti
     ASSERT_TRUE(Idle());
     EXPECT_EQ(panel->selectedNumber(), 1);
     EXPECT_TRUE(prompt.messages().isEmpty()) << Messages().toStdString();
+}
+
+// A folder that is there but takes nothing new, also from root (/proc, and
+// the folder made read-only here where that can be done): all evaluations say
+// the folder could not be written into, with the folder beneath, where the
+// archive's code alone said it was no folder; the saved evaluation says once
+// that its picture could not be written. The connection and the view stay.
+TEST_F(ServicePanelInWindow, AFolderThatTakesNothingIsSaidToBeUnwritableOnce) {
+    EnterService({true});
+    std::vector<QString> folders{QStringLiteral("/proc")};
+    const vt::test::UnwritableFolder locked((lib.configFolder() + "/locked").toStdString());
+    if (locked.made()) folders.push_back(QString::fromStdString(locked.path().string()));
+    for (const QString& folder : folders) {
+        SCOPED_TRACE(folder.toStdString());
+        ASSERT_NO_FATAL_FAILURE(SaveAllEvaluationsInto(folder));
+        ASSERT_EQ(prompt.messages().size(), 1) << Messages().toStdString();
+        EXPECT_EQ(prompt.messages()[0].text,
+                  English(40528) + " [-36] - " + English(65500) + "\n" + QDir::toNativeSeparators(folder));
+        EXPECT_EQ(prompt.messages()[0].icon, QMessageBox::Critical);
+
+        prompt.clear();
+        prompt.setFileAnswer(folder + "/eval");
+        Click(1140);
+        ASSERT_TRUE(Idle());
+        ASSERT_EQ(prompt.messages().size(), 1) << Messages().toStdString();
+        EXPECT_EQ(prompt.messages()[0].text, English(6082));
+        EXPECT_EQ(Count(CMD_SAVE_CURRENT_RESULT), 0);
+        EXPECT_TRUE(state().m_bConnected);
+        EXPECT_TRUE(state().m_bServiceView);
+        EXPECT_TRUE(panel->isVisible());
+        for (int id : {1139, 1140, 1141, 1142}) EXPECT_TRUE(control(id)->isEnabled()) << id;
+    }
 }
 
 // The folder dialogs start in a folder that exists: the one remembered while

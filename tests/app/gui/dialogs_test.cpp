@@ -1,17 +1,21 @@
-// The splash screen and the About box.
+// The splash screen, the About box, and the real message box of a question.
 #include <gtest/gtest.h>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 
 #include "dialogs/about_dlg.h"
 #include "dialogs/splash_screen.h"
 #include "gui_test_support.h"
 #include "resources/resource_libraries.h"
+#include "services/prompt.h"
 #include "services/recording_prompt.h"
 
 namespace {
@@ -58,6 +62,52 @@ TEST_F(DialogsTest, AboutBoxTextsAndLink) {
     EXPECT_EQ(about.windowTitle(), "About Varnis Tarvel");
     EXPECT_FALSE(about.findChild<QLabel*>("id1018")->pixmap().isNull());
     SaveScreenshot(about, "about");
+}
+
+// The real box of a question: before a step that replaces or deletes,
+// Enter (pressed out of habit) and Escape keep things as they are, and only
+// a deliberate Yes goes on; any other Yes/No question keeps the box's own
+// default, Yes. The box is shown and answered as the operator would.
+TEST(QtPromptTest, EnterKeepsThingsBeforeADestructiveStep) {
+    struct Case {
+        const char* what;
+        bool destructive;
+        std::function<void(QMessageBox&)> answer;
+        QMessageBox::StandardButton expected;
+    };
+    const auto key = [](Qt::Key k) { return [k](QMessageBox& box) { QTest::keyClick(&box, k); }; };
+    const Case cases[] = {
+        {"Enter", true, key(Qt::Key_Return), QMessageBox::No},
+        {"Escape", true, key(Qt::Key_Escape), QMessageBox::No},
+        {"a click on Yes", true, [](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); },
+         QMessageBox::Yes},
+        {"Enter on another question", false, key(Qt::Key_Return), QMessageBox::Yes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QtPrompt prompt;
+        QMessageBox::StandardButton defaultSeen = QMessageBox::NoButton;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (!box || !box->isVisible()) continue;
+                defaultSeen = box->standardButton(box->defaultButton());
+                c.answer(*box);
+            }
+        });
+        QMessageBox::StandardButton answer;
+        if (c.destructive)
+            answer = ConfirmDestructiveStep(prompt, nullptr, "Replace the files?", "Varnis Tarvel")
+                         ? QMessageBox::Yes
+                         : QMessageBox::No;
+        else
+            answer = static_cast<Prompt&>(prompt).message(nullptr, "Close the program?", "Varnis Tarvel",
+                                                          QMessageBox::Question,
+                                                          QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(answer, c.expected);
+        // Another question sets none: the box's own choice is its accepting button.
+        EXPECT_EQ(defaultSeen, c.destructive ? QMessageBox::No : QMessageBox::NoButton);
+    }
 }
 
 }  // namespace

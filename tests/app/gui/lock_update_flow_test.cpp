@@ -331,6 +331,8 @@ TEST_F(LockUpdateFlow, NoAnswerOrARefusedFileLeavesTheConnection) {
     prompt.queueAnswer(QMessageBox::No);
     features->update->OnUpdateSoftware();
     EXPECT_EQ(MessageTexts(), QStringList{T(6044)});
+    // Enter leaves the sensor's software as it is.
+    EXPECT_EQ(prompt.messages()[0].defaultButton, QMessageBox::No);
     EXPECT_FALSE(state().m_bUpdatePending);
     EXPECT_FALSE(state().m_bBusy);
     EXPECT_TRUE(state().m_bConnected);

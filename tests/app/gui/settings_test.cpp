@@ -1,14 +1,23 @@
 // The settings store: defaults on an empty store, what start-up keeps and
-// preselects, failures reported, values read back by another process.
+// preselects, failures reported, a damaged file repaired, values read back
+// by another process; and what the window says of the file at start-up.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <functional>
 
+#include "gui_test_support.h"
+#include "services/main_panels.h"
+#include "services/recording_prompt.h"
 #include "settings/quorren_reg.h"
+#include "unwritable_folder.h"
+#include "window/main_window.h"
 
 namespace {
 
@@ -196,6 +205,224 @@ TEST_F(SettingsTest, AWriteThatFailsIsReported) {
     const auto loaded = CQuorrenReg(folder.filePath("file/config")).LoadSettings(Definition, Language);
     EXPECT_TRUE(loaded.writeFailed);
     EXPECT_EQ(loaded.colours.passColour, 51200u);  // the defaults stay in memory
+}
+
+// A file as the program writes it, with values that are not the defaults;
+// the groups in an order that lets a cut in the last line keep the others.
+const QByteArray kStoredFile =
+    "[Common]\nCommTimeout=7000\nCurrentVersion=1.0\nInstallationDate=1.2.2020\nLastConnection=Press\n"
+    "UserLanguage=9\nVideoTimeout=50000\n\n"
+    "[Graphics]\nColFailMsg=2163711\nColOtherMsg=39423\nColPassMsg=51200\nColRegion=255\n\n"
+    "[Connections]\nPress\\DHCP=OFF\nPress\\IPAddress=192.168.0.10\nPress\\Location=Hall 1\n"
+    "Press\\MACAddress=00:00:00:00:00:00\nPress\\NetworkMask=255.255.255.0\nPress\\VideoPort=50002\n"
+    "Press\\XMLPort=8080\n";
+
+// Bytes that are no settings file at all: a picture's start, a stray section,
+// lines without "=".
+QByteArray Garbage() {
+    QByteArray bytes("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x02\x80[Common\n\xff\xfe\x01\x02 junk\n", 40);
+    for (int i = 0; i < 256; ++i) bytes.append(char((i * 37 + 11) & 0xff));
+    return bytes;
+}
+
+// Cut in the middle of its last line, as a full disk or a crash leaves it.
+QByteArray CutFile() {
+    return kStoredFile.left(kStoredFile.indexOf("Press\\XMLPort") + 9);
+}
+
+struct DamagedSettingsTest : SettingsTest {
+    void write(const QByteArray& bytes) {
+        QFile f(file());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+    QByteArray read(const QString& path) const {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // The file parses whole: every group read without a format error.
+    bool parsesWhole() const {
+        QSettings s(file(), QSettings::IniFormat);
+        s.allKeys();
+        return s.status() == QSettings::NoError;
+    }
+};
+
+// What could be read stays, the damaged bytes are kept beside the file, the
+// file is written whole again, and a later change lasts: before, the first
+// start wrote the file but said the settings were lost, and a file cut in a
+// line that start-up had no reason to write stayed damaged, every write of
+// every later start failing.
+TEST_F(DamagedSettingsTest, ADamagedFileIsKeptBesideAndWrittenWholeAgain) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        quint32 region;         // the colour loaded
+        const char* installed;  // the date kept
+        const char* address;    // the saved connection's address afterwards
+    };
+    const Case cases[] = {
+        {"garbage", Garbage(), 16592896u, "7.3.2026", ""},
+        {"cut in the middle of a line", CutFile(), 255u, "1.2.2020", "192.168.0.10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(file());
+        QFile::remove(file() + ".damaged");
+        write(c.bytes);
+        const auto loaded = load();
+        EXPECT_TRUE(loaded.damage.damaged);
+        EXPECT_TRUE(loaded.damage.rewritten);
+        EXPECT_FALSE(loaded.writeFailed);
+        EXPECT_EQ(loaded.damage.keptAs, file() + ".damaged");
+        EXPECT_EQ(read(file() + ".damaged"), c.bytes);
+        EXPECT_TRUE(parsesWhole());
+        EXPECT_EQ(loaded.colours.regionColour, c.region);
+        EXPECT_EQ(value("Common/InstallationDate"), c.installed);
+        EXPECT_EQ(value("Connections/Press/IPAddress"), c.address);
+        // The cut connection lacks its port: kept, not preselected.
+        EXPECT_TRUE(loaded.lastConnection.isEmpty());
+
+        CQuorrenReg later(folder.path());
+        later.BuildBasePath(Definition);
+        ASSERT_EQ(later.WriteUserLanguage("7"), 0);
+        EXPECT_FALSE(later.damage().damaged);
+        const auto again = load();
+        EXPECT_FALSE(again.damage.damaged);
+        EXPECT_FALSE(again.writeFailed);
+        EXPECT_EQ(value("Common/UserLanguage"), "7");
+        EXPECT_EQ(again.colours.regionColour, c.region);
+    }
+}
+
+// A file damaged again keeps the earlier copy: the next one takes a free name.
+TEST_F(DamagedSettingsTest, AnEarlierDamagedCopyIsNotOverwritten) {
+    write(Garbage());
+    EXPECT_EQ(load().damage.keptAs, file() + ".damaged");
+    write(CutFile());
+    QFile taken(file() + ".damaged.2");
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.write("someone's");
+    taken.close();
+    const auto loaded = load();
+    EXPECT_EQ(loaded.damage.keptAs, file() + ".damaged.3");
+    EXPECT_EQ(read(file() + ".damaged"), Garbage());
+    EXPECT_EQ(read(file() + ".damaged.2"), "someone's");
+    EXPECT_EQ(read(file() + ".damaged.3"), CutFile());
+    EXPECT_TRUE(loaded.damage.rewritten);
+}
+
+// A file that parses is left as it is, byte for byte, and nothing is kept
+// beside it.
+TEST_F(DamagedSettingsTest, AFileThatParsesIsLeftAlone) {
+    write(kStoredFile);
+    const auto loaded = load();
+    EXPECT_FALSE(loaded.damage.damaged);
+    EXPECT_FALSE(loaded.writeFailed);
+    EXPECT_EQ(read(file()), kStoredFile);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"Varnis Tarvel 1.ini"});
+    EXPECT_EQ(loaded.lastConnection, "Press");
+    EXPECT_EQ(loaded.colours.regionColour, 255u);
+}
+
+// --- The program started against its settings file ---
+
+QString English(int id) {
+    static const vt::StringTable table = EnglishTable();
+    const auto t = table.get(std::uint32_t(id));
+    return t ? QString::fromUtf8(t->data(), qsizetype(t->size())) : QString();
+}
+
+QString Native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// One box says what start-up found: a damaged file is named, said to be
+// damaged and where its copy is kept; a whole file says nothing; a file that
+// cannot be written keeps the box that changes are lost. The language chosen
+// after a repair is the one of the next start, which says nothing more.
+TEST(SettingsFileAtStart, OneBoxSaysWhatBecameOfTheFile) {
+    struct Case {
+        const char* what;
+        std::function<void(const QString& file)> make;
+        int box;  // the text shown, 0 for none
+        quint32 region;
+    };
+    const Case cases[] = {
+        {"garbage", [](const QString& f) { WriteBytes(f, Garbage()); }, 1099, 16592896u},
+        {"cut in the middle of a line", [](const QString& f) { WriteBytes(f, CutFile()); }, 1099, 255u},
+        {"whole", [](const QString& f) { WriteBytes(f, kStoredFile); }, 0, 255u},
+        // A folder where the file belongs: neither read nor written, also by root.
+        {"a folder in the file's place", [](const QString& f) { ASSERT_TRUE(QDir().mkpath(f)); }, 1098,
+         16592896u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LibCopy lib;
+        const QString file = lib.settingsFile();
+        ASSERT_NO_FATAL_FAILURE(c.make(file));
+        {
+            RecordingPrompt prompt;
+            CVarnisDatamatrixDlg window(prompt, MainPanels{});
+            ASSERT_EQ(window.OnInitDialog(), CVarnisDatamatrixDlg::StartResult::Run);
+            const auto said = prompt.messages();
+            EXPECT_EQ(window.state().colours.regionColour, c.region);
+            if (c.box == 0) {
+                EXPECT_TRUE(said.isEmpty());
+                continue;
+            }
+            ASSERT_EQ(said.size(), 1);
+            EXPECT_EQ(said[0].icon, QMessageBox::Warning);
+            if (c.box == 1098) {
+                EXPECT_EQ(said[0].text, English(1098));
+                continue;
+            }
+            EXPECT_EQ(said[0].text, English(1099).arg(Native(file), Native(file + ".damaged")));
+            EXPECT_TRUE(QFile::exists(file + ".damaged"));
+            window.show();
+            window.action(64007)->trigger();
+            window.close();
+        }
+        RecordingPrompt prompt;
+        CVarnisDatamatrixDlg window(prompt, MainPanels{});
+        ASSERT_EQ(window.OnInitDialog(), CVarnisDatamatrixDlg::StartResult::Run);
+        EXPECT_TRUE(prompt.messages().isEmpty());
+        EXPECT_EQ(window.language().GetSelectedLanguage(), 7);
+        EXPECT_EQ(window.state().colours.regionColour, c.region);
+        EXPECT_FALSE(QFile::exists(file + ".damaged.2"));
+    }
+}
+
+// A damaged file in a folder that takes nothing (no copy can be made beside
+// it) is left as it was: one box says so and that changes are lost, and no
+// second box about the failed writes follows.
+TEST(SettingsFileAtStart, ADamagedFileThatCannotBeRepairedIsSaidOnce) {
+    LibCopy lib;
+    const QString file = lib.settingsFile();
+    ASSERT_NO_FATAL_FAILURE(WriteBytes(file, CutFile()));
+    const vt::test::UnwritableFolder locked(QFileInfo(file).absolutePath().toStdString());
+    if (!locked.made()) GTEST_SKIP() << "no folder that takes nothing can be made here";
+    RecordingPrompt prompt;
+    CVarnisDatamatrixDlg window(prompt, MainPanels{});
+    ASSERT_EQ(window.OnInitDialog(), CVarnisDatamatrixDlg::StartResult::Run);
+    ASSERT_EQ(prompt.messages().size(), 1);
+    EXPECT_EQ(prompt.messages()[0].text, English(1100).arg(Native(file)));
+    EXPECT_EQ(window.state().colours.regionColour, 255u);  // what could be read
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), CutFile());
+    EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files), QStringList{"Tarvel 1.ini"});
+    // Later writes fail as well; they say nothing more.
+    EXPECT_NE(window.settings().WriteUserLanguage("7"), 0);
+    window.WarnSettingsNotSaved();
+    EXPECT_EQ(prompt.messages().size(), 1);
 }
 
 // Run in a child process by the test below: prints what it reads.
