@@ -28,7 +28,7 @@ function(vt_install_library name include_dir description)
   set_target_properties(${name} PROPERTIES
     VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}
     SOVERSION ${PROJECT_VERSION_MAJOR})
-  # The headers use inline variables; they include platform/ headers,
+  # The headers use inline variables; they include varnis_tarvel/ headers,
   # which are installed beside them.
   target_include_directories(${name} INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   target_compile_features(${name} INTERFACE cxx_std_17)
@@ -44,10 +44,8 @@ endfunction()
 # The package that find_package(VarnisTarvel) reads: targets
 # VarnisTarvel::dravik, ::sonvira, ::keltrov and ::brimsol.
 function(vt_install_package)
-  install(FILES
-    ${PROJECT_SOURCE_DIR}/platform/include/platform/export.h
-    ${PROJECT_SOURCE_DIR}/platform/include/platform/window_target.h
-    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/platform)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/platform/include/varnis_tarvel
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
   install(EXPORT VarnisTarvelTargets NAMESPACE VarnisTarvel:: DESTINATION ${VT_PACKAGE_DIR})
   include(CMakePackageConfigHelpers)
   configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/VarnisTarvelConfig.cmake.in

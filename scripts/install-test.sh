@@ -24,8 +24,8 @@ prefix=$work/prefix
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/varnis-tarvel bin/varnis-sim include/dravik/dravik.h include/sonvira/sonvira.h \
-  include/keltrov/keltrov.h include/brimsol/brimsol.h include/platform/export.h \
-  include/platform/window_target.h share/varnis-tarvel/Zentrafel/strings.txt \
+  include/keltrov/keltrov.h include/brimsol/brimsol.h include/varnis_tarvel/export.h \
+  include/varnis_tarvel/window_target.h share/varnis-tarvel/Zentrafel/strings.txt \
   share/applications/varnis-tarvel.desktop share/icons/hicolor/128x128/apps/varnis-tarvel.png; do
   [ -e "$prefix/$f" ] || fail "$f is missing"
 done

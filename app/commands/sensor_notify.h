@@ -16,7 +16,7 @@
 #include "commands/read_results.h"
 #include "core/command_engine.h"
 #include "core/config_mngt.h"
-#include "platform/window_target.h"
+#include "varnis_tarvel/window_target.h"
 
 class CVarnisDatamatrixDlg;
 class CSoftwareUpdate;
