@@ -43,10 +43,12 @@ for preset in "${presets[@]}"; do
     echo "=== $preset: the run command's build without the tests and their packages, then the install"
     cmake --preset "$preset" --no-warn-unused-cli -DBUILD_TESTING=OFF "${hide_test_packages[@]}" >/dev/null
     bash scripts/run.sh --build-only
-    # That build is all of this tree: no test, no benchmark is left to build.
-    if ! cmake --build --preset "$preset" -- -n | grep -q "no work to do"; then
+    # That build is all of this tree: no test, no benchmark is left to build
+    # (a dry run cannot tell: it stops at CMake's check of its globs).
+    rest=$(cmake --build --preset "$preset" -j "$build_jobs")
+    if ! grep -q "no work to do" <<<"$rest"; then
       echo "=== $preset: with BUILD_TESTING off the tree builds more than the run command's build:" >&2
-      cmake --build --preset "$preset" -- -n >&2
+      echo "$rest" >&2
       exit 1
     fi
     # What a packager installs: a library user builds against it alone and
