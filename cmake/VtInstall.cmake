@@ -3,9 +3,9 @@
 # versioned sonames on lib/ (lib/<multiarch> under /usr on Debian), their
 # public headers under include/<library>/ and the platform headers they
 # include under include/varnis_tarvel/, a CMake package and pkg-config
-# files, the data of Lib/ under share/varnis-tarvel/, a desktop entry and
-# the program's icon under share/. The build tree keeps its own layout
-# (bin/ with Lib/ beside the binaries).
+# files, the data of Lib/ under share/varnis-tarvel/, a desktop entry, the
+# program's icon and the manual pages under share/. The build tree keeps
+# its own layout (bin/ with Lib/ beside the binaries).
 
 set(VT_INSTALL_DATA_DIR ${CMAKE_INSTALL_DATADIR}/varnis-tarvel)
 set(VT_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/VarnisTarvel)
