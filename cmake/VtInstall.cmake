@@ -34,7 +34,7 @@ install(CODE [[
 foreach(file IN LISTS vt_built_files)
   if(NOT EXISTS "${file}")
     message(FATAL_ERROR "${file} is not built; nothing is installed. Build it first: "
-      "cmake --build ${vt_build_dir} --target vt_installable (bash scripts/run.sh does).")
+      "cmake --build ${vt_build_dir} --target vt_installable (for build/default, bash scripts/run.sh does).")
   endif()
 endforeach()
 ]])
