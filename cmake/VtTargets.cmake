@@ -89,9 +89,11 @@ endfunction()
 
 # Copies a data folder into the build tree's Lib/ and installs it into the
 # installed tree's data folder, which the modules find as they find Lib/.
+# Hidden files (an editor's, a version tool's) are no data.
 function(vt_lib_resources subdir)
   file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/${subdir}
        ${CMAKE_CURRENT_SOURCE_DIR}/${subdir}/*)
+  list(FILTER files EXCLUDE REGEX "(^|/)\\.")
   set(outputs)
   foreach(f ${files})
     set(out ${VT_LIB_RESOURCE_DIR}/${subdir}/${f})
@@ -101,5 +103,5 @@ function(vt_lib_resources subdir)
     list(APPEND outputs ${out})
   endforeach()
   add_custom_target(vt_resources_${subdir} ALL DEPENDS ${outputs})
-  install(DIRECTORY ${subdir} DESTINATION ${VT_INSTALL_DATA_DIR})
+  install(DIRECTORY ${subdir} DESTINATION ${VT_INSTALL_DATA_DIR} PATTERN ".*" EXCLUDE)
 endfunction()

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "controls/grid_types.h"
-#include "platform/window_target.h"
 #include "sonvira/sensor_discovery_record.h"
+#include "varnis_tarvel/window_target.h"
 
 class CBookmark;
 class CGridCtrl;

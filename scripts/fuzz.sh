@@ -10,7 +10,7 @@ seconds="${1:-60}"
 shift || true
 
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "${VT_JOBS:-3}"
+cmake --build --preset fuzz -j "${VT_JOBS:-${CMAKE_BUILD_PARALLEL_LEVEL:-3}}"
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then

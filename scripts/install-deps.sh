@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev libgl-dev qt6-translations-l10n libxcb1-dev libxcb-shm0-dev
   libxml2-dev xsltproc
   libturbojpeg0-dev libarchive-dev zlib1g-dev libzxing-dev libxmlrpc-c++8-dev
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth fonts-dejavu-core desktop-file-utils
   iproute2 iputils-ping binutils locales
 )
 

@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
 # Installs a build into a temporary prefix as a packager does, checks the
-# tree's layout, builds a small user of libdravik against that prefix alone
-# (its CMake package, then its pkg-config file), connects both to the
-# installed simulator, and starts the installed program: with an argument
-# and no display it ends with 0; offscreen it shows its window, having found
-# its libraries and its data from bin/.
+# tree's layout and what a distribution's packaging checks look at (search
+# paths, headers that compile alone with the pkg-config flags, no hidden or
+# stray files, the desktop entry), builds a small user of libdravik against
+# that prefix alone (its CMake package, then its pkg-config file with two
+# compilers at their own default standard), connects each to the installed
+# simulator, and starts the installed program: with an argument and no
+# display it ends with 0; offscreen it shows its window, having found its
+# libraries and its data from bin/. Also: an install from a tree whose
+# binaries are not all built stops before it copies anything.
 # Usage: scripts/install-test.sh [build folder]   (default: build/default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/default}
 work=$(mktemp -d)
 sim=""
+moved=""
 cleanup() {
   [ -z "$sim" ] || kill "$sim" 2>/dev/null || true
+  [ -z "$moved" ] || mv "$moved.away" "$moved"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -22,11 +28,25 @@ fail() {
 }
 prefix=$work/prefix
 
+# A binary not built: the install names it and copies nothing.
+moved=$build/bin/varnis-sim
+mv "$moved" "$moved.away"
+if cmake --install "$build" --prefix "$work/partial" >"$work/partial.out" 2>&1; then
+  fail "an install without the simulator built succeeded"
+fi
+said=$(tr -s ' \n' '  ' <"$work/partial.out") # CMake wraps its messages
+[[ "$said" == *"bin/varnis-sim is not built; nothing is installed"* ]] ||
+  fail "an install without the simulator built said: $said"
+[ ! -e "$work/partial" ] || fail "an install without the simulator built left $(find "$work/partial" | head -3)"
+mv "$moved.away" "$moved"
+moved=""
+
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/varnis-tarvel bin/varnis-sim include/dravik/dravik.h include/sonvira/sonvira.h \
-  include/keltrov/keltrov.h include/brimsol/brimsol.h include/platform/export.h \
-  include/platform/window_target.h share/varnis-tarvel/Zentrafel/strings.txt \
-  share/applications/varnis-tarvel.desktop share/icons/hicolor/128x128/apps/varnis-tarvel.png; do
+  include/keltrov/keltrov.h include/brimsol/brimsol.h include/varnis_tarvel/export.h \
+  include/varnis_tarvel/window_target.h share/varnis-tarvel/Zentrafel/strings.txt \
+  share/applications/varnis-tarvel.desktop share/icons/hicolor/128x128/apps/varnis-tarvel.png \
+  share/man/man1/varnis-tarvel.1 share/man/man1/varnis-sim.1; do
   [ -e "$prefix/$f" ] || fail "$f is missing"
 done
 libdir=$(dirname "$(find "$prefix" -name 'libdravik.so.1' -print -quit)")
@@ -42,13 +62,43 @@ loaded=$(ldd "$prefix/bin/varnis-tarvel" | awk '$1 == "libdravik.so.1" { print $
 if ldd "$prefix/bin/varnis-tarvel" | grep -q "not found"; then fail "the installed program misses a library"; fi
 echo "install test: layout of $prefix is complete"
 
+# What packaging checks look at. Search paths: the program's finds lib/, the
+# libraries and the simulator have none.
+python3 tests/exports/check_runpath.py "$prefix/bin" "$libdir" >"$work/runpath.out" ||
+  fail "search paths: $(cat "$work/runpath.out")"
+# Headers only under folders of this project and its libraries, each one
+# compiling alone with its library's flags at a compiler's default standard
+# (clang 14's is below what the headers need).
+include_dirs=$(cd "$prefix/include" && echo *)
+[ "$include_dirs" = "brimsol dravik keltrov sonvira varnis_tarvel" ] ||
+  fail "include/ holds '$include_dirs'"
+for header in "$prefix"/include/*/*.h; do
+  folder=$(basename "$(dirname "$header")")
+  [ "$folder" != varnis_tarvel ] || folder=dravik
+  # shellcheck disable=SC2046
+  echo "#include \"${header#"$prefix/include/"}\"" |
+    clang++-14 -fsyntax-only -Werror -Wall -x c++ - $(PKG_CONFIG_PATH="$libdir/pkgconfig" pkg-config --cflags "$folder") ||
+    fail "${header#"$prefix/"} does not compile alone with the flags of $folder.pc"
+done
+for lib in dravik sonvira keltrov brimsol; do
+  PKG_CONFIG_PATH="$libdir/pkgconfig" pkg-config --validate "$lib" || fail "$lib.pc is not valid"
+done
+# No hidden, empty or misplaced files: nothing executable outside bin/ and lib/.
+stray=$(find "$prefix" -name '.*' -o -type d -empty -o -type f -perm /111 \( -path "$prefix/include/*" -o -path "$prefix/share/*" \))
+[ -z "$stray" ] || fail "stray files: $stray"
+desktop-file-validate "$prefix/share/applications/varnis-tarvel.desktop" || fail "the desktop entry is not valid"
+echo "install test: search paths, headers, pkg-config files and desktop entry pass the packaging checks"
+
 # A user's program, once through find_package, once through pkg-config.
 cmake -S tests/install/consumer -B "$work/consumer" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$work/consumer" >/dev/null
 PKG_CONFIG_PATH="$libdir/pkgconfig" pkg-config --exists dravik || fail "pkg-config does not find dravik"
-# shellcheck disable=SC2046
-g++ -std=c++17 tests/install/consumer/consumer.cpp -o "$work/consumer-pc" \
-  $(PKG_CONFIG_PATH="$libdir/pkgconfig" pkg-config --cflags --libs dravik) -Wl,-rpath,"$libdir"
+for cxx in g++ clang++-14; do
+  # shellcheck disable=SC2046
+  $cxx -Werror tests/install/consumer/consumer.cpp -o "$work/consumer-$cxx" \
+    $(PKG_CONFIG_PATH="$libdir/pkgconfig" pkg-config --cflags --libs dravik) -Wl,-rpath,"$libdir" ||
+    fail "the pkg-config-built user does not compile with $cxx"
+done
 
 # The installed simulator on loopback, an ephemeral port; both programs connect.
 "$prefix/bin/varnis-sim" --address 127.0.0.1 --port 0 --discovery-port 0 --live-port 0 >"$work/sim.out" 2>&1 &
@@ -61,7 +111,9 @@ for _ in $(seq 100); do
 done
 [ -n "$port" ] || fail "the installed simulator did not start: $(cat "$work/sim.out")"
 "$work/consumer/dravik-consumer" 127.0.0.1 "$port" || fail "the CMake-built user did not connect"
-"$work/consumer-pc" 127.0.0.1 "$port" || fail "the pkg-config-built user did not connect"
+for cxx in g++ clang++-14; do
+  "$work/consumer-$cxx" 127.0.0.1 "$port" || fail "the pkg-config-built user ($cxx) did not connect"
+done
 
 # The installed program: an argument and no display ends it with 0.
 status=0

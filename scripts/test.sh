@@ -3,8 +3,13 @@
 # build, then the libraries and program under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then the libraries under ThreadSanitizer, then
 # the clang build with the libFuzzer targets (so clang's warnings are seen too).
-# The default build also runs each benchmark once, briefly (scripts/bench.sh --smoke),
-# and is installed into a temporary prefix (scripts/install-test.sh).
+# The default build starts as a newcomer's does, with the run command's build,
+# here with the tests switched off (BUILD_TESTING=OFF) and their packages
+# hidden, and is installed into a temporary prefix (scripts/install-test.sh);
+# then the tests join that tree and run, and each benchmark once, briefly
+# (scripts/bench.sh --smoke).
+# CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL, when set, say how many
+# jobs build and test at once (else one per core).
 # Usage: scripts/test.sh [preset...]   (default: default asan-ubsan tsan fuzz)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,7 +24,8 @@ bash scripts/check-format.sh
 
 presets=("$@")
 [ ${#presets[@]} -gt 0 ] || presets=(default asan-ubsan tsan fuzz)
-jobs=$(nproc)
+build_jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+test_jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 echo "=== disk: $(df -Ph . | awk 'NR == 2 { print $4 " free of " $2 }')"
 
 # A machine short of disk cannot hold every preset's tree at once: a tree
@@ -27,21 +33,38 @@ echo "=== disk: $(df -Ph . | awk 'NR == 2 { print $4 " free of " $2 }')"
 min_free_kb=$((8 * 1024 * 1024))
 free_kb() { df -Pk . | awk 'NR == 2 { print $4 }'; }
 
+# The packages only the tests and benchmarks use: a tree without them must
+# not look for them.
+hide_test_packages=(-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_Qt6Test=ON
+  -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON)
+
 for preset in "${presets[@]}"; do
+  if [ "$preset" = default ]; then
+    echo "=== $preset: the run command's build without the tests and their packages, then the install"
+    cmake --preset "$preset" --no-warn-unused-cli -DBUILD_TESTING=OFF "${hide_test_packages[@]}" >/dev/null
+    bash scripts/run.sh --build-only
+    # That build is all of this tree: no test, no benchmark is left to build
+    # (a dry run cannot tell: it stops at CMake's check of its globs).
+    rest=$(cmake --build --preset "$preset" -j "$build_jobs")
+    if ! grep -q "no work to do" <<<"$rest"; then
+      echo "=== $preset: with BUILD_TESTING off the tree builds more than the run command's build:" >&2
+      echo "$rest" >&2
+      exit 1
+    fi
+    # What a packager installs: a library user builds against it alone and
+    # the installed program starts from it.
+    bash scripts/install-test.sh "build/$preset"
+  fi
   echo "=== $preset: configure and build"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
+  cmake --preset "$preset" -DBUILD_TESTING=ON -U 'CMAKE_DISABLE_FIND_PACKAGE_*' >/dev/null
+  cmake --build --preset "$preset" -j "$build_jobs"
   echo "=== $preset: test"
-  ctest --preset "$preset" -j "$jobs"
+  ctest --preset "$preset" -j "$test_jobs"
   # Each benchmark once, briefly: it must run and print its comparisons;
   # its figures decide nothing here.
   if [ "$preset" = default ]; then
     echo "=== $preset: benchmarks, one short repetition each"
     bash scripts/bench.sh --smoke --build "build/$preset"
-    # What a packager installs: a library user builds against it alone and
-    # the installed program starts from it.
-    echo "=== $preset: install into a temporary prefix, a library user and the installed program"
-    bash scripts/install-test.sh "build/$preset"
   fi
   if [ "$(free_kb)" -lt "$min_free_kb" ]; then
     echo "=== $preset: passed; removing build/$preset, the disk is nearly full"

@@ -24,20 +24,12 @@
 #include "sim/sensor_state.h"
 #include "sim/update_methods.h"
 #include "sim/xmlrpc_server.h"
+#include "usage_text.h"
 
 namespace {
 
 void usage(std::FILE* to) {
-    std::fprintf(to,
-                 "usage: varnis-sim [--address A.B.C.D] [--port N] [--discovery-port N] [--live-port N]\n"
-                 "                  [--reading-period-ms N]  (readings in test and monitor states; 0: on "
-                 "trigger only)\n"
-                 "                  [--plausible]  (a sensor on a running line: configurations with values "
-                 "in range,\n"
-                 "                                  the first one active)\n"
-                 "                  [--help]\n"
-                 "The environment variable VT_XMLRPC_VERBOSITY (1 to 5) writes the XML-RPC traffic to "
-                 "standard error.\n");
+    std::fputs(kUsageText, to);
 }
 
 bool readPort(const std::string& value, long& port) {

@@ -17,7 +17,7 @@
 #include "core/command_engine.h"
 #include "core/config_mngt.h"
 #include "core/unreadable_readings.h"
-#include "platform/window_target.h"
+#include "varnis_tarvel/window_target.h"
 
 class CVarnisDatamatrixDlg;
 class CSoftwareUpdate;

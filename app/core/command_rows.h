@@ -3,7 +3,7 @@
 // the arguments the command carries; outputs go into the reply. Runs on the
 // command worker; calls libdravik (and libbrimsol for the update).
 #include "core/command_records.h"
-#include "platform/window_target.h"
+#include "varnis_tarvel/window_target.h"
 
 // Runs the row of request.id into reply (id, status and outputs). An id
 // without a row gives kCommandNotSupported and outcome NoRow.

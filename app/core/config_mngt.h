@@ -13,7 +13,7 @@
 
 #include "dravik/parameter_list.h"
 #include "dravik/results.h"
-#include "platform/window_target.h"
+#include "varnis_tarvel/window_target.h"
 
 struct SensorDiscoveryRecord;
 

@@ -43,10 +43,10 @@
 #include "core/sensor_command.h"
 #include "dravik/dravik.h"
 #include "library_reading.h"
-#include "platform/window_target.h"
 #include "program/program_window.h"
 #include "services/recording_prompt.h"
 #include "tuned_heap.h"
+#include "varnis_tarvel/window_target.h"
 #include "window/menu_table.h"
 
 namespace {

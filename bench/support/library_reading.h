@@ -11,7 +11,7 @@
 #include "dravik/dravik.h"
 #include "dravik/results.h"
 #include "dravik/sensor_commands.h"
-#include "platform/window_target.h"
+#include "varnis_tarvel/window_target.h"
 
 namespace vt::bench {
 

@@ -12,8 +12,8 @@
 
 #include "host_map.h"
 #include "live_image.h"
-#include "platform/window_target.h"
 #include "result_polling_thread.h"
+#include "varnis_tarvel/window_target.h"
 #include "xml_rpc_client_timeout.h"
 
 namespace dravik {

@@ -24,7 +24,7 @@
 #include "jpeg_decoder.h"
 #include "platform/ipv4.h"
 #include "platform/udp_socket.h"
-#include "platform/window_target.h"
+#include "varnis_tarvel/window_target.h"
 
 namespace dravik {
 

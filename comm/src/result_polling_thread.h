@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "platform/resume_gate.h"
-#include "platform/window_target.h"
+#include "varnis_tarvel/window_target.h"
 #include "xmlrpc/XmlRpcValue.h"
 
 namespace dravik {

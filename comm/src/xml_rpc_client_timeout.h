@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/window_target.h"
+#include "varnis_tarvel/window_target.h"
 #include "xmlrpc/XmlRpcClient.h"
 
 namespace dravik {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "discovery_settings.h"
-#include "platform/window_target.h"
 #include "sonvira/sonvira_status.h"
 #include "stop_flag.h"
+#include "varnis_tarvel/window_target.h"
 
 namespace sonvira {
 

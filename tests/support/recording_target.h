@@ -9,7 +9,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/window_target.h"
+#include "varnis_tarvel/window_target.h"
 
 namespace vt::test {
 

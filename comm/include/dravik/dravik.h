@@ -14,8 +14,8 @@
 #include "dravik/files.h"
 #include "dravik/parameter_list.h"
 #include "dravik/sensor_bitmap.h"
-#include "platform/export.h"
-#include "platform/window_target.h"
+#include "varnis_tarvel/export.h"
+#include "varnis_tarvel/window_target.h"
 
 #define DRAVIK_API VT_EXPORT_C
 

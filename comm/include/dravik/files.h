@@ -9,7 +9,7 @@
 #pragma once
 
 #include "dravik/comm_status.h"
-#include "platform/export.h"
+#include "varnis_tarvel/export.h"
 
 #ifndef DRAVIK_API
 #define DRAVIK_API VT_EXPORT_C

@@ -6,10 +6,10 @@
 // the library keeps its state behind a lock. Texts are 8-bit, zero-terminated.
 #pragma once
 
-#include "platform/export.h"
-#include "platform/window_target.h"
 #include "sonvira/sensor_discovery_record.h"
 #include "sonvira/sonvira_status.h"
+#include "varnis_tarvel/export.h"
+#include "varnis_tarvel/window_target.h"
 
 #define SONVIRA_API VT_EXPORT_C
 

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "keltrov/keltrov_status.h"
-#include "platform/export.h"
+#include "varnis_tarvel/export.h"
 
 #define KELTROV_API VT_EXPORT_C
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "brimsol/brimsol_status.h"
-#include "platform/export.h"
+#include "varnis_tarvel/export.h"
 
 #define BRIMSOL_API VT_EXPORT_C
 
