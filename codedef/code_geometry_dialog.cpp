@@ -276,7 +276,7 @@ bool CodeGeometryDialog::CheckFirstEdit() {
 void CodeGeometryDialog::accept() {
     bool done = false;
     check_->runGuarded([&] {
-        if (!CheckIntField(from_, sizeMin_, 9865, true) || !CheckIntField(to_, sizeMax_, 9865, true)) return;
+        if (!CheckIntField(from_, sizeMin_, 9865, true) || !CheckIntField(to_, sizeMax_, 9866, true)) return;
         if (sizeMin_ > sizeMax_) return ShowOrderError(from_);
         if (gaps_[0]->currentIndex() > gaps_[1]->currentIndex()) return ShowOrderError(gaps_[0]);
         if (gaps_[2]->currentIndex() > gaps_[3]->currentIndex()) return ShowOrderError(gaps_[2]);

@@ -28,6 +28,7 @@
 #include "window/image_mouse.h"
 #include "window/main_commands.h"
 #include "window/menu_table.h"
+#include "window/screen_fit.h"
 #include "window/status_bar_relayout.h"
 #include "window/status_pane.h"
 
@@ -209,7 +210,10 @@ void CVarnisDatamatrixDlg::CreateControls() {
     auto* central = new QWidget(this);
     central->setObjectName("centralWidget");
     setCentralWidget(central);
+    m_central = central;
     setFixedSize(1024, 738);
+    // Where the screen has less room the central area scrolls.
+    new ScreenFit(*this);
 
     BackgroundStaticsService* backgrounds = m_panels.backgrounds.get();
     m_mainBackground = backgrounds ? backgrounds->MakeMainBackground(central) : new QLabel(central);
@@ -431,15 +435,12 @@ void CVarnisDatamatrixDlg::AttachViews() {
     if (m_panels.results) m_panels.results->AttachView(host);
     if (m_panels.colourSettings) m_panels.colourSettings->AttachView(host);
     // The message list drops its selection when the mouse moves over the window.
-    if (QWidget* central = centralWidget()) {
-        central->setMouseTracking(true);
-        central->installEventFilter(this);
-    }
+    m_central->setMouseTracking(true);
+    m_central->installEventFilter(this);
 }
 
 bool CVarnisDatamatrixDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseMove && watched == centralWidget())
-        m_panels.messageList->ClearSelection();
+    if (event->type() == QEvent::MouseMove && watched == m_central) m_panels.messageList->ClearSelection();
     return QMainWindow::eventFilter(watched, event);
 }
 

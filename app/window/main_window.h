@@ -245,5 +245,6 @@ private:
     QLabel* m_pageTitle = nullptr;           // 1023
     QWidget* m_picture = nullptr;            // 1074
     QWidget* m_panelArea = nullptr;
+    QWidget* m_central = nullptr;  // the controls' parent, also while it scrolls (ScreenFit)
     std::array<QLabel*, 8> m_statusPanes{};
 };

@@ -40,6 +40,7 @@
 #include "comparison.h"
 #include "core/sensor_command.h"
 #include "gui_test_support.h"
+#include "offscreen_screens.h"
 #include "program/lock_update_features.h"
 #include "services/recording_prompt.h"
 #include "sim/update_image.h"
@@ -135,7 +136,7 @@ double Adds(double of, double base) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenScreens();  // a screen the window fits on
     qputenv("VT_ALLOW_LOOPBACK_SENSOR", "1");
     int runs = vt::bench::Repetitions(kDefaultRuns);
     for (int i = 1; i + 1 < argc; ++i)

@@ -42,6 +42,7 @@
 #include "core/dialog_state_rules.h"
 #include "core/sensor_command.h"
 #include "dravik/dravik.h"
+#include "gui/offscreen_screens.h"
 #include "library_reading.h"
 #include "program/program_window.h"
 #include "services/recording_prompt.h"
@@ -211,7 +212,7 @@ int main(int argc, char** argv) {
     // the program sets nothing (bench/imageview runs it in glibc's default
     // heap against a sensor process of its own).
     vt::bench::TuneHeapForLargeBlocks();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenScreens();                     // a screen the window fits on
     qputenv("VT_ALLOW_LOOPBACK_SENSOR", "1");  // the simulator's address
     QTemporaryDir settings;                    // the program's settings file, not the user's
     qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());

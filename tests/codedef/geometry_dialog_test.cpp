@@ -3,7 +3,10 @@
 #include "family_tab_fixture.h"
 
 #include <QClipboard>
+#include <QLineEdit>
 #include <QPushButton>
+#include <functional>
+#include <memory>
 
 #include "codedef/code_geometry_dialog.h"
 #include "codedef/two_d_code_tab.h"
@@ -37,8 +40,8 @@ TEST_F(Geometry, OkWritesOnlyWhatPassesEveryCheck) {
     const Case cases[] = {
         {"from_above_to", "5", "3", 0, 0, 0, 0, 6071},  {"big_small_columns", "3", "5", 2, 1, 0, 0, 6071},
         {"big_small_rows", "3", "5", 0, 0, 2, 1, 6071}, {"small_small", "3", "5", 1, 1, 1, 2, 0},
-        {"size_101", "3", "101", 0, 0, 0, 0, 9865},     {"size_1", "1", "5", 0, 0, 0, 0, 9865},
-        {"empty", "", "5", 0, 1, 0, 1, 9865},           {"empty_to", "3", "", 0, 1, 0, 1, 9865},
+        {"size_101", "3", "101", 0, 0, 0, 0, 9866},     {"size_1", "1", "5", 0, 0, 0, 0, 9865},
+        {"empty", "", "5", 0, 1, 0, 1, 9865},           {"empty_to", "3", "", 0, 1, 0, 1, 9866},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,6 +68,59 @@ TEST_F(Geometry, OkWritesOnlyWhatPassesEveryCheck) {
         EXPECT_EQ(std::string(block().module_gap_col_min.view()), "small");
         EXPECT_EQ(std::string(block().module_gap_row_max.view()), "big");
         EXPECT_EQ(block().module_grid, "variable");
+    }
+}
+
+// OK names the size field that is wrong ("from" or "to"), empty or out of
+// range, in each dialog with module sizes; the focus goes to that field
+// with its text selected, and the family's block keeps its sizes.
+TEST_F(Geometry, OkNamesTheSizeFieldThatIsWrong) {
+    using Make = std::function<std::unique_ptr<CodeGeometryDialog>()>;
+    struct Family {
+        const char* name;
+        Make make;
+        int32_t& sizeMin;
+        int32_t& sizeMax;
+    };
+    MainDialogState& s = state();
+    const Family families[] = {
+        {"ECC 200", [&] { return std::make_unique<CECC200CodeGeometry>(ctx()); },
+         s.m_Ecc200Settings.module_size_min, s.m_Ecc200Settings.module_size_max},
+        {"QR Code", [&] { return std::make_unique<CQRCodeGeometry>(ctx()); },
+         s.m_QRCodeSettings.module_size_min, s.m_QRCodeSettings.module_size_max},
+        {"Aztec Code", [&] { return std::make_unique<CAztecCodeGeometry>(ctx()); },
+         s.m_AztecSettings.module_size_min, s.m_AztecSettings.module_size_max},
+    };
+    struct Fault {
+        const char* name;
+        const char* from;
+        const char* to;
+        int message;  // 9865 names "from", 9866 "to"
+    };
+    const Fault faults[] = {
+        {"to_empty", "3", "", 9866},   {"to_101", "3", "101", 9866}, {"to_1", "3", "1", 9866},
+        {"from_empty", "", "5", 9865}, {"from_0", "0", "5", 9865},   {"both_wrong", "101", "", 9865},
+    };
+    for (const Family& f : families) {
+        for (const Fault& fault : faults) {
+            SCOPED_TRACE(std::string(f.name) + " " + fault.name);
+            f.sizeMin = 4;
+            f.sizeMax = 40;
+            std::unique_ptr<CodeGeometryDialog> dialog = f.make();
+            dialog->show();
+            QApplication::setActiveWindow(dialog.get());
+            dialog->sizeFrom()->setText(QString::fromLatin1(fault.from));
+            dialog->sizeTo()->setText(QString::fromLatin1(fault.to));
+            prompt.clear();
+            dialog->accept();
+            EXPECT_EQ(Texts(), QStringList{window->text(fault.message)});
+            QLineEdit* wrong = fault.message == 9866 ? dialog->sizeTo() : dialog->sizeFrom();
+            EXPECT_TRUE(wrong->hasFocus());
+            EXPECT_EQ(wrong->selectedText(), wrong->text());
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(f.sizeMin, 4);
+            EXPECT_EQ(f.sizeMax, 40);
+        }
     }
 }
 
@@ -265,7 +321,7 @@ TEST_P(GeometryRoad, AnEmptyOrRefusedValueNeverReachesTheSensor) {
 INSTANTIATE_TEST_SUITE_P(
     Dialogs, GeometryRoad,
     ::testing::Values(RoadCase{"Ecc200SizeTo", CODE_TYPE_ECC200, CMD_GET_ECC200_DATA, CMD_SET_ECC200_DATA,
-                               vt::sim::CodeFamily::Ecc200, 1148, 1147, "150", 9866, 9865, "61", 8},
+                               vt::sim::CodeFamily::Ecc200, 1148, 1147, "150", 9866, 9866, "61", 8},
                       RoadCase{"Pdf417WidthMax", CODE_TYPE_PDF417, CMD_GET_PDF417_DATA, CMD_SET_PDF417_DATA,
                                vt::sim::CodeFamily::Pdf417, 1142, 1141, "150", 9875, 9865, "61", 8},
                       RoadCase{"Pdf417AspectMax", CODE_TYPE_PDF417, CMD_GET_PDF417_DATA, CMD_SET_PDF417_DATA,

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 
+#include "offscreen_screens.h"
+
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenScreens();
     qputenv("QT_FONT_DPI", "96");
     qputenv("VT_NO_SPLASH", "1");
     QApplication app(argc, argv);
