@@ -1,8 +1,12 @@
 #include "command_queue.h"
 
+#include "core/error_codes.h"
 #include "window/direct_call.h"
 #include "window/main_window.h"
 
-bool WaitForCommandQueue(CVarnisDatamatrixDlg& dlg, int timeoutMs) {
-    return WaitForOutstandingCommands(dlg.state(), timeoutMs);
+int WaitForCommandQueue(CVarnisDatamatrixDlg& dlg, int timeoutMs) {
+    const int waited = WaitForOutstandingCommands(dlg, timeoutMs);
+    if (waited != kCommandsStillOutstanding) return waited;
+    dlg.errors().ShowError(ErrorCodes::kConfigurationNotEncoded);
+    return ErrorCodes::kConfigurationNotEncoded;
 }
