@@ -102,6 +102,8 @@ struct SilentEditorTest : vt::test::EditorWindowTest {
     }
     void Wizard(int id) { QTest::mouseClick(window->wizardButton(id), Qt::LeftButton); }
 
+    std::size_t writesBefore = 0;  // configuration writes before the road's action
+
     // What the operator has while the window waits: the menus open, busy
     // with the wait cursor.
     bool menuOpened = false;
@@ -125,6 +127,7 @@ struct SilentEditorTest : vt::test::EditorWindowTest {
             EXPECT_FALSE(PageWidget(page)->isVisible()) << page;
         EXPECT_TRUE(view().view().placeholderShown());
         EXPECT_FALSE(state().m_bBusy.held());
+        SaveScreenshot(*window, "editor_reset_after_a_silent_sensor");
     }
 };
 
@@ -187,6 +190,16 @@ void QualityOutputChosen(SilentEditorTest& t) {
     QTest::keyClick(quality, Qt::Key_Down);
     ASSERT_EQ(quality->currentIndex(), 1);
     ASSERT_TRUE(t.state().m_bQualityOutputChanged);
+}
+
+// The code tab entered (its data read): leaving the page sends the tab's
+// data as a command and the page's write waits for its reply.
+void CodeTabShown(SilentEditorTest& t) {
+    t.OpenAt(kCodeDefinition);
+    t.codeDefinition().tabs()->tabBar()->setCurrentIndex(2);
+    ASSERT_TRUE(t.Idle());
+    ASSERT_TRUE(t.state().m_bConfigModified);
+    t.prompt.clear();
 }
 
 void FilterTabShown(SilentEditorTest& t) {
@@ -254,6 +267,9 @@ const Road kRoads[] = {
     {"ProcessInterfaceBack", At(kProcessInterface), "", WizardButton(kBack)},
     {"FunctionTestBack", At(kFunctionTest), "", WizardButton(kBack)},
     {"FunctionTestToImageQuality", At(kFunctionTest), "", PageButton(kImageQuality)},
+    // The code tab's data is sent first: the page's write waits for it and is never sent.
+    {"CodeDefinitionNextBehindTheCodeTabsData", CodeTabShown, "", WizardButton(kNext),
+     [](SilentEditorTest& t) { EXPECT_EQ(t.sensor.server.countCalls("xmlSetConfigData"), t.writesBefore); }},
     // The page's write is done; the live image's stop waits.
     {"ImageQualityNextStopsTheLiveImage", At(kImageQuality), "xmlStopLiveImage", WizardButton(kNext),
      [](SilentEditorTest& t) { EXPECT_FALSE(t.state().m_bLiveImage); }},
@@ -287,6 +303,7 @@ TEST_P(SilentRoads, TheWindowAnswersTheLossIsToldAndTheWindowIsReset) {
     const Road& road = GetParam();
     ASSERT_NO_FATAL_FAILURE(road.prepare(*this));
     const ImageQualitySettings searchArea = state().m_Configuration.imageQuality;
+    writesBefore = sensor.server.countCalls("xmlSetConfigData");
     WhileTheWindowWaits watch(*this, road.silentFrom, [this] { LookAtTheWait(); });
     QElapsedTimer told;
     told.start();
@@ -324,6 +341,7 @@ TEST_F(SilentEditorTest, InputDuringTheWaitIsDroppedAndTheSwitchGoesOnOnce) {
             return;
         looked = true;
         LookAtTheWait();
+        SaveScreenshot(*window, "editor_waiting_on_its_write");
         codes->setFocus();
         codes->selectAll();
         QTest::keyClicks(codes, typed == QLatin1String("2") ? QStringLiteral("3") : QStringLiteral("2"));
