@@ -71,8 +71,6 @@ private:
 };
 
 struct SilentEditorTest : vt::test::EditorWindowTest {
-    // Before the fixture connects: the connection's heartbeat in quick rounds.
-    vt::test::QuickHeartbeat quick;
     // The program's File > Lock sensor..., where a road needs it.
     std::unique_ptr<LockAndUpdateFeatures> features;
 
@@ -297,7 +295,10 @@ const Road kRoads[] = {
      }},
 };
 
-struct SilentRoads : SilentEditorTest, ::testing::WithParamInterface<Road> {};
+struct SilentRoads : SilentEditorTest, ::testing::WithParamInterface<Road> {
+    // Before the fixture connects: the connection's heartbeat in quick rounds.
+    vt::test::QuickHeartbeat quick;
+};
 
 TEST_P(SilentRoads, TheWindowAnswersTheLossIsToldAndTheWindowIsReset) {
     const Road& road = GetParam();
@@ -323,7 +324,8 @@ TEST_P(SilentRoads, TheWindowAnswersTheLossIsToldAndTheWindowIsReset) {
 INSTANTIATE_TEST_SUITE_P(EveryRoad, SilentRoads, ::testing::ValuesIn(kRoads),
                          [](const ::testing::TestParamInfo<Road>& info) { return info.param.name; });
 
-// A sensor that takes its time over the page's write but answers: while
+// A sensor that takes its time over the page's write but answers (its
+// heartbeat as the program has it): while
 // the window waits, what the operator types or clicks on the page is
 // dropped, not delivered afterwards (a second click on "Next >" would leave
 // the next page too); then the switch goes on once, nothing said.
