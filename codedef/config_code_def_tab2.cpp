@@ -4,7 +4,7 @@
 #include <QGridLayout>
 #include <QLabel>
 
-#include "commands/read_results.h"
+#include "commands/main_dialog_helpers.h"
 #include "core/main_dialog_state.h"
 #include "window/main_window.h"
 #include "write_configuration.h"
@@ -69,9 +69,11 @@ int CConfigCodeDefTab2::ApplyFilters() {
 
 // The sensor applies the filters to the next picture: fetch it again.
 void CConfigCodeDefTab2::OnFilterChanged() {
-    ApplyFilters();
-    MainDialogState& s = ctx_.state();
-    CReadResults(s, nullptr).ShowCurrentImage(ctx_.dlg.panels().imageView.get());
+    // A write that failed changed nothing to see (and one that could not be
+    // sent waits behind a command still out); the session's end leaves no
+    // picture to fetch.
+    if (ApplyFilters() != 0) return;
+    ShowCurrentImage(ctx_.dlg);
 }
 
 void CConfigCodeDefTab2::EnableControls(bool on) {

@@ -363,13 +363,15 @@ int CConfigManager::UsesTriggerWindow(const CConfig& config) {
     ParameterList list;
     const std::u16string name = AddressedName(config);
     // A command still out (the list read after the last change) is waited
-    // for: refused, the check would leave the clipboard's rule unknown.
-    WaitForOutstandingCommands(s);
-    const int status = RunDirectCall(s, [&] {
+    // for: refused, the check would leave the clipboard's rule unknown. So
+    // does the session's end (the reset emptied the clipboard).
+    if (WaitForOutstandingCommands(*dlg_) != 0) return -2;
+    const bool extended = s.m_bExtendedConfig != 0;
+    const int status = RunDirectCall(*dlg_, [&config, &name, &list, extended] {
         return CConfigMngt::GetInfoConfig(config.number - 1, config.nameEncoded != 0, name, config.group - 1,
-                                          list, s.m_bExtendedConfig != 0);
+                                          list, extended);
     });
-    if (status == kDirectCallRefused) return -2;
+    if (status == kDirectCallRefused || status == kDirectCallSessionEnded) return -2;
     if (status != 0) {
         dlg_->errors().ShowError(status);
         return -2;

@@ -60,7 +60,8 @@ public:
     int MoveOrCopyClipboard(const std::u16string& name, const std::u16string& numberText);
     // Loads a file into the free slot `number` under `name` in the selected group.
     void UploadIntoSlot(int number, const std::u16string& name, const std::u16string& path);
-    // -1 when the configuration uses the trigger window, -2 when the check failed, else 0.
+    // -1 when the configuration uses the trigger window, -2 when the check
+    // failed or was not made (a command still out, the session ended), else 0.
     int UsesTriggerWindow(const CConfig& config);
 
     const ConfigStore& store() const { return store_; }

@@ -9,6 +9,7 @@
 #include "core/sensor_command.h"
 #include "log/log.h"
 #include "window/dialog_control.h"
+#include "window/direct_call.h"
 #include "window/main_window.h"
 
 namespace {
@@ -196,6 +197,12 @@ void CConfigTaskButtons::Fail() {
     SetBusy(false);
 }
 
+// The live image a page left running stops before the next page shows;
+// false when the session ended meanwhile (the window reset, nothing to show).
+bool CConfigTaskButtons::StopLiveImageFirst() {
+    return !state().m_bLiveImage || dlg_->StopLiveImage() != kDirectCallSessionEnded;
+}
+
 // Refused while busy; else busy for the saving steps, cleared when one fails.
 bool CConfigTaskButtons::BeginSwitch(bool codeDefinitionStep) {
     MainDialogState& s = state();
@@ -291,7 +298,7 @@ void CConfigTaskButtons::OnCodeDefinition() {
     firstEntry_[1] = false;
     s.m_bConfigModified = 0;
     Enter(kCodeDefinition);
-    if (s.m_bLiveImage) dlg_->StopLiveImage();
+    if (!StopLiveImageFirst()) return;
     ShowPage(kCodeDefinition);
     // A new configuration's first visit lets the sensor find its code; busy
     // until the detection's reply.
@@ -320,7 +327,7 @@ void CConfigTaskButtons::OnProcessInterface() {
     firstEntry_ = {};
     s.m_bConfigModified = 0;
     Enter(kProcessInterface);
-    if (s.m_bLiveImage) dlg_->StopLiveImage();
+    if (!StopLiveImageFirst()) return;
     if (auto& view = dlg_->panels().imageView) view->RemoveOverlaysOfKind(kWoiOverlay);
     ShowPage(kProcessInterface);
     dlg_->log().Clear();
@@ -336,7 +343,7 @@ void CConfigTaskButtons::OnFunctionTest() {
     s.m_bImageQualityView = 0;
     s.m_bCodeDefinitionView = 0;
     Enter(kFunctionTest);
-    if (s.m_bLiveImage) dlg_->StopLiveImage();
+    if (!StopLiveImageFirst()) return;
     if (panels.results) panels.results->ResetImageSlots();
     ShowWoiOverlay(*dlg_);
     ShowPage(kFunctionTest);

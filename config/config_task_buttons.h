@@ -63,6 +63,7 @@ private:
     void SetBusy(bool busy);
     void Fail();
     bool BeginSwitch(bool codeDefinitionStep);
+    bool StopLiveImageFirst();
     void Enter(int page);
     void ShowPage(int page);
     void ApplyLook(const PageButtonLook& look);

@@ -469,9 +469,10 @@ void CConfigTreeView::Drop() {
     SetDropHighlight(nullptr);
     tree_->viewport()->unsetCursor();
     // The list read after the last change first: when it refills the tree,
-    // the dragged item is gone and the drop does nothing.
-    WaitForOutstandingCommands(manager_.window()->state());
-    if (dragging_ && dropTarget_ != dragItem_ && !outside_) {
+    // the dragged item is gone and the drop does nothing. A session that
+    // ended meanwhile leaves nothing to drop onto.
+    const bool waited = WaitForOutstandingCommands(*manager_.window()) == 0;
+    if (waited && dragging_ && dropTarget_ != dragItem_ && !outside_) {
         // The drop target's group: the root (no item), a group, or a configuration's parent.
         const bool toRoot = dropGroup() == 0;
         int r = copyDrag_ ? manager_.Copy() : manager_.Cut();

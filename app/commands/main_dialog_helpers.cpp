@@ -3,9 +3,12 @@
 #include <chrono>
 #include <thread>
 
-#include "commands/read_results.h"
 #include "core/code_types.h"
+#include "core/grey_pixels.h"
 #include "dravik/dravik.h"
+#include "dravik/sensor_images.h"
+#include "services/grey_image.h"
+#include "window/direct_call.h"
 #include "window/main_window.h"
 
 namespace {
@@ -52,16 +55,41 @@ int SaveCodeDefinition(CVarnisDatamatrixDlg& dlg) {
     return 0;
 }
 
+namespace {
+
+// A picture fetched by a direct call into the view: -1 when none came (the
+// view keeps its picture), kDirectCallSessionEnded, else the fetch's status.
+int ShowFetchedPicture(CVarnisDatamatrixDlg& dlg, int status, SensorBitmap* bitmap) {
+    // Freed on every way out.
+    const GreyPixels pixels = GreyPixels::Adopt(bitmap);
+    if (status == kDirectCallSessionEnded) return status;
+    if (pixels.empty()) return -1;
+    if (ImageViewService* view = dlg.panels().imageView.get()) view->ShowPicture(GreyImageOf(pixels));
+    return status;
+}
+
+}  // namespace
+
+int ShowCurrentImage(CVarnisDatamatrixDlg& dlg) {
+    SensorBitmap* bitmap = nullptr;
+    const int status = WaitForDirectCall(dlg, [&bitmap] { return GetCurrentImage(&bitmap); });
+    return ShowFetchedPicture(dlg, status, bitmap);
+}
+
 int StopLiveImage(CVarnisDatamatrixDlg& dlg) {
-    MainDialogState& s = dlg.state();
-    int status = StopLiveImageTransmission();
-    if (status == kLiveImageNotRunning) status = 0;
-    // The sensor needs a moment to leave the stream before it takes a picture.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    CReadResults reader(s, nullptr);
-    const int shown = reader.ShowCurrentImage(dlg.panels().imageView.get());
-    if (status != 0) return status;
-    s.m_bLiveImage = 0;
+    int stopped = 0;
+    SensorBitmap* bitmap = nullptr;
+    const int fetched = WaitForDirectCall(dlg, [&stopped, &bitmap] {
+        stopped = StopLiveImageTransmission();
+        // The sensor needs a moment to leave the stream before it takes a picture.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return GetCurrentImage(&bitmap);
+    });
+    const int shown = ShowFetchedPicture(dlg, fetched, bitmap);
+    if (shown == kDirectCallSessionEnded) return shown;
+    if (stopped == kLiveImageNotRunning) stopped = 0;
+    if (stopped != 0) return stopped;
+    dlg.state().m_bLiveImage = 0;
     return shown < 0 ? shown : 0;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Small operations of the main window that the wizard, the pages and the
 // reply handler call: the checks and the write of the code-definition page
-// before the wizard leaves it, and the stop of the live image. A page that
+// before the wizard leaves it, the stop of the live image and the current
+// picture. A page that
 // does not exist yet counts as valid.
 class CVarnisDatamatrixDlg;
 struct ImageQualitySettings;
@@ -11,10 +12,16 @@ struct ImageRect;
 int ValidateEditorPage(CVarnisDatamatrixDlg& dlg);
 // 0 written (or nothing to write), -1 invalid.
 int SaveCodeDefinition(CVarnisDatamatrixDlg& dlg);
-// Stops the stream and shows the current picture; the picture is replaced
-// only when one came, the live flag cleared only when the stop worked
-// (also "not running"). Returns the stop's status, else the fetch's.
+// Stops the stream and shows the current picture, one direct call
+// (window/direct_call.h); the picture is replaced only when one came, the
+// live flag cleared only when the stop worked (also "not running"). Returns
+// kDirectCallSessionEnded when the session ended meanwhile, else the stop's
+// status, else the fetch's (-1: no picture came).
 int StopLiveImage(CVarnisDatamatrixDlg& dlg);
+// The current picture, fetched by a direct call, into the view: -1 when
+// none came (the view keeps its picture), kDirectCallSessionEnded, else the
+// fetch's status.
+int ShowCurrentImage(CVarnisDatamatrixDlg& dlg);
 // The configured window of interest: its four values are held left, right,
 // top, bottom; the rectangle takes the first, third, second and fourth.
 ImageRect ConfiguredWoi(const ImageQualitySettings& settings);

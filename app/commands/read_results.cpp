@@ -7,8 +7,6 @@
 #include "core/code_types.h"
 #include "core/command_records.h"
 #include "core/main_dialog_state.h"
-#include "dravik/sensor_bitmap.h"
-#include "dravik/sensor_images.h"
 #pragma push_macro("slots")
 #undef slots
 #include "records/aztec_code_results.h"
@@ -21,7 +19,6 @@
 #include "records/qr_code_results.h"
 #include "records/results.h"
 #pragma pop_macro("slots")
-#include "services/grey_image.h"
 #include "services/view_services.h"
 
 namespace {
@@ -35,15 +32,6 @@ template <class Record>
 Record& SlotAs(CodeResultRecord& slot) {
     if (!std::holds_alternative<Record>(slot)) slot.emplace<Record>();
     return std::get<Record>(slot);
-}
-
-int ShowFetched(int (*fetch)(SensorBitmap**), ImageViewService* view) {
-    SensorBitmap* bitmap = nullptr;
-    const int status = fetch(&bitmap);
-    if (!bitmap) return -1;
-    const QImage picture = GreyImageOf(GreyPixels::Adopt(bitmap));
-    if (view) view->ShowPicture(picture);
-    return status;
 }
 
 }  // namespace
@@ -121,8 +109,4 @@ void CReadResults::ReadCode(int k, const CodeFetch& code) {
         CBarcodeQualityParams::GetInstance()->ReadAll(code.quality, s_.m_BarcodeQuality[slot],
                                                       (flags & CODE_FLAG_COMPOSITE) != 0);
     }
-}
-
-int CReadResults::ShowCurrentImage(ImageViewService* view) {
-    return ShowFetched(&GetCurrentImage, view);
 }

@@ -3,7 +3,6 @@
 // the worker fetched while the result was locked (ReadingFetch in the
 // reply) become the general result, detail and quality of each code. No
 // library call here, so a silent sensor never holds the window.
-#include <QImage>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -11,8 +10,6 @@
 #include "core/reading_records.h"
 
 struct MainDialogState;
-struct SensorBitmap;
-class ImageViewService;
 class ResultViewService;
 
 // The configuration list (m_ConfigData) into the typed configuration.
@@ -29,11 +26,6 @@ public:
     // silent -103 of the configuration re-read in the monitor). Result
     // texts of the view are cleared first; view may be null.
     int ReadSensorResults(const ReadingFetch& fetched, ResultViewService* view);
-
-    // The current picture, fetched here, into the view: -1 when none came
-    // (the view keeps its picture), else the call's status. For the direct
-    // calls of the pages (a live-image stop, a filter change).
-    int ShowCurrentImage(ImageViewService* view);
 
 private:
     void ReadCode(int k, const CodeFetch& code);

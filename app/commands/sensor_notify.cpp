@@ -87,6 +87,8 @@ CSensorNotify::CSensorNotify(CVarnisDatamatrixDlg& dlg)
     dlg_.setSessionEnder([this] { EndSession(); });
     // The window's own stop (page switches, lighting changes, the editor left).
     dlg_.setStopLiveImage([this] { return StopLiveImage(dlg_); });
+    // A direct call the window stops waiting for (the program ends) is cut.
+    dlg_.setConnectionGiveUp([] { AbandonConnection(); });
     engine_.Start();
 }
 
@@ -94,6 +96,7 @@ CSensorNotify::~CSensorNotify() {
     dlg_.setCommandPoster({});
     dlg_.setSessionEnder({});
     dlg_.setStopLiveImage({});
+    dlg_.setConnectionGiveUp({});
     // Leaving never waits for a sensor that stopped answering: a call still
     // running after a moment is cut and the session given up unsaid.
     engine_.Stop(kLeaveWait, [] { AbandonConnection(); });
@@ -313,9 +316,11 @@ void CSensorNotify::DropUnreadableReading() {
 void CSensorNotify::OnConnectionLost() {
     MainDialogState& s = dlg_.state();
     s.m_bTestRunning = 0;
+    // A direct call the window waits for (busy held) is a command running too.
+    const bool commandRunning = s.m_nOutstandingCommands > 0 || s.m_bBusy.held();
     if (s.m_bConnected)
-        dlg_.errors().ShowError(s.m_nOutstandingCommands > 0 ? ErrorCodes::kConnectionLostPending
-                                                             : ErrorCodes::kConnectionLostIdle);
+        dlg_.errors().ShowError(commandRunning ? ErrorCodes::kConnectionLostPending
+                                               : ErrorCodes::kConnectionLostIdle);
 }
 
 void CSensorNotify::OnConnectReply(int status, const std::optional<LockSessionStart>& lock) {
@@ -378,6 +383,8 @@ void CSensorNotify::OnConnectReply(int status, const std::optional<LockSessionSt
         case 4:
             if (s.m_bSensorLocked && (s.m_nLockedItems & 2) && !s.m_bLoggedIn &&
                 !(loginAtConnect_ && loginAtConnect_())) {
+                // A lost connection handled during the login has reset the window.
+                if (!s.m_bConnected) return;
                 // Without a login the sensor stays closed to configuration.
                 s.m_bConnected = 0;
                 EndOfCommand();

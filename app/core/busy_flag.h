@@ -2,7 +2,7 @@
 // m_bBusy: a byte flag that tells one watcher each time it rises or falls.
 // Dozens of handlers set and clear it; the window's wait cursor follows it
 // through the watcher, so no way out of busy can leave the cursor behind.
-// A copy takes the value only, never the watcher.
+// A copy takes the value only, never the watcher or a hold.
 #include <cstdint>
 #include <functional>
 
@@ -12,9 +12,10 @@ public:
     BusyFlag(const BusyFlag& other) : value_(other.value_) {}
     BusyFlag& operator=(const BusyFlag& other) { return *this = other.value_; }
     BusyFlag& operator=(std::uint8_t value) {
-        const bool was = value_ != 0;
-        value_ = value;
-        if (watcher_ && was != (value != 0)) watcher_(value != 0);
+        if (holds_ > 0)
+            wanted_ = value;
+        else
+            Set(value);
         return *this;
     }
     operator std::uint8_t() const { return value_; }
@@ -22,7 +23,31 @@ public:
     // Called with the new state on every change between clear and set.
     void setWatcher(std::function<void(bool)> watcher) { watcher_ = std::move(watcher); }
 
+    // While held (the window waits for a call to the sensor) the flag stays
+    // set whatever is assigned, so no command or menu starts in the middle
+    // of the call; when the last hold ends, the value assigned last meanwhile
+    // (else the value before the hold) takes over: a reply that ended its
+    // command, or a reset, clears it then.
+    void Hold() {
+        if (holds_++ == 0) {
+            wanted_ = value_;
+            Set(1);
+        }
+    }
+    void Release() {
+        if (holds_ > 0 && --holds_ == 0) Set(wanted_);
+    }
+    bool held() const { return holds_ > 0; }
+
 private:
+    void Set(std::uint8_t value) {
+        const bool was = value_ != 0;
+        value_ = value;
+        if (watcher_ && was != (value != 0)) watcher_(value != 0);
+    }
+
     std::uint8_t value_ = 0;
+    std::uint8_t wanted_ = 0;
+    int holds_ = 0;
     std::function<void(bool)> watcher_;
 };

@@ -12,7 +12,8 @@ struct LockOps {
     std::function<bool(const QString& password)> activate;
     // Removes the lock; true on success (the lock state cleared).
     std::function<bool()> deactivate;
-    // ValidateCodeBlockingPassword: the library's code, the sensor's answer in *result.
+    // ValidateCodeBlockingPassword: the library's code, the sensor's answer
+    // in *result; kDirectCallSessionEnded when the session ended meanwhile.
     std::function<int(const std::string& password, int* result)> validate;
     std::function<void()> enablePasswordMenu;
     std::function<void()> showLockIcon;

@@ -106,6 +106,8 @@ void CLockSensorDlg::OnOK() {
     MainDialogState& s = host_.state();
     s.m_nLockedItems = m_items;
     if (ops_.activate) ops_.activate(password);
+    // A lost connection handled during the call has closed the dialog.
+    if (!isVisible()) return;
     if (ops_.setMenuText) ops_.setMenuText(32799, host_.text(s.m_bSensorLocked ? 530 : 420));
     if (ops_.enablePasswordMenu) ops_.enablePasswordMenu();
     done(QDialog::Accepted);

@@ -14,6 +14,7 @@
 #include "services/prompt.h"
 #include "text/config_name_codec.h"
 #include "text/text_codecs.h"
+#include "window/direct_call.h"
 
 CLogin::CLogin(ErrorHost& host, const LockOps& ops, const QPixmap& icon, QWidget* parent)
     : QDialog(parent), host_(host), ops_(ops) {
@@ -62,9 +63,12 @@ void CLogin::OnOK() {
     EncodeConfigName(sent, password);
     int status = 0;
     int result = ops_.validate ? ops_.validate(sent, &status) : -1;
+    // A lost connection handled meanwhile has closed the dialog: nothing more.
+    if (result == kDirectCallSessionEnded) return;
     if (result != 0 || status == 0) {
         Utf16ToUtf8String(sent, password);
         result = ops_.validate ? ops_.validate(sent, &status) : -1;
+        if (result == kDirectCallSessionEnded) return;
         if (result != 0) {
             Refuse(9968);
             return;

@@ -1,6 +1,5 @@
 #include "lock/password_lock.h"
 
-#include <QApplication>
 #include <QDialog>
 
 #include "core/lock_rules.h"
@@ -10,6 +9,8 @@
 #include "lock/login_dlg.h"
 #include "services/prompt.h"
 #include "text/config_name_codec.h"
+#include "window/direct_call.h"
+#include "window/main_window.h"
 
 namespace {
 
@@ -18,39 +19,34 @@ constexpr int kMenuLogin = 32800;
 
 }  // namespace
 
-// A lock call blocks the window until the sensor answers or the time limit
-// ends it: show that it is busy.
-int WithLockWaitCursor(const std::function<int()>& call) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int result = call();
-    QApplication::restoreOverrideCursor();
-    return result;
-}
-
 void SetLockTimeLimit(int milliseconds) {
     SetCodeBlockingTimeLimit(milliseconds / 1000.0);
 }
 
-LockOps MakeKeltrovLockOps(ErrorHost& host) {
+// Each lock call waits on the sensor up to the lock library's limit: a
+// direct call, so the window answers meanwhile.
+LockOps MakeKeltrovLockOps(CVarnisDatamatrixDlg& dlg) {
     LockOps ops;
-    ops.activate = [&host](const QString& password) {
-        MainDialogState& s = host.state();
+    ops.activate = [&dlg](const QString& password) {
+        MainDialogState& s = dlg.state();
         std::string framed;
         EncodeConfigName(framed, password.toStdU16String());
+        const int items = s.m_nLockedItems;
         const int result =
-            WithLockWaitCursor([&] { return ActivateCodeBlocking(framed.c_str(), s.m_nLockedItems); });
+            WaitForDirectCall(dlg, [&framed, items] { return ActivateCodeBlocking(framed.c_str(), items); });
+        // The session ended meanwhile: nothing more to say.
+        if (result == kDirectCallSessionEnded) return false;
         s.m_bSensorLocked = result == 0;
         if (result != 0)
-            host.prompt().message(host.frontWindow(), host.text(9972), host.messageTitle(),
-                                  QMessageBox::Warning);
+            dlg.prompt().message(dlg.frontWindow(), dlg.text(9972), dlg.messageTitle(), QMessageBox::Warning);
         return result == 0;
     };
-    ops.deactivate = [&host] {
-        MainDialogState& s = host.state();
-        const int result = WithLockWaitCursor([] { return DectivateCodeBlocking(); });
+    ops.deactivate = [&dlg] {
+        MainDialogState& s = dlg.state();
+        const int result = WaitForDirectCall(dlg, [] { return DectivateCodeBlocking(); });
+        if (result == kDirectCallSessionEnded) return false;
         if (result != 0) {
-            host.prompt().message(host.frontWindow(), host.text(9973), host.messageTitle(),
-                                  QMessageBox::Warning);
+            dlg.prompt().message(dlg.frontWindow(), dlg.text(9973), dlg.messageTitle(), QMessageBox::Warning);
             return false;
         }
         s.m_bSensorLocked = 0;
@@ -58,8 +54,9 @@ LockOps MakeKeltrovLockOps(ErrorHost& host) {
         s.m_nLockedItems = 0;
         return true;
     };
-    ops.validate = [](const std::string& password, int* result) {
-        return WithLockWaitCursor([&] { return ValidateCodeBlockingPassword(password.c_str(), result); });
+    ops.validate = [&dlg](const std::string& password, int* result) {
+        return WaitForDirectCall(
+            dlg, [&password, result] { return ValidateCodeBlockingPassword(password.c_str(), result); });
     };
     return ops;
 }

@@ -7,6 +7,7 @@
 
 #include "lock/lock_ops.h"
 
+class CVarnisDatamatrixDlg;
 class ErrorHost;
 
 class CPasswordLock {
@@ -35,10 +36,11 @@ private:
     QPixmap icon_;
 };
 
-// libkeltrov's calls for LockOps: each with the wait cursor; activate and
-// deactivate keep the lock state and show 9972 / 9973 when they fail.
-LockOps MakeKeltrovLockOps(ErrorHost& host);
-// Runs one lock call under the wait cursor (the window waits for the sensor).
-int WithLockWaitCursor(const std::function<int()>& call);
+// libkeltrov's calls for LockOps, each a direct call (window/direct_call.h:
+// the window answers while the sensor takes its time); activate and
+// deactivate keep the lock state and show 9972 / 9973 when they fail, and
+// say nothing when the session ended meanwhile (validate then returns
+// kDirectCallSessionEnded).
+LockOps MakeKeltrovLockOps(CVarnisDatamatrixDlg& dlg);
 // The time limit of every lock call (the connection's communication timeout).
 void SetLockTimeLimit(int milliseconds);

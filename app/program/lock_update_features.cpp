@@ -17,12 +17,8 @@ LockAndUpdateFeatures::LockAndUpdateFeatures(CVarnisDatamatrixDlg& window, CSens
     // goes to the library directly.
     LockOps ops = MakeKeltrovLockOps(window);
     CDialogControl& control = window.dialogControl();
-    ops.activate = [&control](const QString& password) {
-        return WithLockWaitCursor([&] { return control.ActivateLock(password) ? 0 : -1; }) == 0;
-    };
-    ops.deactivate = [&control] {
-        return WithLockWaitCursor([&] { return control.DeactivateLock() ? 0 : -1; }) == 0;
-    };
+    ops.activate = [&control](const QString& password) { return control.ActivateLock(password); };
+    ops.deactivate = [&control] { return control.DeactivateLock(); };
     ops.enablePasswordMenu = [&control] { control.Apply(); };
     ops.showLockIcon = [&control] { control.ShowLockIcon(); };
     ops.setMenuText = [&window](int command, const QString& text) {

@@ -22,7 +22,7 @@ ProgramWindow::~ProgramWindow() = default;
 
 bool ProgramWindow::Start() {
     if (window_.OnInitDialog() == CVarnisDatamatrixDlg::StartResult::End) return false;
-    window_.imageMouse().setConfigWriter([this] { return WriteDraggedWoi(window_.state()); });
+    window_.imageMouse().setConfigWriter([this] { return WriteDraggedWoi(window_); });
     notify_ = std::make_unique<CSensorNotify>(window_);
     lockAndUpdate_ = std::make_unique<LockAndUpdateFeatures>(window_, *notify_);
     return true;

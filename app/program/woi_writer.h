@@ -1,9 +1,11 @@
 #pragma once
 // The configuration write at the end of a window-of-interest drag: the
 // dragged rectangle into the configuration list the last read left, sent
-// with SetConfigData or SetConfigExtendedData; once written, into the typed
-// configuration as well. A direct library call on the GUI thread (the image
-// mouse makes it through RunDirectCall).
-struct MainDialogState;
+// with SetConfigData or SetConfigExtendedData as a direct call
+// (window/direct_call.h: refused while a command is outstanding or the
+// window is busy); once written, into the typed configuration as well.
+class CVarnisDatamatrixDlg;
 
-int WriteDraggedWoi(MainDialogState& state);
+// 0 written; -1 the list could not take the rectangle; kDirectCallRefused;
+// kDirectCallSessionEnded; else the library's status. Shows nothing.
+int WriteDraggedWoi(CVarnisDatamatrixDlg& dlg);

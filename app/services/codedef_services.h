@@ -82,10 +82,11 @@ public:
     // for a bad string). The caller holds m_bBusy.
     virtual int ApplySettings() { return 0; }
     // The quality output and its parameters for the code type, when
-    // m_bQualityOutputChanged is set (tab 2's ApplyQualityOutput).
-    virtual void ApplyQualityOutput(int /*codeType*/) {}
+    // m_bQualityOutputChanged is set (tab 2's ApplyQualityOutput): 0, or
+    // the failure's code (kDirectCallSessionEnded: the session ended).
+    virtual int ApplyQualityOutput(int /*codeType*/) { return 0; }
     // Leaving the page: ApplySettings, then the quality output when it
-    // changed; 0 done, -1 the page stays.
+    // changed; 0 done, -1 the page stays (also when the session ended meanwhile).
     virtual int LeavePage() { return 0; }
     // Tab 0 in front (the page is entered).
     virtual void SelectFirstTab() {}

@@ -12,6 +12,7 @@
 
 #include "services/prompt.h"
 #include "text/config_name_codec.h"
+#include "window/direct_call.h"
 #include "window/main_window.h"
 #include "window/main_window_pictures.h"
 
@@ -469,11 +470,24 @@ bool CDialogControl::FinishLockSession() {
     return true;
 }
 
+// A lock call waits on the sensor up to the lock library's limit: a direct
+// call, so the window answers meanwhile. The library (shared with the
+// worker) lives until the call is done.
+int CDialogControl::LockCall(const std::function<int(LockLibrary&)>& call) {
+    if (!lock_) return kLockNotStarted;
+    return WaitForDirectCall(dlg_, [lock = lock_, &call] { return call(*lock); });
+}
+
 bool CDialogControl::ActivateLock(const QString& password) {
     MainDialogState& s = dlg_.state();
     std::string encoded;
     EncodeConfigName(encoded, password.toStdU16String());
-    if (!lock_ || lock_->Activate(encoded.c_str(), s.m_nLockedItems) != 0) {
+    const int items = s.m_nLockedItems;
+    const int result =
+        LockCall([&encoded, items](LockLibrary& lock) { return lock.Activate(encoded.c_str(), items); });
+    // The session ended meanwhile: the reset finished the lock session.
+    if (result == kDirectCallSessionEnded) return false;
+    if (result != 0) {
         LockMessage(9972, dlg_.frontWindow());
         s.m_bSensorLocked = 0;
         RestartLockClient();
@@ -487,7 +501,9 @@ bool CDialogControl::ActivateLock(const QString& password) {
 
 bool CDialogControl::DeactivateLock() {
     MainDialogState& s = dlg_.state();
-    if (lock_ && lock_->Deactivate() == 0) {
+    const int result = LockCall([](LockLibrary& lock) { return lock.Deactivate(); });
+    if (result == kDirectCallSessionEnded) return false;
+    if (result == 0) {
         s.m_bSensorLocked = 0;
         s.m_bLoggedIn = 0;
         s.m_nLockedItems = 0;

@@ -89,6 +89,8 @@ public:
     // The sensor's lock status: 0 unlocked, above 0 the locked items (others change nothing).
     void TakeLockStatus(int status);
     bool FinishLockSession();
+    // The lock calls, each a direct call (window/direct_call.h); false
+    // without a message when the session ended meanwhile.
     bool ActivateLock(const QString& password);
     bool DeactivateLock();
     bool lockSession() const { return m_bLockSession; }
@@ -105,6 +107,7 @@ private:
     void LockMessage(int textId, QWidget* owner = nullptr);
     // A failed lock call while connected: a fresh client, the session kept.
     void RestartLockClient();
+    int LockCall(const std::function<int(LockLibrary&)>& call);
     void ShowOnly(std::initializer_list<QWidget*> shown);
 
     class ShownPictures;

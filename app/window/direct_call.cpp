@@ -1,31 +1,71 @@
 #include "window/direct_call.h"
 
-#include <QApplication>
-#include <QCursor>
-#include <QDeadlineTimer>
 #include <QEventLoop>
-#include <QThread>
+#include <chrono>
+#include <future>
+#include <thread>
 
 #include "core/main_dialog_state.h"
+#include "window/guarded_wait.h"
+#include "window/main_window.h"
 
-int RunDirectCall(MainDialogState& state, const std::function<int()>& call) {
-    if (state.m_nOutstandingCommands > 0 || state.m_bBusy) return kDirectCallRefused;
-    state.m_bBusy = 1;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int result = call();
-    QApplication::restoreOverrideCursor();
-    state.m_bBusy = 0;
-    return result;
+namespace {
+
+// Once the session or the program ends: the reset gave the connection up, so
+// the call is about to return; after this long it is given up here.
+constexpr std::chrono::milliseconds kGrace{1000};
+
+// Holds m_bBusy for a wait.
+struct BusyHold {
+    explicit BusyHold(BusyFlag& busy) : busy_(busy) { busy_.Hold(); }
+    ~BusyHold() { busy_.Release(); }
+    BusyHold(const BusyHold&) = delete;
+    BusyHold& operator=(const BusyHold&) = delete;
+    BusyFlag& busy_;
+};
+
+}  // namespace
+
+int WaitForDirectCall(CVarnisDatamatrixDlg& dlg, std::function<int()> call) {
+    BusyHold busy(dlg.state().m_bBusy);
+    QEventLoop loop;
+    std::packaged_task<int()> task(std::move(call));
+    std::future<int> result = task.get_future();
+    std::thread thread([&task, &loop] {
+        task();
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    const auto finished = [&result] {
+        return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    };
+    const WaitEnd end = GuardedWait(dlg, loop, finished);
+    if (end != WaitEnd::Done && result.wait_for(kGrace) != std::future_status::ready) dlg.GiveUpConnection();
+    // A call that giving the connection up does not cut (the lock library's)
+    // ends at its own limit.
+    thread.join();
+    return end == WaitEnd::Done ? result.get() : kDirectCallSessionEnded;
 }
 
-bool WaitForOutstandingCommands(MainDialogState& state, int timeoutMs) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (state.m_nOutstandingCommands > 0) {
-        if (deadline.hasExpired()) return false;
-        // The replies arrive as queued calls; the user's input waits. Without a
-        // pause the loop would spin for the whole of a long call.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
-        if (state.m_nOutstandingCommands > 0) QThread::msleep(2);
+int RunDirectCall(CVarnisDatamatrixDlg& dlg, std::function<int()> call) {
+    const MainDialogState& s = dlg.state();
+    if (s.m_nOutstandingCommands > 0 || s.m_bBusy) return kDirectCallRefused;
+    return WaitForDirectCall(dlg, std::move(call));
+}
+
+int WaitForOutstandingCommands(CVarnisDatamatrixDlg& dlg, int timeoutMs) {
+    MainDialogState& s = dlg.state();
+    if (s.m_nOutstandingCommands <= 0) return 0;
+    BusyHold busy(s.m_bBusy);
+    QEventLoop loop;
+    switch (GuardedWait(
+        dlg, loop, [&s] { return s.m_nOutstandingCommands <= 0; }, timeoutMs)) {
+        case WaitEnd::Done:
+            return 0;
+        case WaitEnd::TimedOut:
+            return kCommandsStillOutstanding;
+        case WaitEnd::SessionEnded:
+        case WaitEnd::Leaving:
+            break;
     }
-    return true;
+    return kDirectCallSessionEnded;
 }

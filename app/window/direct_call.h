@@ -1,19 +1,40 @@
 #pragma once
-// The one way a page calls the sensor library directly on the GUI thread
-// (a configuration write after an overlay drag, the live-image stop when
-// the editor is left...): only while no command is outstanding, so it never
-// waits behind a long call of the worker; busy and the wait cursor for its
-// length. What follows a failure is the caller's.
+// The calls to the sensor that the GUI thread makes itself (a page's
+// configuration write, the quality list read, the search area's write
+// after a drag, the trigger-window check of the clipboard, the live-image
+// stop, the current picture, the lock calls): each runs on a thread of its
+// own while the window waits for it (window/guarded_wait.h: it repaints and
+// handles replies and events, its menus open and Exit works, other input is
+// dropped). m_bBusy is held for the wait, so the wait cursor shows and no
+// command or menu action starts meanwhile. When the session ends during the
+// wait (a lost connection told and the window reset) or the program ends,
+// the call is given up: it never counts as done and nothing more is said.
 #include <functional>
 
-struct MainDialogState;
+class CVarnisDatamatrixDlg;
 
-// The call's result, or kDirectCallRefused (nothing called) while a command
-// is outstanding or a handler holds the sensor.
+// RunDirectCall called nothing: a command is outstanding, or a handler holds the sensor.
 inline constexpr int kDirectCallRefused = -0x7fff;
-int RunDirectCall(MainDialogState& state, const std::function<int()>& call);
+// The session ended while the window waited (the loss has been told, the
+// window reset), or the program is ending. Callers show nothing for it and
+// leave alone what the reset replaced.
+inline constexpr int kDirectCallSessionEnded = -0x7ffe;
+// WaitForOutstandingCommands ran out with commands still outstanding.
+inline constexpr int kCommandsStillOutstanding = -0x7ffd;
 
-// Waits until no command is outstanding (GUI events still run, so their
-// replies are handled; user input waits); false when the wait ran out.
-// A direct call that must happen, not be refused, waits here first.
-bool WaitForOutstandingCommands(MainDialogState& state, int timeoutMs = 60000);
+// Runs `call` on a thread of its own and waits for it; its result, or
+// kDirectCallSessionEnded. The call may touch only what the caller made for
+// it (copies, its own outputs), never the window's state: the window's
+// handlers run while it waits. Its thread has ended when this returns.
+int WaitForDirectCall(CVarnisDatamatrixDlg& dlg, std::function<int()> call);
+
+// WaitForDirectCall, refused (kDirectCallRefused, nothing called) while a
+// command is outstanding or the window is busy, so it never waits behind a
+// long call of the worker.
+int RunDirectCall(CVarnisDatamatrixDlg& dlg, std::function<int()> call);
+
+// The wait before a direct call that must happen rather than be refused:
+// until the replies of the commands posted before it are handled, in the
+// same guarded wait. 0 then; kDirectCallSessionEnded; or
+// kCommandsStillOutstanding after timeoutMs, when the call must not be made.
+int WaitForOutstandingCommands(CVarnisDatamatrixDlg& dlg, int timeoutMs = 60000);

@@ -205,8 +205,10 @@ void CImageMouse::Release(QPoint at) {
 
 void CImageMouse::WriteDrag() {
     ++writes_;
-    const int result = writer_ ? RunDirectCall(dlg_.state(), writer_) : 0;
-    if (result == 0) {
+    const int result = writer_ ? writer_() : 0;
+    // Written, or the session that edited the window of interest has ended
+    // (the loss told, nothing more to say): no later mouse-up writes it.
+    if (result == 0 || result == kDirectCallSessionEnded) {
         dragMarked_ = false;
         writeFailed_ = false;
         return;

@@ -24,8 +24,9 @@ public:
     void OnZoomReset();
 
     // Writes the configuration with the dragged window of interest to the
-    // sensor (the program plugs in the configuration writer and the library's
-    // SetConfigData / SetConfigExtendedData); 0 on success.
+    // sensor (the program plugs in its writer, app/program/woi_writer.h, a
+    // direct call); 0 on success, kDirectCallRefused and
+    // kDirectCallSessionEnded show nothing, any other failure is shown.
     void setConfigWriter(std::function<int()> writer) { writer_ = std::move(writer); }
     bool dragMarked() const { return dragMarked_; }
     int writes() const { return writes_; }

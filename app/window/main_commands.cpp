@@ -21,6 +21,7 @@
 #include "services/prompt.h"
 #include "services/save_files.h"
 #include "window/dialog_control.h"
+#include "window/direct_call.h"
 #include "window/main_window.h"
 #include "window/menu_table.h"
 
@@ -216,7 +217,8 @@ void CMainCommands::OnModeStatic(int id) {
 
     // Monitor. The sensor refuses monitor operation while the live image
     // runs (an editor page may have it on): it stops first.
-    if (s.m_bLiveImage) dlg_.StopLiveImage();
+    // A session that ended during the stop has reset the window.
+    if (s.m_bLiveImage && dlg_.StopLiveImage() == kDirectCallSessionEnded) return;
     if (s.m_bEditorOpen) {
         if (panels.configManager) panels.configManager->ClearClipboard();
         if (panels.monitor) panels.monitor->ClearStatistics();

@@ -128,6 +128,13 @@ public:
     // Library calls the GUI thread makes itself (the engine plugs them in):
     // the live-image stop when the editor is left.
     void setStopLiveImage(std::function<int()> call) { m_stopLiveImage = std::move(call); }
+    // Gives the library's connection up at once, without a word to the
+    // sensor, so a call still waiting on it returns (the engine plugs
+    // AbandonConnection in; without it nothing happens).
+    void setConnectionGiveUp(std::function<void()> giveUp) { m_giveUpConnection = std::move(giveUp); }
+    void GiveUpConnection() {
+        if (m_giveUpConnection) m_giveUpConnection();
+    }
 
     QPushButton* wizardButton(int id) const;
     QLabel* modeStatic(int id) const;                 // 1005 header, 1019, 1020, 1021
@@ -220,6 +227,7 @@ private:
     std::function<void()> m_endLibrarySession;
     std::function<bool(const QUrl&)> m_openUrl;
     std::function<int()> m_stopLiveImage;
+    std::function<void()> m_giveUpConnection;
     std::unique_ptr<LockLibrary> m_lockLibrary;
     std::unique_ptr<CDialogControl> m_dialogControl;
     CMainCommands* m_commands = nullptr;

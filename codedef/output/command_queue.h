@@ -1,7 +1,14 @@
 #pragma once
-// A direct library call never runs behind the worker: this waits (events of
-// the GUI thread still run, user input waits) until no command is
-// outstanding; false when the wait ran out.
+// A direct library call never runs behind the worker: this waits (the
+// window answers meanwhile, window/guarded_wait.h) until no command is
+// outstanding, at most CommandQueueLimitMs. 0 then; else the call must not
+// be made: the session ended (kDirectCallSessionEnded, nothing more to
+// say), or the commands did not end in time, which counts as a write that
+// failed: the operator is told (kConfigurationNotEncoded, "the change was
+// not written") and that code comes back.
 class CVarnisDatamatrixDlg;
 
-bool WaitForCommandQueue(CVarnisDatamatrixDlg& dlg, int timeoutMs = 60000);
+int WaitForCommandQueue(CVarnisDatamatrixDlg& dlg);
+
+// 60 s; the environment variable VT_COMMAND_QUEUE_LIMIT_MS shortens it for tests.
+int CommandQueueLimitMs();

@@ -12,6 +12,7 @@
 #include "codedef/output/config_process_test_output.h"
 #include "controls/process_interface_tab_ctrl.h"
 #include "core/main_dialog_state.h"
+#include "window/direct_call.h"
 #include "window/main_window.h"
 
 void RelabelMenuItems(QMenu& menu, const std::function<QString(int)>& text, int baseId, int step) {
@@ -97,15 +98,16 @@ int CConfigProcessInterface::ApplySettings() {
     return tab1_ ? tab1_->ApplySettings() : 0;
 }
 
-void CConfigProcessInterface::ApplyQualityOutput(int codeType) {
-    if (tab2_ && state().m_bQualityOutputChanged) tab2_->ApplyQualityOutput(codeType);
+int CConfigProcessInterface::ApplyQualityOutput(int codeType) {
+    return tab2_ && state().m_bQualityOutputChanged ? tab2_->ApplyQualityOutput(codeType) : 0;
 }
 
 int CConfigProcessInterface::LeavePage() {
     if (!tab1_) return 0;
     if (tab1_->ApplySettings() != 0) return -1;
-    ApplyQualityOutput(state().m_nCodeType);
-    return 0;
+    // A failed quality write has been shown and the switch goes on; the
+    // session's end leaves nothing to switch.
+    return ApplyQualityOutput(state().m_nCodeType) == kDirectCallSessionEnded ? -1 : 0;
 }
 
 void CConfigProcessInterface::SelectFirstTab() {
@@ -120,7 +122,7 @@ void CConfigProcessInterface::OnTestOutput() {
         s.m_bBusy = 0;
         return;
     }
-    tab2_->ApplyQualityOutput(s.m_nCodeType);
+    if (tab2_->ApplyQualityOutput(s.m_nCodeType) == kDirectCallSessionEnded) return;
     // A quality set posted just now keeps the window busy until its reply.
     if (s.m_nOutstandingCommands == 0) s.m_bBusy = 0;
     if (!testOutput_) testOutput_ = new CConfigProcessTestOutput(*dlg_, *this);

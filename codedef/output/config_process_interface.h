@@ -43,7 +43,7 @@ public:
     void ShowContextMenu(QPoint at, int resultIndex) override { ShowCodeMenu(at, resultIndex); }
     int selectedTab() const override;
     int ApplySettings() override;
-    void ApplyQualityOutput(int codeType) override;
+    int ApplyQualityOutput(int codeType) override;
     int LeavePage() override;
     void SelectFirstTab() override;
 

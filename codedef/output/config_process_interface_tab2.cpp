@@ -172,11 +172,12 @@ void CConfigProcessInterfaceTab2::OnQuality() {
     RunQualityDialog(dlg_, codeType, QualityCodeName(dlg_, codeType));
 }
 
-void CConfigProcessInterfaceTab2::ApplyQualityOutput(int codeType) {
+int CConfigProcessInterfaceTab2::ApplyQualityOutput(int codeType) {
     MainDialogState& s = state();
     s.m_Configuration.processInterface.Append2dQuality = QualityOutputValue();
-    if (SendQualitySettings(dlg_, codeType) != 0) return;
+    if (const int status = SendQualitySettings(dlg_, codeType); status != 0) return status;
     // Sent: the choice is on the sensor now.
     if (const ParameterList* list = QualityListOf(s, codeType); list && !list->empty())
         s.m_bQualityOutputChanged = 0;
+    return 0;
 }

@@ -27,8 +27,9 @@ public:
     int QualityOutputValue() const;
     // The quality output into the configuration and, when it is on, its
     // parameters to the sensor (the family's set posted). Nothing is sent for
-    // a family whose list the sensor never gave.
-    void ApplyQualityOutput(int codeType);
+    // a family whose list the sensor never gave. 0, or SendQualitySettings'
+    // failure (shown already; kDirectCallSessionEnded: the session ended).
+    int ApplyQualityOutput(int codeType);
     void EnableQualityButton(bool enable);
     // Quality... (1252): the parameter dialog over the family's parameters.
     void OnQuality();

@@ -1,7 +1,5 @@
 #include "quality_output.h"
 
-#include <QApplication>
-
 #include "command_queue.h"
 #include "core/code_types.h"
 #include "core/sensor_command.h"
@@ -15,6 +13,7 @@
 #include "records/ecc200_quality_params.h"
 #include "records/pdf417_quality_params.h"
 #include "services/codedef_services.h"
+#include "window/direct_call.h"
 #include "window/main_window.h"
 
 namespace {
@@ -164,18 +163,18 @@ int SendQualitySettings(CVarnisDatamatrixDlg& dlg, int codeType) {
     ParameterList* list = QualityListOf(s, codeType);
     if (!list) return 0;
     if (s.m_Configuration.processInterface.Append2dQuality != 0 && list->empty()) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        WaitForCommandQueue(dlg);
-        const std::uint8_t wasBusy = s.m_bBusy;
-        s.m_bBusy = 1;
-        const int status = GetQualityParams(codeType, list);
-        s.m_bBusy = wasBusy;
-        QApplication::restoreOverrideCursor();
+        if (const int waited = WaitForCommandQueue(dlg); waited != 0) return waited;
+        // Read into a list of the call's own: the window's handlers run while it waits.
+        ParameterList read;
+        const int status =
+            WaitForDirectCall(dlg, [&read, codeType] { return GetQualityParams(codeType, &read); });
+        if (status == kDirectCallSessionEnded) return status;
         if (status != 0) {
             list->clear();
             dlg.errors().ShowError(status);
             return status;
         }
+        *list = std::move(read);
     }
     // Never read: the sensor's list shape is unknown and the library refuses an empty one.
     if (list->empty()) return 0;

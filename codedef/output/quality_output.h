@@ -38,11 +38,13 @@ QString QualityCodeName(CVarnisDatamatrixDlg& dlg, int codeType);
 void PrepareQualityParameters(CVarnisDatamatrixDlg& dlg, int codeType);
 
 // ApplyQualityOutput after its choice of m_nQualityOutput: with an output
-// the family's list is read first when it is still empty (directly, busy
-// held; a failure is shown and ends it), then the settings are written into
-// the list and the family's set is posted. A list that was never read (no
-// quality output chosen) is not sent: the library would refuse it. Returns
-// 0, or the failed read's status.
+// the family's list is read first when it is still empty (a direct call,
+// window/direct_call.h, after the queued commands; a failure is shown and
+// ends it), then the settings are written into the list and the family's
+// set is posted. A list that was never read (no quality output chosen) is
+// not sent: the library would refuse it. Returns 0, the failed read's
+// status, the queue's code (WaitForCommandQueue) or kDirectCallSessionEnded
+// (the session ended meanwhile: nothing shown, the list left empty).
 int SendQualitySettings(CVarnisDatamatrixDlg& dlg, int codeType);
 
 // The family's quality list in the window's state; null for a type without one.

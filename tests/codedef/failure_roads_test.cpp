@@ -138,6 +138,37 @@ TEST_F(FailureRoads, TheFilterWrite) {
     EXPECT_TRUE(Texts().isEmpty()) << Texts().join('|').toStdString();
 }
 
+// A write that waits behind a command the sensor takes too long over is not
+// sent, nor is the picture fetched: the operator is told once that the
+// change was not written, the window stays connected, and the sensor keeps
+// its filter.
+TEST_F(FailureRoads, AWriteBehindACommandThatDoesNotEndIsNotSent) {
+    qputenv("VT_COMMAND_QUEUE_LIMIT_MS", "300");
+    OpenConfiguration(CODE_TYPE_ECC200);
+    ASSERT_NO_FATAL_FAILURE(ReadAgain([](XmlRpc::XmlRpcValue& config) { config[kFilter1] = 0; }));
+    ClickTabAt(1);
+    const std::size_t writes = sensor.server.countCalls("xmlSetConfigData");
+    const std::size_t pictures = sensor.server.countCalls("xmlGetCurrentImage");
+    sensor.server.setFaults("xmlGetState",
+                            vt::sim::MethodFaults{.delay = std::chrono::milliseconds(1500), .times = 1});
+    window->PostSensorCommand(CMD_GET_STATE);
+    QComboBox* first = codeDefinition->tab2()->list(0);
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_Down);
+    qunsetenv("VT_COMMAND_QUEUE_LIMIT_MS");
+    ASSERT_EQ(prompt.messages().size(), 1) << Texts().join('|').toStdString();
+    EXPECT_EQ(prompt.messages()[0].text, window->text(51386));
+    EXPECT_EQ(prompt.messages()[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(sensor.server.countCalls("xmlSetConfigData"), writes) << "written behind the command";
+    EXPECT_EQ(sensor.server.countCalls("xmlGetCurrentImage"), pictures) << "a picture of filters not written";
+    ASSERT_TRUE(WaitHandled(CMD_GET_STATE));
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(state().m_bConnected, 1);
+    EXPECT_EQ(ConfigItem(kFilter1).asInt(), 0);
+    EXPECT_EQ(prompt.messages().size(), 1) << Texts().join('|').toStdString();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 // A refused revert: its message only (no revert message, no settings read),
 // the button not left pressed, the fields and the sensor's settings as they
 // were; a later revert of the other kind shows its own message.

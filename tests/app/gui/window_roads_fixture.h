@@ -45,7 +45,7 @@ struct WindowRoadsFixture : ::testing::Test {
         window->setLockLibrary(MakeKeltrovLibrary());
         PlugReadingTables(*window);
         ASSERT_EQ(window->OnInitDialog(), CVarnisDatamatrixDlg::StartResult::Run);
-        window->imageMouse().setConfigWriter([this] { return WriteDraggedWoi(window->state()); });
+        window->imageMouse().setConfigWriter([this] { return WriteDraggedWoi(*window); });
         notify = std::make_unique<CSensorNotify>(*window);
         QObject::connect(notify.get(), &CSensorNotify::notified,
                          [this](int id, int) { handled.push_back(id); });

@@ -1,0 +1,424 @@
+// A sensor that falls silent while the window makes a call of its own to it
+// (a page's configuration write when the editor leaves the page, the quality
+// list, the live image's stop, the picture after a filter change, the search
+// area's write after a drag, the configuration manager's trigger-window
+// check): the window goes on answering while the call waits, the heartbeat's
+// loss is told once, and the window is reset as for any other loss.
+// The fixture first: its simulator's members named "slots" must not meet Qt's keyword macro.
+#include "editor_window_fixture.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <string>
+
+#include "codedef/code_definition_tabctrl.h"
+#include "codedef/config_code_def_tab2.h"
+#include "codedef/config_code_definition.h"
+#include "codedef/config_code_definition_tab1.h"
+#include "codedef/output/config_process_interface.h"
+#include "codedef/output/config_process_interface_tab1.h"
+#include "codedef/output/config_process_interface_tab2.h"
+#include "config/config_manager.h"
+#include "config/config_tree_view.h"
+#include "controls/process_interface_tab_ctrl.h"
+#include "keltrov/keltrov.h"
+#include "program/lock_update_features.h"
+#include "quick_heartbeat.h"
+#include "real_click.h"
+#include "typing.h"
+#include "view/image_view_service.h"
+#include "window/menu_table.h"
+
+#undef slots
+
+namespace {
+
+using namespace std::chrono_literals;
+using vt::test::kCodeDefinition;
+using vt::test::kFunctionTest;
+using vt::test::kImageQuality;
+using vt::test::kProcessInterface;
+using vt::test::Page;
+
+constexpr int kItemCodeType = 32;
+constexpr int kItemQualityOutput = 29;
+constexpr int kBack = 1026, kNext = 1028;
+
+struct SilentEditorTest;
+
+// Looks at the window while it waits on the road's call. Started before the
+// operator's action, it makes the whole sensor silent once `from` has been
+// called (at once when empty) and, the first time the window then waits
+// with busy held, runs `look` from inside that wait: a timer firing there
+// at all shows that the wait's event loop runs.
+class WhileTheWindowWaits {
+public:
+    WhileTheWindowWaits(SilentEditorTest& test, std::string from, std::function<void()> look);
+    bool looked() const { return looked_; }
+
+private:
+    QTimer timer_;
+    bool silenced_ = false;
+    bool looked_ = false;
+};
+
+struct SilentEditorTest : vt::test::EditorWindowTest {
+    // The program's File > Lock sensor..., where a road needs it.
+    std::unique_ptr<LockAndUpdateFeatures> features;
+
+    void TearDown() override {
+        if (features) SetCodeBlockingTimeLimit(0);  // the library's own start: no limit
+        features.reset();
+        EditorWindowTest::TearDown();
+    }
+
+    CConfigCodeDefinition& codeDefinition() {
+        return *dynamic_cast<CConfigCodeDefinition*>(window->panels().codeDefinition.get());
+    }
+    CConfigProcessInterface& processInterface() {
+        return *dynamic_cast<CConfigProcessInterface*>(window->panels().processInterface.get());
+    }
+    ImageView& view() { return *dynamic_cast<ImageView*>(window->panels().imageView.get()); }
+
+    // Configuration 1 opened with Edit, then the page `start` shown.
+    void OpenAt(Page start) {
+        Seed({{kItemCodeType, 1}, {kItemQualityOutput, 0}});
+        Connect();
+        EditExisting();
+        ASSERT_EQ(state().m_nWizardStep, 7);
+        if (start != kImageQuality) Click(start);
+        ASSERT_TRUE(PageWidget(start)->isVisible());
+        prompt.clear();
+    }
+    void Wizard(int id) { QTest::mouseClick(window->wizardButton(id), Qt::LeftButton); }
+
+    std::size_t writesBefore = 0;  // configuration writes before the road's action
+
+    // What the operator has while the window waits: the menus open, busy
+    // with the wait cursor.
+    bool menuOpened = false;
+    bool waitCursor = false;
+    void LookAtTheWait() {
+        menuOpened = FileMenuOpens();
+        const QCursor* cursor = QApplication::overrideCursor();
+        waitCursor = state().m_bBusy && cursor && cursor->shape() == Qt::WaitCursor;
+    }
+
+    // The loss told once (-10080: a call was running), nothing after it, and
+    // the window back where a lost connection leaves it: disconnected, the
+    // editor closed, the placeholder picture, the normal cursor, not busy.
+    void ExpectTheLossAndTheReset() {
+        ASSERT_NO_FATAL_FAILURE(ExpectLossShown("10080"));
+        EXPECT_EQ(prompt.messages()[0].icon, QMessageBox::Critical);
+        EXPECT_FALSE(state().m_bEditorOpen);
+        EXPECT_EQ(state().m_nWizardStep, 0);
+        EXPECT_FALSE(strip().isVisible());
+        for (Page page : {kImageQuality, kCodeDefinition, kProcessInterface, kFunctionTest})
+            EXPECT_FALSE(PageWidget(page)->isVisible()) << page;
+        EXPECT_TRUE(view().view().placeholderShown());
+        EXPECT_FALSE(state().m_bBusy.held());
+        SaveScreenshot(*window, "editor_reset_after_a_silent_sensor");
+    }
+};
+
+WhileTheWindowWaits::WhileTheWindowWaits(SilentEditorTest& test, std::string from,
+                                         std::function<void()> look) {
+    const std::size_t before = from.empty() ? 0 : test.sensor.server.countCalls(from);
+    if (!from.empty()) test.Silence(from.c_str());
+    timer_.setInterval(20);
+    QObject::connect(&timer_, &QTimer::timeout, [this, &test, from, before, look] {
+        if (!silenced_ && (from.empty() || test.sensor.server.countCalls(from) > before)) {
+            test.sensor.server.setSilent(true);
+            silenced_ = true;
+        }
+        if (silenced_ && !looked_ && test.state().m_bBusy.held()) {
+            looked_ = true;
+            look();
+        }
+    });
+    timer_.start();
+    if (from.empty()) {
+        test.sensor.server.setSilent(true);
+        silenced_ = true;
+    }
+}
+
+// --- The roads, each with the sensor falling silent on its way ---
+
+struct Road {
+    const char* name;
+    // From the connected window to where the operator acts.
+    std::function<void(SilentEditorTest&)> prepare;
+    // The call the sensor falls silent on (empty: the road's first).
+    const char* silentFrom;
+    std::function<void(SilentEditorTest&)> act;
+    // What would show the call as done.
+    std::function<void(SilentEditorTest&)> expectNotDone = [](SilentEditorTest&) {};
+};
+
+void PrintTo(const Road& road, std::ostream* out) {
+    *out << road.name;
+}
+
+std::function<void(SilentEditorTest&)> At(Page page) {
+    return [page](SilentEditorTest& t) { t.OpenAt(page); };
+}
+std::function<void(SilentEditorTest&)> WizardButton(int id) {
+    return [id](SilentEditorTest& t) { t.Wizard(id); };
+}
+std::function<void(SilentEditorTest&)> PageButton(Page page) {
+    return [page](SilentEditorTest& t) { QTest::mouseClick(t.strip().button(page), Qt::LeftButton); };
+}
+
+// The quality output of the process-interface page chosen, the sensor's
+// quality list not read yet: leaving the page reads it directly.
+void QualityOutputChosen(SilentEditorTest& t) {
+    t.OpenAt(kProcessInterface);
+    t.processInterface().tabs()->tabBar()->setCurrentIndex(1);
+    QComboBox* quality = t.processInterface().tab2()->qualityCombo();
+    quality->setFocus();
+    QTest::keyClick(quality, Qt::Key_Down);
+    ASSERT_EQ(quality->currentIndex(), 1);
+    ASSERT_TRUE(t.state().m_bQualityOutputChanged);
+}
+
+// The code tab entered (its data read): leaving the page sends the tab's
+// data as a command and the page's write waits for its reply.
+void CodeTabShown(SilentEditorTest& t) {
+    t.OpenAt(kCodeDefinition);
+    t.codeDefinition().tabs()->tabBar()->setCurrentIndex(2);
+    ASSERT_TRUE(t.Idle());
+    ASSERT_TRUE(t.state().m_bConfigModified);
+    t.prompt.clear();
+}
+
+void FilterTabShown(SilentEditorTest& t) {
+    t.OpenAt(kCodeDefinition);
+    t.codeDefinition().tabs()->tabBar()->setCurrentIndex(1);
+    ASSERT_TRUE(t.codeDefinition().tab2()->list(0)->isVisible());
+}
+
+void NextFilter(SilentEditorTest& t) {
+    QComboBox* filter = t.codeDefinition().tab2()->list(0);
+    filter->setFocus();
+    QTest::keyClick(filter, filter->currentIndex() + 1 < filter->count() ? Qt::Key_Down : Qt::Key_Up);
+}
+
+// The search area's centre handle dragged 40 picture pixels right and down.
+void DragTheSearchArea(SilentEditorTest& t) {
+    const ImageRect woi = t.state().m_rcWoi;
+    const QRect area = t.view().PictureArea();
+    const auto at = [&area](int x, int y) {
+        return area.topLeft() + QPoint(x * area.width() / 640, y * area.height() / 480);
+    };
+    const QPoint from = at((woi.x1 + woi.x2) / 2, (woi.y1 + woi.y2) / 2);
+    const QPoint to = at((woi.x1 + woi.x2) / 2 + 40, (woi.y1 + woi.y2) / 2 + 40);
+    QWidget* picture = t.view().widget();
+    QTest::mousePress(picture, Qt::LeftButton, {}, from);
+    QTest::mouseMove(picture, to);
+    QTest::mouseRelease(picture, Qt::LeftButton, {}, to);
+}
+
+void ConfigurationOverview(SilentEditorTest& t) {
+    t.Seed({{kItemCodeType, 1}});
+    t.Connect();
+    t.Select(t.manager().tree()->itemOfConfig(1));
+}
+
+// File > Lock sensor..., the dialog filled in and confirmed: the lock
+// library's call waits. Its own limit (longer than the heartbeat's time to
+// tell the loss) ends it, which the reset's end of the lock session waits for.
+void LockSensorFromTheMenu(SilentEditorTest& t) {
+    t.prompt.setDialogHandler([](QDialog& dialog) {
+        EXPECT_EQ(dialog.objectName(), "CLockSensorDlg");
+        Tick(dialog, 1228);
+        TypeInto(dialog, 1247, QStringLiteral("Kalt7"));
+        TypeInto(dialog, 1248, QStringLiteral("Kalt7"));
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+        return dialog.result();
+    });
+    t.window->action(MenuIds::kLockSensor)->trigger();
+}
+
+void OverviewWithTheLockMenu(SilentEditorTest& t) {
+    ConfigurationOverview(t);
+    t.features = std::make_unique<LockAndUpdateFeatures>(*t.window, *t.notify);
+    SetCodeBlockingTimeLimit(1.5);
+    ASSERT_TRUE(t.window->action(MenuIds::kLockSensor)->isEnabled());
+}
+
+const Road kRoads[] = {
+    {"ImageQualityNext", At(kImageQuality), "", WizardButton(kNext)},
+    {"ImageQualityToProcessInterface", At(kImageQuality), "", PageButton(kProcessInterface)},
+    {"CodeDefinitionNext", At(kCodeDefinition), "", WizardButton(kNext)},
+    {"CodeDefinitionBack", At(kCodeDefinition), "", WizardButton(kBack)},
+    {"CodeDefinitionToFunctionTest", At(kCodeDefinition), "", PageButton(kFunctionTest)},
+    {"ProcessInterfaceNext", At(kProcessInterface), "", WizardButton(kNext)},
+    {"ProcessInterfaceBack", At(kProcessInterface), "", WizardButton(kBack)},
+    {"FunctionTestBack", At(kFunctionTest), "", WizardButton(kBack)},
+    {"FunctionTestToImageQuality", At(kFunctionTest), "", PageButton(kImageQuality)},
+    // The code tab's data is sent first: the page's write waits for it and is never sent.
+    {"CodeDefinitionNextBehindTheCodeTabsData", CodeTabShown, "", WizardButton(kNext),
+     [](SilentEditorTest& t) { EXPECT_EQ(t.sensor.server.countCalls("xmlSetConfigData"), t.writesBefore); }},
+    // The page's write is done; the live image's stop waits.
+    {"ImageQualityNextStopsTheLiveImage", At(kImageQuality), "xmlStopLiveImage", WizardButton(kNext),
+     [](SilentEditorTest& t) { EXPECT_FALSE(t.state().m_bLiveImage); }},
+    // The page's write is done; the quality list's read waits, nothing is set.
+    {"ProcessInterfaceSendsTheQualityOutput", QualityOutputChosen, "xmlGetQualityParams", WizardButton(kNext),
+     [](SilentEditorTest& t) {
+         EXPECT_TRUE(t.state().m_bQualityOutputChanged) << "shown as sent";
+         EXPECT_TRUE(t.state().m_ECC200QRQuality.empty());
+         EXPECT_EQ(t.sensor.server.countCalls("xmlSetQualityParams"), 0u);
+     }},
+    // The filters are written; the picture they change waits.
+    {"FilterChangeFetchesThePicture", FilterTabShown, "xmlGetCurrentImage", NextFilter},
+    {"SearchAreaDrag", At(kCodeDefinition), "", DragTheSearchArea,
+     [](SilentEditorTest& t) { EXPECT_FALSE(t.window->imageMouse().dragMarked()); }},
+    // Cut of a configuration outside a group asks whether it uses the trigger window.
+    {"CutOutsideAGroup", ConfigurationOverview, "",
+     [](SilentEditorTest& t) { QTest::keyClick(t.manager().tree()->tree(), Qt::Key_X, Qt::ControlModifier); },
+     [](SilentEditorTest& t) { EXPECT_FALSE(t.manager().clipboardFilled()); }},
+    {"LockTheSensor", OverviewWithTheLockMenu, "", LockSensorFromTheMenu,
+     [](SilentEditorTest& t) {
+         EXPECT_FALSE(t.state().m_bSensorLocked);
+         EXPECT_FALSE(t.window->dialogControl().lockSession());
+         auto* dialog = t.window->findChild<QDialog*>(QStringLiteral("CLockSensorDlg"));
+         EXPECT_TRUE(dialog == nullptr || !dialog->isVisible());
+     }},
+};
+
+struct SilentRoads : SilentEditorTest, ::testing::WithParamInterface<Road> {
+    // Before the fixture connects: the connection's heartbeat in quick rounds.
+    vt::test::QuickHeartbeat quick;
+};
+
+TEST_P(SilentRoads, TheWindowAnswersTheLossIsToldAndTheWindowIsReset) {
+    const Road& road = GetParam();
+    ASSERT_NO_FATAL_FAILURE(road.prepare(*this));
+    const ImageQualitySettings searchArea = state().m_Configuration.imageQuality;
+    writesBefore = sensor.server.countCalls("xmlSetConfigData");
+    WhileTheWindowWaits watch(*this, road.silentFrom, [this] { LookAtTheWait(); });
+    QElapsedTimer told;
+    told.start();
+    road.act(*this);  // returns once the wait has ended
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt.messages().isEmpty(); }, 15000)) << "nothing said";
+    EXPECT_LT(told.elapsed(), 10000) << "the loss is told within the heartbeat's time";
+    EXPECT_TRUE(watch.looked()) << "the window never waited on the call";
+    EXPECT_TRUE(menuOpened) << "the menu did not open during the wait";
+    EXPECT_TRUE(waitCursor) << "not busy with the wait cursor during the wait";
+    ASSERT_NO_FATAL_FAILURE(ExpectTheLossAndTheReset());
+    // The dragged search area was never written, so it is not taken either.
+    EXPECT_EQ(state().m_Configuration.imageQuality.Left, searchArea.Left);
+    EXPECT_EQ(state().m_Configuration.imageQuality.Top, searchArea.Top);
+    road.expectNotDone(*this);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoad, SilentRoads, ::testing::ValuesIn(kRoads),
+                         [](const ::testing::TestParamInfo<Road>& info) { return info.param.name; });
+
+// A sensor that takes its time over the page's write but answers (its
+// heartbeat as the program has it): while
+// the window waits, what the operator types or clicks on the page is
+// dropped, not delivered afterwards (a second click on "Next >" would leave
+// the next page too); then the switch goes on once, nothing said.
+TEST_F(SilentEditorTest, InputDuringTheWaitIsDroppedAndTheSwitchGoesOnOnce) {
+    ASSERT_NO_FATAL_FAILURE(OpenAt(kCodeDefinition));
+    const std::size_t writes = sensor.server.countCalls("xmlSetConfigData");
+    sensor.server.setFaults("xmlSetConfigData", vt::sim::MethodFaults{.delay = 1500ms, .times = 1});
+    QLineEdit* codes = codeDefinition().tab1()->codesEdit();
+    const QString typed = codes->text();
+    bool looked = false;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (looked || !state().m_bBusy.held() || sensor.server.countCalls("xmlSetConfigData") == writes)
+            return;
+        looked = true;
+        LookAtTheWait();
+        SaveScreenshot(*window, "editor_waiting_on_its_write");
+        codes->setFocus();
+        codes->selectAll();
+        QTest::keyClicks(codes, typed == QLatin1String("2") ? QStringLiteral("3") : QStringLiteral("2"));
+        ClickAt(*window->wizardButton(kNext));
+        QTest::mouseClick(codeDefinition().tabs()->tabBar(), Qt::LeftButton, {},
+                          codeDefinition().tabs()->tabBar()->tabRect(1).center());
+    });
+    watch.start();
+    Wizard(kNext);
+    watch.stop();
+    ASSERT_TRUE(looked) << "the window never waited on the write";
+    EXPECT_TRUE(menuOpened);
+    EXPECT_TRUE(waitCursor);
+    EXPECT_EQ(codes->text(), typed) << "typing reached the page during the wait";
+    EXPECT_EQ(codeDefinition().tabs()->tabBar()->currentIndex(), 0);
+    ASSERT_TRUE(Idle());
+    QTest::qWait(100);  // input held back until after the wait would be delivered by now
+    EXPECT_EQ(state().m_nWizardStep, 15) << "one switch, to the process interface";
+    EXPECT_TRUE(PageWidget(kProcessInterface)->isVisible());
+    EXPECT_GT(sensor.server.countCalls("xmlSetConfigData"), writes);
+    EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.messages().value(0).text.toStdString();
+    EXPECT_TRUE(state().m_bConnected);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Exit while the window waits on a call the sensor never answers (the
+// heartbeat still answers, so only leaving ends the wait), in the program's
+// own main loop: the loop ends soon, not at the call's limit of minutes,
+// and the call's thread has ended with it. The same when the application
+// is asked to quit from elsewhere (its exit ends every local loop).
+struct ExitWhileWaiting : SilentEditorTest, ::testing::WithParamInterface<bool> {};
+
+TEST_P(ExitWhileWaiting, EndsTheProgramsLoopSoon) {
+    const bool fromTheMenu = GetParam();
+    ASSERT_NO_FATAL_FAILURE(OpenAt(kCodeDefinition));
+    Silence("xmlSetConfigData");
+    QObject::connect(window.get(), &CVarnisDatamatrixDlg::endRequested, qApp, &QApplication::quit,
+                     Qt::QueuedConnection);
+    QElapsedTimer leaving;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (leaving.isValid() || !state().m_bBusy.held() || sensor.server.countCalls("xmlSetConfigData") == 0)
+            return;
+        leaving.start();
+        if (fromTheMenu)
+            ChooseFromFileMenu(MenuIds::kExit);
+        else
+            QApplication::quit();
+    });
+    watch.start();
+    bool leftTheRoad = false;
+    QTimer::singleShot(0, [&] {
+        Wizard(kNext);
+        leftTheRoad = true;
+    });
+    QApplication::exec();
+    watch.stop();
+    ASSERT_TRUE(leaving.isValid()) << "the window never waited on the write";
+    EXPECT_TRUE(leftTheRoad);
+    EXPECT_LT(leaving.elapsed(), 10000) << "the program waited for the call's own limit";
+    if (fromTheMenu) {
+        ASSERT_EQ(prompt.messages().size(), 1);
+        EXPECT_EQ(prompt.messages()[0].text, window->text(6041));
+        EXPECT_FALSE(window->isVisible());
+    } else {
+        EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.messages().value(0).text.toStdString();
+    }
+    EXPECT_FALSE(state().m_bBusy.held());
+    EXPECT_EQ(state().m_nWizardStep, 11) << "the page was left although its write never ended";
+}
+
+INSTANTIATE_TEST_SUITE_P(ByExitOrQuit, ExitWhileWaiting, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "FileExit" : "ApplicationQuit";
+                         });
+
+}  // namespace
