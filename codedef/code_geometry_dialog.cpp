@@ -400,14 +400,14 @@ void CPDF417CodeGeometry::FilterAspect(QLineEdit* edit) {
 }
 
 bool CPDF417CodeGeometry::CheckFirstEdit() {
-    return CheckIntField(widthMin_, widthMinValue_, 9865, true);
+    return CheckIntField(widthMin_, widthMinValue_, 9874, true);
 }
 
 void CPDF417CodeGeometry::accept() {
     bool done = false;
     check_->runGuarded([&] {
-        if (!CheckIntField(widthMin_, widthMinValue_, 9865, true) ||
-            !CheckIntField(widthMax_, widthMaxValue_, 9865, true))
+        if (!CheckIntField(widthMin_, widthMinValue_, 9874, true) ||
+            !CheckIntField(widthMax_, widthMaxValue_, 9875, true))
             return;
         if (widthMinValue_ > widthMaxValue_) return ShowOrderError(widthMin_);
         if (!CheckRealField(aspectMin_, aspectMinValue_, 9877, true) ||

@@ -323,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RoadCase{"Ecc200SizeTo", CODE_TYPE_ECC200, CMD_GET_ECC200_DATA, CMD_SET_ECC200_DATA,
                                vt::sim::CodeFamily::Ecc200, 1148, 1147, "150", 9866, 9866, "61", 8},
                       RoadCase{"Pdf417WidthMax", CODE_TYPE_PDF417, CMD_GET_PDF417_DATA, CMD_SET_PDF417_DATA,
-                               vt::sim::CodeFamily::Pdf417, 1142, 1141, "150", 9875, 9865, "61", 8},
+                               vt::sim::CodeFamily::Pdf417, 1142, 1141, "150", 9875, 9875, "61", 8},
                       RoadCase{"Pdf417AspectMax", CODE_TYPE_PDF417, CMD_GET_PDF417_DATA, CMD_SET_PDF417_DATA,
                                vt::sim::CodeFamily::Pdf417, 1149, 1147, "25", 9877, 9877, "12.5", 10}),
     [](const auto& info) { return std::string(info.param.name); });
