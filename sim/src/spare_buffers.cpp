@@ -35,4 +35,11 @@ void SpareBuffers::keep(XmlRpc::XmlRpcValue::BinaryData&& bytes) {
     if (worthKeeping(bytes.capacity(), bytes_.capacity())) bytes_ = std::move(bytes);
 }
 
+void SpareBuffers::prepare(std::size_t textCapacity, std::size_t bytes) {
+    std::string text(textCapacity, '\0');
+    text.clear();
+    keep(std::move(text));
+    keep(XmlRpc::XmlRpcValue::BinaryData(bytes));
+}
+
 }  // namespace vt::sim

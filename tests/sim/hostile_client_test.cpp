@@ -309,6 +309,21 @@ TEST_F(HostileClient, CallLogKeepsTheLatestCallsAndLargeRequestsAsSizeAndDigest)
     EXPECT_NE(calls[2].digest, vt::sim::requestDigest(calls[1].raw));
 }
 
+// The digest reads its bytes in four lanes of 32 at a time and the rest
+// one by one: a change of any one byte, in any lane or in the rest, shows.
+TEST(RequestDigestTest, EveryByteCounts) {
+    for (const std::size_t length : {1u, 7u, 31u, 32u, 33u, 64u, 100u}) {
+        std::string bytes(length, 'a');
+        const uint64_t digest = vt::sim::requestDigest(bytes);
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string changed = bytes;
+            changed[at] = 'b';
+            EXPECT_NE(vt::sim::requestDigest(changed), digest) << "byte " << at << " of " << length;
+        }
+        EXPECT_NE(vt::sim::requestDigest(bytes + '\0'), digest) << "a byte more, of " << length;
+    }
+}
+
 TEST_F(HostileClient, LargeRequestsKeepTheirBytesWhenATestAsks) {
     ServerLimits limits = small();
     limits.loggedRequestBytes = 400;

@@ -3,39 +3,15 @@
 // overall deadline (minutes).
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
 
-#include "xmlrpc/XmlRpcClient.h"
+#include "update_client.h"
 
 namespace brimsol {
-
-// The update's client: its call in flight can be cut from another thread.
-class UpdateClient : public XmlRpc::XmlRpcClient {
-public:
-    using XmlRpc::XmlRpcClient::XmlRpcClient;
-    // Shuts the call's socket down and refuses to connect again (so the
-    // call cannot come back on a fresh connection) until allowCalls(). Any thread.
-    void cutCall();
-    void allowCalls();
-    void close() override;
-    // How much of the call's request the sensor has taken: the bytes written
-    // less those still waiting in the socket for its acknowledgement. Any thread.
-    long long taken();
-
-protected:
-    bool doConnect() override;
-    bool writeRequest() override;
-
-private:
-    std::mutex fdMutex_;
-    bool cut_ = false;                   // under fdMutex_
-    std::atomic<long long> written_{0};  // the request's bytes written, every attempt together
-};
 
 // While it lives, probes the sensor on a connection of its own every round
 // (the program's heartbeat timing: 2 s, 1 s per probe) and cuts the

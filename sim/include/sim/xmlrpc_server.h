@@ -90,6 +90,11 @@ public:
     void setThreadStarter(ThreadStarter starter) { startThread_ = std::move(starter); }
     // Closes every connection and joins every thread. Idempotent.
     void stop();
+    // Takes the memory of a large request now (SpareBuffers::prepare): its
+    // text, header included, and the bytes of its base64 value decoded.
+    void prepareLargeRequest(std::size_t textBytes, std::size_t decodedBytes) {
+        spare_.prepare(textBytes, decodedBytes);
+    }
 
     const std::string& address() const { return address_; }
     uint16_t port() const { return port_; }
