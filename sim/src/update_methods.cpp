@@ -19,10 +19,11 @@ void UpdateMethods::install(XmlRpcServer& server) {
 
 void UpdateMethods::prepareImageMemory(std::size_t imageBytes) {
     if (server_ == nullptr || imageBytes == 0) return;
-    // The request around the image's text: its header and a few XML tags.
+    // The request around the image's text: its header and a few XML tags
+    // (the image is decoded while it arrives into room for the rest of the body).
     constexpr std::size_t kAroundTheImage = 4096;
-    const std::size_t text = XmlRpcValue::base64Size(imageBytes);
-    server_->prepareLargeRequest(text + kAroundTheImage, decodedSizeBound(text));
+    const std::size_t text = XmlRpcValue::base64Size(imageBytes) + kAroundTheImage;
+    server_->prepareLargeRequest(text, decodedSizeBound(text));
 }
 
 void UpdateMethods::setDropMidCall(bool drop) {

@@ -325,8 +325,9 @@ void XmlRpcServer::serve(int fd, Connection* self) {
         if (status == RequestReader::Status::BadHeader || status == RequestReader::Status::TooLarge) break;
         if (status == RequestReader::Status::Ready) {
             const std::size_t bodyOffset = reader.bodyOffset();
-            std::string raw = reader.take();
-            const bool more = answer(fd, std::move(raw), bodyOffset);
+            DecodedBase64 decoded;
+            std::string raw = reader.take(&decoded);
+            const bool more = answer(fd, std::move(raw), bodyOffset, std::move(decoded));
             buffered_ -= held - reader.buffered();
             held = reader.buffered();
             requestDeadline = held > 0 ? Clock::now() + limits_.requestTimeout : Clock::time_point::max();
@@ -409,7 +410,7 @@ bool XmlRpcServer::cutOff(RequestReader& reader) {
     return true;
 }
 
-bool XmlRpcServer::answer(int fd, std::string raw, std::size_t bodyOffset) {
+bool XmlRpcServer::answer(int fd, std::string raw, std::size_t bodyOffset, DecodedBase64 decoded) {
     ReceivedCall call;
     call.received = Clock::now();
     XmlRpc::XmlRpcValue params;
@@ -417,14 +418,16 @@ bool XmlRpcServer::answer(int fd, std::string raw, std::size_t bodyOffset) {
     struct GiveBack {
         SpareBuffers& spare;
         XmlRpc::XmlRpcValue& params;
+        DecodedBase64& decoded;
         ~GiveBack() {
+            spare.keep(std::move(decoded.bytes));
             if (params.getType() != XmlRpc::XmlRpcValue::TypeArray) return;
             for (int i = 0; i < params.size(); ++i)
                 if (params[i].getType() == XmlRpc::XmlRpcValue::TypeBase64)
                     spare.keep(std::move(static_cast<XmlRpc::XmlRpcValue::BinaryData&>(params[i])));
         }
-    } giveBack{spare_, params};
-    if (!parseMethodCall(std::string_view(raw).substr(bodyOffset), call.method, params, &spare_))
+    } giveBack{spare_, params, decoded};
+    if (!parseMethodCall(std::string_view(raw).substr(bodyOffset), call.method, params, &spare_, &decoded))
         return false;
     call.size = raw.size();
     call.digest = requestDigest(raw);

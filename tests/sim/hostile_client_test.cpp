@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "loopback_address.h"
+#include "sim/method_call.h"
 #include "sim/request_reader.h"
 #include "sim/xmlrpc_server.h"
 
@@ -359,6 +360,62 @@ TEST(RequestReaderTest, DrippedRequestsAreReadWholeAndEachByteIsSearchedOnce) {
         EXPECT_EQ(got[0], request(body));
         EXPECT_EQ(got[1], request(call("echo")));
         EXPECT_LE(reader.bytesExamined(), 2 * two.size()) << "pieces of " << piece;
+    }
+}
+
+// The first base64 value of a large body is decoded while it arrives, in
+// pieces of any size, and the method call takes those bytes: it reads as
+// it reads without them. Inside an array the value is read the usual way
+// (the bytes decoded early stay unused), and so is a body below the size.
+TEST(RequestReaderTest, LargeBase64IsDecodedWhileItArrives) {
+    vt::sim::RequestLimits limits;
+    limits.decodeWhileArrivingFrom = 1024;
+    XmlRpcValue::BinaryData image(5000);
+    for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<unsigned char>(i * 37 % 253);
+    std::string text;
+    XmlRpcValue::appendBase64(text, image.data(), image.size());
+    const std::string value = "<value><base64>" + text + "</base64></value>";
+    struct Case {
+        const char* name;
+        std::string body;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"first parameter",
+         call("xmlSWU", "<param>" + value + "</param><param><value><i4>3</i4></value></param>"), true},
+        {"second parameter",
+         call("xmlSWU", "<param><value><i4>3</i4></value></param><param>" + value + "</param>"), true},
+        {"inside an array",
+         call("xmlSWU", "<param><value><array><data>" + value + "</data></array></value></param>"), false},
+        {"small", call("xmlSWU", "<param><value><base64>QUJD</base64></value></param>"), false},
+    };
+    for (const Case& c : cases) {
+        std::string method;
+        XmlRpcValue expected;
+        ASSERT_TRUE(vt::sim::parseMethodCall(c.body, method, expected)) << c.name;
+        const std::string whole = request(c.body);
+        for (std::size_t piece : {1u, 7u, 4096u}) {
+            RequestReader reader(limits);
+            for (std::size_t i = 0; i < whole.size() && reader.status() != RequestReader::Status::Ready;
+                 i += piece)
+                reader.append(std::string_view(whole).substr(i, piece));
+            ASSERT_EQ(reader.status(), RequestReader::Status::Ready) << c.name;
+            const std::size_t bodyOffset = reader.bodyOffset();
+            vt::sim::DecodedBase64 decoded;
+            const std::string raw = reader.take(&decoded);
+            const std::string_view body = std::string_view(raw).substr(bodyOffset);
+            if (c.taken) {
+                EXPECT_EQ(body.substr(decoded.start, decoded.end - decoded.start), text) << c.name;
+                EXPECT_TRUE(decoded.bytes == image) << c.name << ", pieces of " << piece;
+            }
+            XmlRpcValue params;
+            ASSERT_TRUE(vt::sim::parseMethodCall(body, method, params, nullptr, &decoded)) << c.name;
+            EXPECT_EQ(params, expected) << c.name << ", pieces of " << piece;
+            if (c.taken) {
+                EXPECT_TRUE(decoded.bytes.empty()) << c.name << ": the parameter took the bytes";
+            }
+            EXPECT_LE(reader.bytesExamined(), 2 * whole.size()) << c.name << ", pieces of " << piece;
+        }
     }
 }
 

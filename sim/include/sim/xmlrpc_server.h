@@ -131,7 +131,8 @@ private:
     void acceptLoop();
     void serve(int fd, Connection* self);
     // Returns false when the connection is to be closed.
-    bool answer(int fd, std::string raw, std::size_t bodyOffset);
+    // decoded: the request's base64 value decoded while it arrived (RequestReader::take).
+    bool answer(int fd, std::string raw, std::size_t bodyOffset, DecodedBase64 decoded);
     // With closeMidRequest on the method of a request half received: logs
     // it and tells the connection to close.
     bool cutOff(RequestReader& reader);
