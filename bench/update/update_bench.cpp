@@ -304,9 +304,10 @@ bool readClientUpdate(const std::string& line, ClientUpdate& update) {
 
 // Each iteration: a freshly started simulator and a fresh client process
 // (update_client, libbrimsol loaded as a program loads it) that makes two
-// updates of 5 MB; the floor before and after it, in this process. Neither
-// side has touched memory for an image before: what a program pays that
-// updates a sensor once after it started. Counters, medians over the
+// updates of 5 MB; the floor before and after it, in this process. The
+// client has touched no memory for an image before, the simulator only the
+// image memory it takes at its start: what a program pays that updates a
+// sensor once after it started. Counters, medians over the
 // iterations: the first and the second update, the client's minor page
 // faults and CPU time in each, and the floor.
 void updateFreshClient(benchmark::State& state) {
