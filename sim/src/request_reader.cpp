@@ -133,11 +133,14 @@ void RequestReader::decodeArriving() {
         }
         decoded_.start = tag + kBase64Tag.size();
         decodeScanned_ = decoded_.start;
-        const std::size_t room = decodedSizeBound(bodyOffset_ + contentLength_ - decoded_.start);
+        // Room for the rest of the body decoded, written to only as its
+        // text arrives: a client that announces megabytes and sends a few
+        // bytes makes the simulator touch no more than those.
+        const std::size_t room = decodedSizeBound(bodyOffset_ + contentLength_ - decoded_.start) + 3;
         if (spare_ != nullptr) {
-            decoded_.bytes = spare_->bytes(room);
+            decoded_.bytes = spare_->bytesRoom(room);
         } else {
-            decoded_.bytes.resize(room);
+            decoded_.bytes.reserve(room);
         }
     }
     // Its text ends at the first '<'.
@@ -145,13 +148,15 @@ void RequestReader::decodeArriving() {
     const auto* close = static_cast<const char*>(std::memchr(from, '<', end - decodeScanned_));
     const std::size_t to = close != nullptr ? static_cast<std::size_t>(close - buffer_.data()) : end;
     examined_ += to - decodeScanned_;
+    // Within the room: what the pieces so far gave, what this one may give
+    // and the two a text that ends here may still give.
+    decoded_.bytes.resize(decodedBytes_ + decodedSizeBound(to - decodeScanned_) + 2);
     decodedBytes_ +=
         decoder_.decode(std::string_view(from, to - decodeScanned_), decoded_.bytes.data() + decodedBytes_);
     decodeScanned_ = to;
-    if (close == nullptr) return;
-    decodedBytes_ += decoder_.finish(decoded_.bytes.data() + decodedBytes_);
+    if (close != nullptr) decodedBytes_ += decoder_.finish(decoded_.bytes.data() + decodedBytes_);
     decoded_.bytes.resize(decodedBytes_);
-    decoded_.end = to;
+    if (close != nullptr) decoded_.end = to;
 }
 
 std::string RequestReader::take(DecodedBase64* decoded) {

@@ -21,12 +21,19 @@ void SpareBuffers::keep(std::string&& text) {
 }
 
 XmlRpc::XmlRpcValue::BinaryData SpareBuffers::bytes(std::size_t size) {
+    XmlRpc::XmlRpcValue::BinaryData bytes = bytesRoom(size);
+    bytes.resize(size);
+    return bytes;
+}
+
+XmlRpc::XmlRpcValue::BinaryData SpareBuffers::bytesRoom(std::size_t capacity) {
     XmlRpc::XmlRpcValue::BinaryData bytes;
     {
         std::lock_guard lock(mutex_);
-        if (bytes_.capacity() >= size) bytes.swap(bytes_);
+        if (bytes_.capacity() >= capacity) bytes.swap(bytes_);
     }
-    bytes.resize(size);
+    bytes.clear();
+    bytes.reserve(capacity);
     return bytes;
 }
 

@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -417,6 +418,32 @@ TEST(RequestReaderTest, LargeBase64IsDecodedWhileItArrives) {
             EXPECT_LE(reader.bytesExamined(), 2 * whole.size()) << c.name << ", pieces of " << piece;
         }
     }
+}
+
+// This process's resident memory in bytes.
+std::size_t residentBytes() {
+    long pages = 0, resident = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr) return 0;
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
+    return static_cast<std::size_t>(resident) * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// A client that announces a body of 60 MB and sends the start of a base64
+// value makes the reader write to no more memory than that start decodes
+// to: its room for the decoded bytes is taken, not filled.
+TEST(RequestReaderTest, AnnouncedMegabytesAreNotTouchedBeforeTheyCome) {
+    vt::sim::SpareBuffers spare(64 * 1024 * 1024);
+    RequestReader reader({}, &spare);
+    const std::string head =
+        "POST /RPC2 HTTP/1.1\r\nContent-length: " + std::to_string(60 * 1024 * 1024) +
+        "\r\n\r\n<?xml version=\"1.0\"?><methodCall><methodName>xmlSWU</methodName><params>"
+        "<param><value><base64>";
+    const std::size_t before = residentBytes();
+    reader.append(head + std::string(4096, 'A'));
+    EXPECT_EQ(reader.status(), RequestReader::Status::NeedMore);
+    EXPECT_LT(residentBytes(), before + 16 * 1024 * 1024);
 }
 
 TEST(RequestReaderTest, HeaderEndsAtTheFirstEmptyLineOfEitherKind) {
