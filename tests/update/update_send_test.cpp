@@ -269,6 +269,28 @@ TEST_F(Update, ASensorTakingTheImageSlowlyIsWaitedForThoughItAnswersNoProbe) {
     EXPECT_EQ(server.countCalls("xmlAfterSWU"), 0u);
 }
 
+// A sensor that stops taking the image half-way and answers no probe: the
+// socket fills, the watch starts with that wait, and the update ends as a
+// lost connection after two unanswered rounds (the bytes the sensor's
+// system still took after the watch began count for one round) instead of
+// the call's minutes.
+TEST_F(Update, ASensorThatStopsTakingTheImageIsFoundSilent) {
+    vt::sim::MethodFaults stalled;
+    stalled.readBytes = 64 * 1024;
+    stalled.readPause = 60s;
+    server.setFaults("xmlSWU", stalled);
+    vt::sim::MethodFaults silent;
+    silent.silence = true;
+    server.setFaults("xmlHeartbeat", silent);
+    ASSERT_EQ(Brimsol_setfilename(image("stalled.swu", imageBytes(8 * 1024 * 1024)).c_str()), BRIMSOL_OK);
+    const auto begin = std::chrono::steady_clock::now();
+    EXPECT_EQ(update(), BRIMSOL_SEND_FAILED);
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, 30s) << "against a hang only";
+    EXPECT_EQ(Brimsol_lostconnection(), 1);
+    EXPECT_GE(server.countCalls("xmlHeartbeat"), 2u) << "probed while the image stood still";
+    EXPECT_EQ(server.countCalls("xmlAfterSWU"), 1u);
+}
+
 // Replies the library cannot read are a failed call, never an exception.
 class UnreadableReply : public Update, public ::testing::WithParamInterface<std::string> {};
 

@@ -46,9 +46,13 @@ UpdateStatus sendImage(UpdateClient& client, const std::string& host, int port, 
     bool executed = false;
     client.streamImage(&image, &pieces);
     {
-        // A sensor found silent ends the call at once (it fails as a lost connection).
+        // A sensor found silent ends the call at once (it fails as a lost
+        // connection). Watched from the first wait for it on: a thread
+        // started before a call that never waits delayed its first bytes.
         SilenceWatch watch(client, host, port);
+        client.whenWaiting([&watch] { watch.start(); });
         executed = client.execute("xmlSWU", XmlRpcValue(), reply, kNoTimeLimit);
+        client.whenWaiting(nullptr);
     }
     client.streamImage(nullptr, nullptr);
     client.allowCalls();

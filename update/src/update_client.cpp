@@ -97,7 +97,10 @@ bool UpdateClient::writeImageRequest() {
                                           XmlRpc::XmlRpcSocket::getErrorMsg().c_str());
                 return false;
             }
-            if (currentWritten_ < current_.size()) return true;  // the socket is full: wait for it
+            if (currentWritten_ < current_.size()) {
+                if (waiting_) waiting_();
+                return true;  // the socket is full: wait for it
+            }
         }
         if (stage_ != Stage::Sent) {
             XmlRpc::XmlRpcUtil::error(
@@ -108,6 +111,7 @@ bool UpdateClient::writeImageRequest() {
         releaseBuffer(header_);
         releaseBuffer(response_);
         connectionState_ = READ_HEADER;
+        if (waiting_) waiting_();
         return true;
     } catch (...) {
         XmlRpc::XmlRpcUtil::error("UpdateClient::writeRequest: Exception! (OOM?)");

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -38,6 +39,10 @@ public:
     // request's last piece (the sensor never has a whole request), and
     // image->changed() tells why.
     void streamImage(ImageFile* image, ImagePieces* pieces);
+    // Called, from the calling thread, whenever a call of the image has to
+    // wait for the sensor: its socket is full, or the request is sent.
+    // Empty: nothing is called.
+    void whenWaiting(std::function<void()> waiting) { waiting_ = std::move(waiting); }
 
     // Shuts the call's socket down and refuses to connect again (so the
     // call cannot come back on a fresh connection) until allowCalls(). Any thread.
@@ -66,6 +71,7 @@ private:
 
     ImageFile* image_ = nullptr;
     ImagePieces* pieces_ = nullptr;
+    std::function<void()> waiting_;
     enum class Stage { TextBefore, Image, TextAfter, Sent };
     Stage stage_ = Stage::TextBefore;
     std::size_t imageAt_ = 0;    // where in request_ the image's text belongs

@@ -4,11 +4,15 @@
 
 namespace brimsol {
 
-SilenceWatch::SilenceWatch(UpdateClient& client, const std::string& host, int port) : client_(client) {
-    thread_ = std::thread([this, host, port] { run(host, port); });
+SilenceWatch::SilenceWatch(UpdateClient& client, const std::string& host, int port)
+    : client_(client), host_(host), port_(port) {}
+
+void SilenceWatch::start() {
+    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
 }
 
 SilenceWatch::~SilenceWatch() {
+    if (!thread_.joinable()) return;
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
@@ -17,7 +21,7 @@ SilenceWatch::~SilenceWatch() {
     thread_.join();
 }
 
-void SilenceWatch::run(const std::string& host, int port) {
+void SilenceWatch::run() {
     // Made at the first probe: most updates end before it, and a thread's
     // first allocation costs a heap of its own (in a fresh process, fresh
     // pages each time).
@@ -30,7 +34,7 @@ void SilenceWatch::run(const std::string& host, int port) {
             if (wake_.wait_for(lock, kRound, [this] { return stop_; })) return;
         }
         if (!probe) {
-            probe.emplace(host.c_str(), port, "/RPC2");
+            probe.emplace(host_.c_str(), port_, "/RPC2");
             // A probe that drips is no answer either.
             probe->setMinimumCallDeadline(XmlRpc::XmlRpcClient::kCallDeadlineFactor * kProbeLimitSeconds);
         }

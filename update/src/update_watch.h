@@ -13,17 +13,20 @@
 
 namespace brimsol {
 
-// While it lives, probes the sensor on a connection of its own every round
-// (the program's heartbeat timing: 2 s, 1 s per probe) and cuts the
-// client's call after two probes in a row got no answer at all. Any answer,
-// a fault included, shows the sensor is there: one busy writing its flash
-// but answering is left alone however long the update takes. So does a
-// sensor still taking the image: a server that reads one request at a time
-// cannot answer a probe then, and the bytes it takes are its sign of life.
+// Once started and while it lives, probes the sensor on a connection of
+// its own every round (the program's heartbeat timing: 2 s, 1 s per probe)
+// and cuts the client's call after two probes in a row got no answer at
+// all. Any answer, a fault included, shows the sensor is there: one busy
+// writing its flash but answering is left alone however long the update
+// takes. So does a sensor still taking the image: a server that reads one
+// request at a time cannot answer a probe then, and the bytes it takes are
+// its sign of life.
 class SilenceWatch {
 public:
     SilenceWatch(UpdateClient& client, const std::string& host, int port);
     ~SilenceWatch();
+    // Starts the watch's thread; again: nothing. The thread that made it.
+    void start();
     SilenceWatch(const SilenceWatch&) = delete;
     SilenceWatch& operator=(const SilenceWatch&) = delete;
 
@@ -32,9 +35,11 @@ public:
     static constexpr int kFailureLimit = 2;
 
 private:
-    void run(const std::string& host, int port);
+    void run();
 
     UpdateClient& client_;
+    const std::string host_;
+    const int port_;
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stop_ = false;  // under mutex_
