@@ -67,6 +67,17 @@ protected:
     }
 
     int update() { return Brimsol_update(server.address().c_str(), server.port()); }
+    // The sensor takes an update's request `bytes` at a time, `pause` apart,
+    // and answers no probe.
+    void takeSlowlyAnsweringNoProbe(std::size_t bytes, std::chrono::milliseconds pause) {
+        vt::sim::MethodFaults slow;
+        slow.readBytes = bytes;
+        slow.readPause = pause;
+        server.setFaults("xmlSWU", slow);
+        vt::sim::MethodFaults silent;
+        silent.silence = true;
+        server.setFaults("xmlHeartbeat", silent);
+    }
     // A software image of the sensor's form carrying `software`.
     std::filesystem::path image(const std::string& name, const std::string& software) {
         return dir.write(name, vt::sim::updateImage(software));
@@ -254,13 +265,7 @@ TEST_F(Update, SensorSilentAfterTheImageEndsTheUpdateAsALostConnection) {
 // (its server reads one request at a time) is alive: the bytes it takes say
 // so, and its result is waited for.
 TEST_F(Update, ASensorTakingTheImageSlowlyIsWaitedForThoughItAnswersNoProbe) {
-    vt::sim::MethodFaults slow;
-    slow.readBytes = 32 * 1024;
-    slow.readPause = 100ms;
-    server.setFaults("xmlSWU", slow);
-    vt::sim::MethodFaults silent;
-    silent.silence = true;
-    server.setFaults("xmlHeartbeat", silent);
+    takeSlowlyAnsweringNoProbe(32 * 1024, 100ms);
     // About 3 MB at 320 KB/s: several rounds of unanswered probes.
     ASSERT_EQ(Brimsol_setfilename(image("slow.swu", imageBytes(3 * 1024 * 1024)).c_str()), BRIMSOL_OK);
     EXPECT_EQ(update(), BRIMSOL_OK);
@@ -275,13 +280,7 @@ TEST_F(Update, ASensorTakingTheImageSlowlyIsWaitedForThoughItAnswersNoProbe) {
 // system still took after the watch began count for one round) instead of
 // the call's minutes.
 TEST_F(Update, ASensorThatStopsTakingTheImageIsFoundSilent) {
-    vt::sim::MethodFaults stalled;
-    stalled.readBytes = 64 * 1024;
-    stalled.readPause = 60s;
-    server.setFaults("xmlSWU", stalled);
-    vt::sim::MethodFaults silent;
-    silent.silence = true;
-    server.setFaults("xmlHeartbeat", silent);
+    takeSlowlyAnsweringNoProbe(64 * 1024, 60s);
     ASSERT_EQ(Brimsol_setfilename(image("stalled.swu", imageBytes(8 * 1024 * 1024)).c_str()), BRIMSOL_OK);
     const auto begin = std::chrono::steady_clock::now();
     EXPECT_EQ(update(), BRIMSOL_SEND_FAILED);
