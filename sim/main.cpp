@@ -28,18 +28,29 @@
 
 namespace {
 
+// The memory for an update's image is taken at the start; a larger image
+// takes its own when it comes. Its text is a third larger, and the server
+// keeps at most 32 MB of each.
+constexpr long kDefaultImageMemoryMb = 8;
+constexpr long kMaxImageMemoryMb = 20;
+
 void usage(std::FILE* to) {
     std::fputs(kUsageText, to);
 }
 
-bool readPort(const std::string& value, long& port) {
+// A whole number from 0 to max.
+bool readNumber(const std::string& value, long max, const char* what, long& number) {
     char* end = nullptr;
-    port = std::strtol(value.c_str(), &end, 10);
-    if (end == value.c_str() || *end != '\0' || port < 0 || port > 65535) {
-        std::fprintf(stderr, "varnis-sim: not a port: %s\n", value.c_str());
+    number = std::strtol(value.c_str(), &end, 10);
+    if (end == value.c_str() || *end != '\0' || number < 0 || number > max) {
+        std::fprintf(stderr, "varnis-sim: not %s: %s\n", what, value.c_str());
         return false;
     }
     return true;
+}
+
+bool readPort(const std::string& value, long& port) {
+    return readNumber(value, 65535, "a port", port);
 }
 
 // The settings name the endpoints this sensor serves, so a connection
@@ -61,6 +72,7 @@ int main(int argc, char** argv) {
     long discoveryPort = 113;
     long livePort = 50002;
     long readingPeriodMs = 0;
+    long imageMemoryMb = kDefaultImageMemoryMb;
     bool plausible = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -70,19 +82,15 @@ int main(int argc, char** argv) {
         } else if (arg == "--plausible") {
             plausible = true;
         } else if ((arg == "--address" || arg == "--port" || arg == "--discovery-port" ||
-                    arg == "--live-port" || arg == "--reading-period-ms") &&
+                    arg == "--live-port" || arg == "--reading-period-ms" || arg == "--image-memory") &&
                    i + 1 < argc) {
             std::string value = argv[++i];
             if (arg == "--address") {
                 address = value;
             } else if (arg == "--reading-period-ms") {
-                char* end = nullptr;
-                readingPeriodMs = std::strtol(value.c_str(), &end, 10);
-                if (end == value.c_str() || *end != '\0' || readingPeriodMs < 0 ||
-                    readingPeriodMs > 3600000) {
-                    std::fprintf(stderr, "varnis-sim: not a period: %s\n", value.c_str());
-                    return 2;
-                }
+                if (!readNumber(value, 3600000, "a period", readingPeriodMs)) return 2;
+            } else if (arg == "--image-memory") {
+                if (!readNumber(value, kMaxImageMemoryMb, "a size in MB", imageMemoryMb)) return 2;
             } else if (!readPort(value, arg == "--port"             ? port
                                         : arg == "--discovery-port" ? discoveryPort
                                                                     : livePort)) {
@@ -114,6 +122,7 @@ int main(int argc, char** argv) {
     vt::sim::UpdateMethods update;
     update.setImagesKept(0);
     update.install(server);
+    update.prepareImageMemory(static_cast<std::size_t>(imageMemoryMb) * 1024 * 1024);
     vt::sim::SensorModel model;
     vt::sim::addSensorCommandMethods(server, model);
     // Configuration files come from and go to the slot table.

@@ -7,23 +7,24 @@
 // Then updates in a row against a freshly started simulator program
 // (varnis-sim, a process of its own), five times: each update's time beside
 // the floor measured in turns with them. Goal: every update within 1.5x the
-// floor. The first update's floor also has the first touch of the memory a
-// freshly started simulator takes for it, which no later update pays.
+// floor.
+// Then a fresh client process (update_client: libbrimsol loaded as a
+// program loads it) making its first and second update against a freshly
+// started simulator, seven times, beside the floor measured in this
+// process before and after each. Goal: both within 2x the floor.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <netinet/in.h>
-#include <spawn.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
+#include <cstdio>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <numeric>
 #include <string>
 #include <thread>
@@ -31,6 +32,7 @@
 #include <vector>
 
 #include "brimsol/brimsol.h"
+#include "child_process.h"
 #include "comparison.h"
 #include "loopback_address.h"
 #include "sim/method_call.h"
@@ -184,42 +186,18 @@ BENCHMARK(updateImage)
     ->UseManualTime();
 
 // The simulator program, freshly started on a loopback address of its own.
-// Spawned, not forked: a fork marks every page of this process copy-on-write,
-// and the next floor and update paid a page fault for each page they wrote.
 class FreshSimulator {
 public:
-    FreshSimulator() : address_(vt::test::uniqueLoopbackAddress()) {
-        int out[2];
-        if (::pipe2(out, O_CLOEXEC) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        std::string program = VT_SIM_PROGRAM, addressOption = "--address", portOption = "--port", zero = "0",
-                    discovery = "--discovery-port", live = "--live-port";
-        char* argv[] = {
-            program.data(),   addressOption.data(), address_.data(), portOption.data(), zero.data(),
-            discovery.data(), zero.data(),          live.data(),     zero.data(),       nullptr};
-        const bool spawned = posix_spawn(&pid_, argv[0], &actions, nullptr, argv, environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
+    FreshSimulator()
+        : address_(vt::test::uniqueLoopbackAddress()),
+          process_({VT_SIM_PROGRAM, "--address", address_, "--port", "0", "--discovery-port", "0",
+                    "--live-port", "0"}) {
         // "varnis-sim: XML-RPC on <address>:<port>"
-        std::string line;
-        char c = 0;
-        while (spawned && line.size() < 256 && ::read(out[0], &c, 1) == 1 && c != '\n') line += c;
-        ::close(out[0]);
+        const std::string line = process_.readLine();
         const std::size_t colon = line.rfind(':');
         if (line.find("XML-RPC on") != std::string::npos && colon != std::string::npos)
             port_ = std::atoi(line.c_str() + colon + 1);
-        if (!spawned) pid_ = -1;
     }
-    ~FreshSimulator() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-    }
-    FreshSimulator(const FreshSimulator&) = delete;
-    FreshSimulator& operator=(const FreshSimulator&) = delete;
 
     bool ok() const { return port_ > 0; }
     const std::string& address() const { return address_; }
@@ -227,16 +205,16 @@ public:
 
 private:
     std::string address_;
-    pid_t pid_ = -1;
+    vt::test::ChildProcess process_;
     int port_ = 0;
 };
 
 constexpr int kUpdatesInARow = 5;
 
 // Milliseconds to write to every page of `bytes` of memory fresh from the
-// system: what a freshly started process pays before it can take a large
-// request into memory (the simulator takes 12 MB for a 5 MB image: its text
-// and the image), which no floor that keeps its buffers pays.
+// system: what a freshly started simulator paid in its first update before
+// it took its image memory at its start (12 MB for a 5 MB image: the
+// request's text and the image), shown beside the figures.
 double firstTouch(std::size_t bytes) {
     const auto begin = Clock::now();
     void* memory = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -248,20 +226,25 @@ double firstTouch(std::size_t bytes) {
     return ms;
 }
 
+// The image the updates against a fresh simulator send: in a file, and in
+// memory for the floor.
+struct FiveMegabyteImage {
+    vt::test::TempDir dir;
+    std::string software = vt::sim::updateImage(std::string(5 * 1024 * 1024, '\x5A'));
+    std::filesystem::path file = dir.write("image.swu", software);
+    XmlRpc::XmlRpcValue::BinaryData bytes{software.begin(), software.end()};
+};
+
 // Each iteration: a fresh simulator, then kUpdatesInARow updates of 5 MB,
 // the floor taken before each. Counters, the median over the iterations:
-// the first and the second update, the others, the floor, and the floor
-// with the first touch of the simulator's memory; and the slowest update
+// the first and the second update, the others, the floor, and the first
+// touch of the memory an update's request takes; and the slowest update
 // after the first over its round's floor (a busy moment of the machine
 // shows there first).
 void updateFreshSimulator(benchmark::State& state) {
-    constexpr std::size_t bytes = 5 * 1024 * 1024;
-    vt::test::TempDir dir;
-    const std::string software = vt::sim::updateImage(std::string(bytes, '\x5A'));
-    const auto file = dir.write("image.swu", software);
-    const XmlRpc::XmlRpcValue::BinaryData image(software.begin(), software.end());
-    Floor floor(image.size());
-    std::vector<double> first, second, others, floors, firstFloors;
+    const FiveMegabyteImage image;
+    Floor floor(image.bytes.size());
+    std::vector<double> first, second, others, floors, touches;
     double slowest = 0;  // the slowest later update over its round's floor
     for (auto _ : state) {
         const FreshSimulator sim;
@@ -269,12 +252,13 @@ void updateFreshSimulator(benchmark::State& state) {
             state.SkipWithError("cannot start varnis-sim");
             return;
         }
-        const double touch = firstTouch(XmlRpc::XmlRpcValue::base64Size(image.size()) + image.size());
+        touches.push_back(
+            firstTouch(XmlRpc::XmlRpcValue::base64Size(image.bytes.size()) + image.bytes.size()));
         std::vector<double> times, roundFloors;
         for (int i = 0; i < kUpdatesInARow; ++i) {
-            roundFloors.push_back(floor.milliseconds(image));
+            roundFloors.push_back(floor.milliseconds(image.bytes));
             const auto begin = Clock::now();
-            if (Brimsol_setfilename(file.c_str()) != BRIMSOL_OK ||
+            if (Brimsol_setfilename(image.file.c_str()) != BRIMSOL_OK ||
                 Brimsol_update(sim.address().c_str(), sim.port()) != BRIMSOL_OK) {
                 state.SkipWithError("update failed");
                 return;
@@ -286,7 +270,6 @@ void updateFreshSimulator(benchmark::State& state) {
         others.insert(others.end(), times.begin() + 2, times.end());
         slowest = std::max(slowest, *std::max_element(times.begin() + 1, times.end()) / median(roundFloors));
         floors.push_back(median(roundFloors));
-        firstFloors.push_back(median(roundFloors) + touch);
         state.SetIterationTime(std::accumulate(times.begin(), times.end(), 0.0) / 1000.0 / kUpdatesInARow);
     }
     state.counters["first_ms"] = median(first);
@@ -294,11 +277,87 @@ void updateFreshSimulator(benchmark::State& state) {
     state.counters["others_ms"] = median(others);
     state.counters["x_floor_slowest_later"] = slowest;
     state.counters["floor_ms"] = median(floors);
-    state.counters["floor_and_touch_ms"] = median(firstFloors);
+    state.counters["first_touch_ms"] = median(touches);
 }
 
 BENCHMARK(updateFreshSimulator)
     ->Iterations(vt::bench::Repetitions(5))
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+// One update as the fresh client process reports it.
+struct ClientUpdate {
+    double ms = 0;
+    double faults = 0;
+    double cpuMs = 0;
+};
+
+// "<result> <ms> <faults> <CPU ms>"; false unless the result is 0.
+bool readClientUpdate(const std::string& line, ClientUpdate& update) {
+    int result = -1;
+    long faults = 0;
+    if (std::sscanf(line.c_str(), "%d %lf %ld %lf", &result, &update.ms, &faults, &update.cpuMs) != 4)
+        return false;
+    update.faults = static_cast<double>(faults);
+    return result == BRIMSOL_OK;
+}
+
+// Each iteration: a freshly started simulator and a fresh client process
+// (update_client, libbrimsol loaded as a program loads it) that makes two
+// updates of 5 MB; the floor before and after it, in this process. The
+// client has touched no memory for an image before, the simulator only the
+// image memory it takes at its start: what a program pays that updates a
+// sensor once after it started. Counters, medians over the
+// iterations: the first and the second update, the client's minor page
+// faults and CPU time in each, and the floor.
+void updateFreshClient(benchmark::State& state) {
+    const FiveMegabyteImage image;
+    Floor floor(image.bytes.size());
+    std::vector<double> floors;
+    std::vector<ClientUpdate> first, second;
+    for (auto _ : state) {
+        const FreshSimulator sim;
+        if (!sim.ok()) {
+            state.SkipWithError("cannot start varnis-sim");
+            return;
+        }
+        floors.push_back(floor.milliseconds(image.bytes));
+        vt::test::ChildProcess client(
+            {VT_UPDATE_CLIENT, image.file, sim.address(), std::to_string(sim.port()), "2"});
+        ClientUpdate updates[2];
+        for (auto& update : updates) {
+            if (!readClientUpdate(client.readLine(), update)) {
+                state.SkipWithError("the fresh client's update failed");
+                return;
+            }
+        }
+        if (client.wait() != 0) {
+            state.SkipWithError("the fresh client failed");
+            return;
+        }
+        floors.push_back(floor.milliseconds(image.bytes));
+        first.push_back(updates[0]);
+        second.push_back(updates[1]);
+        state.SetIterationTime((updates[0].ms + updates[1].ms) / 2000.0);
+    }
+    const auto medianOf = [](const std::vector<ClientUpdate>& updates, double ClientUpdate::*field) {
+        std::vector<double> values;
+        for (const auto& update : updates) values.push_back(update.*field);
+        return median(values);
+    };
+    const std::pair<const char*, const std::vector<ClientUpdate>*> which[] = {{"first", &first},
+                                                                              {"second", &second}};
+    for (const auto& [name, updates] : which) {
+        const std::string prefix(name);
+        state.counters[prefix + "_ms"] = medianOf(*updates, &ClientUpdate::ms);
+        state.counters[prefix + "_faults"] = medianOf(*updates, &ClientUpdate::faults);
+        state.counters[prefix + "_cpu_ms"] = medianOf(*updates, &ClientUpdate::cpuMs);
+    }
+    state.counters["floor_ms"] = median(floors);
+}
+
+BENCHMARK(updateFreshClient)
+    ->Iterations(vt::bench::Repetitions(7))
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
@@ -308,16 +367,20 @@ const bool compared = [] {
             {{std::string("update of ") + megabytes + " MB, median", std::string("updateImage/") + megabytes,
               "update_ms"},
              {"the floor (base64 through loopback)", std::string("updateImage/") + megabytes, "floor_ms"}});
-    const std::pair<const char*, const char*> freshUpdates[] = {
-        {"the second 5 MB update against a freshly started simulator", "second_ms"},
-        {"its third to fifth", "others_ms"}};
-    for (const auto& [name, counter] : freshUpdates)
-        vt::bench::AddComparison(
-            {{name, "updateFreshSimulator", counter}, {"the floor", "updateFreshSimulator", "floor_ms"}});
-    vt::bench::AddComparison(
-        {{"the first update against a freshly started simulator", "updateFreshSimulator", "first_ms"},
-         {"the floor and a first touch of the 12 MB the simulator takes for it", "updateFreshSimulator",
-          "floor_and_touch_ms"}});
+    struct Fresh {
+        const char* name;
+        const char* benchmark;
+        const char* counter;
+    };
+    const Fresh fresh[] = {
+        {"the first 5 MB update against a freshly started simulator", "updateFreshSimulator", "first_ms"},
+        {"its second", "updateFreshSimulator", "second_ms"},
+        {"its third to fifth", "updateFreshSimulator", "others_ms"},
+        {"the first 5 MB update of a fresh client process against a freshly started simulator",
+         "updateFreshClient", "first_ms"},
+        {"the second update of that process", "updateFreshClient", "second_ms"}};
+    for (const auto& [name, benchmark, counter] : fresh)
+        vt::bench::AddComparison({{name, benchmark, counter}, {"the floor", benchmark, "floor_ms"}});
     return true;
 }();
 

@@ -38,17 +38,24 @@ void skipSpace(std::string_view text, std::size_t& pos) {
 }
 
 // A base64 parameter decoded here, not through the general value reader:
-// an update's image is megabytes of it.
-bool base64Param(std::string_view body, std::size_t& pos, XmlRpc::XmlRpcValue& value, SpareBuffers* spare) {
+// an update's image is megabytes of it. The one decoded while the request
+// arrived is taken as it is.
+bool base64Param(std::string_view body, std::size_t& pos, XmlRpc::XmlRpcValue& value, SpareBuffers* spare,
+                 DecodedBase64* decoded) {
     if (body.substr(pos, kBase64Value.size()) != kBase64Value) return false;
     const std::size_t start = pos + kBase64Value.size();
-    const std::size_t end = body.find('<', start);
+    // Its text has no '<': the reader found the first one where it ends.
+    const bool early = decoded != nullptr && decoded->end != 0 && decoded->start == start;
+    const std::size_t end = early ? decoded->end : body.find('<', start);
     if (end == std::string_view::npos || body.substr(end, kBase64End.size()) != kBase64End) return false;
     std::size_t after = end + kBase64End.size();
     skipSpace(body, after);
     if (body.substr(after, kValueEnd.size()) != kValueEnd) return false;
     const std::string_view text = body.substr(start, end - start);
-    if (spare != nullptr && text.size() >= SpareBuffers::kKeepFrom) {
+    if (early) {
+        value = XmlRpc::XmlRpcValue(std::move(decoded->bytes));
+        *decoded = DecodedBase64();
+    } else if (spare != nullptr && text.size() >= SpareBuffers::kKeepFrom) {
         XmlRpc::XmlRpcValue::BinaryData bytes = spare->bytes(decodedSizeBound(text.size()));
         bytes.resize(decodeRequestBase64(text, bytes.data()));
         value = XmlRpc::XmlRpcValue(std::move(bytes));
@@ -68,14 +75,18 @@ XmlRpc::XmlRpcValue::BinaryData decodeRequestBase64(std::string_view text) {
 }
 
 std::size_t decodeRequestBase64(std::string_view text, unsigned char* const into) {
+    Base64Decoder decoder;
+    const std::size_t n = decoder.decode(text, into);
+    return n + decoder.finish(into + n);
+}
+
+std::size_t Base64Decoder::decode(std::string_view text, unsigned char* const into) {
     unsigned char* out = into;
     const auto* in = reinterpret_cast<const unsigned char*>(text.data());
     const auto* const inEnd = in + text.size();
-    uint32_t acc = 0;
-    int have = 0;
-    while (in != inEnd) {
+    while (in != inEnd && !ended_) {
         // Whole quads of the alphabet, the common case, four at a time.
-        if (have == 0 && inEnd - in >= 4) {
+        if (have_ == 0 && inEnd - in >= 4) {
             const uint8_t a = kTable[in[0]], b = kTable[in[1]], c = kTable[in[2]], d = kTable[in[3]];
             if ((a | b | c | d) < 64) {
                 const uint32_t v = (uint32_t(a) << 18) | (uint32_t(b) << 12) | (uint32_t(c) << 6) | d;
@@ -88,25 +99,34 @@ std::size_t decodeRequestBase64(std::string_view text, unsigned char* const into
             }
         }
         const uint8_t v = kTable[*in++];
-        if (v == kEnd) break;
+        if (v == kEnd) {
+            ended_ = true;
+            break;
+        }
         if (v == kSkip) continue;
-        acc = (acc << 6) | v;
-        if (++have == 4) {
-            out[0] = static_cast<unsigned char>(acc >> 16);
-            out[1] = static_cast<unsigned char>(acc >> 8);
-            out[2] = static_cast<unsigned char>(acc);
+        acc_ = (acc_ << 6) | v;
+        if (++have_ == 4) {
+            out[0] = static_cast<unsigned char>(acc_ >> 16);
+            out[1] = static_cast<unsigned char>(acc_ >> 8);
+            out[2] = static_cast<unsigned char>(acc_);
             out += 3;
-            have = 0;
-            acc = 0;
+            have_ = 0;
+            acc_ = 0;
         }
     }
-    if (have >= 2) *out++ = static_cast<unsigned char>(acc >> (6 * have - 8));
-    if (have == 3) *out++ = static_cast<unsigned char>(acc >> 2);
+    return static_cast<std::size_t>(out - into);
+}
+
+std::size_t Base64Decoder::finish(unsigned char* const into) {
+    unsigned char* out = into;
+    if (have_ >= 2) *out++ = static_cast<unsigned char>(acc_ >> (6 * have_ - 8));
+    if (have_ == 3) *out++ = static_cast<unsigned char>(acc_ >> 2);
+    *this = Base64Decoder();
     return static_cast<std::size_t>(out - into);
 }
 
 bool parseMethodCall(std::string_view body, std::string& method, XmlRpc::XmlRpcValue& params,
-                     SpareBuffers* spare) {
+                     SpareBuffers* spare, DecodedBase64* decoded) {
     std::size_t name = body.find(kNameTag);
     if (name == std::string_view::npos) return false;
     name += kNameTag.size();
@@ -122,7 +142,7 @@ bool parseMethodCall(std::string_view body, std::string& method, XmlRpc::XmlRpcV
         pos = param + 7;
         skipSpace(body, pos);
         XmlRpc::XmlRpcValue value;
-        if (!base64Param(body, pos, value, spare) && !value.fromXml(body, pos)) return false;
+        if (!base64Param(body, pos, value, spare, decoded) && !value.fromXml(body, pos)) return false;
         params[index++] = std::move(value);
         skipSpace(body, pos);
     }

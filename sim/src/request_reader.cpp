@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 namespace vt::sim {
@@ -11,6 +12,7 @@ namespace {
 constexpr std::string_view kLengthField = "content-length:";
 constexpr std::string_view kNameTag = "<methodName>";
 constexpr std::string_view kNameEndTag = "</methodName>";
+constexpr std::string_view kBase64Tag = "<value><base64>";
 
 bool startsNoCase(std::string_view text, std::string_view lowerPrefix) {
     if (text.size() < lowerPrefix.size()) return false;
@@ -98,11 +100,72 @@ RequestReader::Status RequestReader::status() {
             buffer_.reserve(room);
         }
     }
+    decodeArriving();
     return buffer_.size() - bodyOffset_ >= contentLength_ ? Status::Ready : Status::NeedMore;
 }
 
-std::string RequestReader::take() {
+RequestReader::~RequestReader() {
+    dropDecoded();
+}
+
+void RequestReader::dropDecoded() {
+    if (spare_ != nullptr) spare_->keep(std::move(decoded_.bytes));
+    decoded_ = DecodedBase64();
+    decoder_ = Base64Decoder();
+    decodeScanned_ = 0;
+    decodedBytes_ = 0;
+}
+
+void RequestReader::decodeArriving() {
+    if (contentLength_ < limits_.decodeWhileArrivingFrom || decoded_.end != 0) return;
+    const std::size_t end = std::min(buffer_.size(), bodyOffset_ + contentLength_);
+    if (decoded_.start == 0) {
+        const std::string_view text = std::string_view(buffer_).substr(0, end);
+        const std::size_t from = std::max(decodeScanned_, bodyOffset_);
+        const std::size_t tag = text.find(kBase64Tag, from);
+        examined_ += (tag == std::string_view::npos ? end : tag) - from;
+        if (tag == std::string_view::npos) {
+            // The tag may be cut at the end: from a '<' there on, the bytes
+            // are looked at again, none before it.
+            const std::size_t tail = text.find('<', end - std::min(end - from, kBase64Tag.size() - 1));
+            decodeScanned_ = tail == std::string_view::npos ? end : tail;
+            return;
+        }
+        decoded_.start = tag + kBase64Tag.size();
+        decodeScanned_ = decoded_.start;
+        // Room for the rest of the body decoded, written to only as its
+        // text arrives: a client that announces megabytes and sends a few
+        // bytes makes the simulator touch no more than those.
+        const std::size_t room = decodedSizeBound(bodyOffset_ + contentLength_ - decoded_.start) + 3;
+        if (spare_ != nullptr) {
+            decoded_.bytes = spare_->bytesRoom(room);
+        } else {
+            decoded_.bytes.reserve(room);
+        }
+    }
+    // Its text ends at the first '<'.
+    const char* from = buffer_.data() + decodeScanned_;
+    const auto* close = static_cast<const char*>(std::memchr(from, '<', end - decodeScanned_));
+    const std::size_t to = close != nullptr ? static_cast<std::size_t>(close - buffer_.data()) : end;
+    examined_ += to - decodeScanned_;
+    // Within the room: what the pieces so far gave, what this one may give
+    // and the two a text that ends here may still give.
+    decoded_.bytes.resize(decodedBytes_ + decodedSizeBound(to - decodeScanned_) + 2);
+    decodedBytes_ +=
+        decoder_.decode(std::string_view(from, to - decodeScanned_), decoded_.bytes.data() + decodedBytes_);
+    decodeScanned_ = to;
+    if (close != nullptr) decodedBytes_ += decoder_.finish(decoded_.bytes.data() + decodedBytes_);
+    decoded_.bytes.resize(decodedBytes_);
+    if (close != nullptr) decoded_.end = to;
+}
+
+std::string RequestReader::take(DecodedBase64* decoded) {
     const std::size_t end = bodyOffset_ + contentLength_;
+    if (decoded != nullptr && decoded_.end != 0) {
+        *decoded = std::move(decoded_);
+        decoded->start -= bodyOffset_;
+        decoded->end -= bodyOffset_;
+    }
     std::string request;
     if (end == buffer_.size()) {
         request = std::move(buffer_);
@@ -116,6 +179,7 @@ std::string RequestReader::take() {
 }
 
 void RequestReader::startNext() {
+    dropDecoded();
     headerScanned_ = 0;
     bodyOffset_ = 0;
     contentLength_ = 0;

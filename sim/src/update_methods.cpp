@@ -1,5 +1,6 @@
 #include "sim/update_methods.h"
 
+#include "sim/method_call.h"
 #include "sim/update_image.h"
 
 namespace vt::sim {
@@ -14,6 +15,15 @@ void UpdateMethods::install(XmlRpcServer& server) {
         reply[0] = 0;
         return reply;
     });
+}
+
+void UpdateMethods::prepareImageMemory(std::size_t imageBytes) {
+    if (server_ == nullptr || imageBytes == 0) return;
+    // The request around the image's text: its header and a few XML tags
+    // (the image is decoded while it arrives into room for the rest of the body).
+    constexpr std::size_t kAroundTheImage = 4096;
+    const std::size_t text = XmlRpcValue::base64Size(imageBytes) + kAroundTheImage;
+    server_->prepareLargeRequest(text, decodedSizeBound(text));
 }
 
 void UpdateMethods::setDropMidCall(bool drop) {

@@ -58,16 +58,34 @@ bool outOfDescriptors(int error) {
 }  // namespace
 
 uint64_t requestDigest(std::string_view bytes) {
-    // 64-bit words mixed by multiply and rotate: gigabytes a second, and
-    // enough to tell two requests apart in a test.
+    // 64-bit words mixed by multiply and rotate, in four lanes that do not
+    // wait for each other, so the processor runs them side by side: an
+    // update's request is megabytes, digested before it is answered, and in
+    // one lane 7 MB took 1.7 ms (0.5 in four). Enough to tell two requests
+    // apart in a test.
     constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
+    const auto mix = [](uint64_t h, uint64_t w) {
+        h = (h ^ w) * kMul;
+        return h ^ (h >> 29);
+    };
     uint64_t h = 0xCBF29CE484222325ull ^ bytes.size();
+    // Four variables, not an array: GCC kept an array's lanes in memory,
+    // which made them no faster than one.
+    uint64_t a = h, b = h + 1, c = h + 2, d = h + 3;
     std::size_t i = 0;
+    for (; i + 32 <= bytes.size(); i += 32) {
+        uint64_t w[4];
+        std::memcpy(w, bytes.data() + i, sizeof w);
+        a = mix(a, w[0]);
+        b = mix(b, w[1]);
+        c = mix(c, w[2]);
+        d = mix(d, w[3]);
+    }
+    h = mix(mix(mix(mix(h, a), b), c), d);
     for (; i + 8 <= bytes.size(); i += 8) {
         uint64_t w;
         std::memcpy(&w, bytes.data() + i, 8);
-        h = ((h ^ w) * kMul);
-        h ^= h >> 29;
+        h = mix(h, w);
     }
     for (; i < bytes.size(); ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * kMul;
     return h ^ (h >> 32);
@@ -301,13 +319,15 @@ void XmlRpcServer::serve(int fd, Connection* self) {
     std::size_t held = 0;  // bytes of this connection counted in buffered_
     char chunk[65536];
     auto requestDeadline = Clock::time_point::max();
+    bool flowing = false;  // the last read filled its chunk
     for (;;) {
         const auto status = reader.status();
         if (status == RequestReader::Status::BadHeader || status == RequestReader::Status::TooLarge) break;
         if (status == RequestReader::Status::Ready) {
             const std::size_t bodyOffset = reader.bodyOffset();
-            std::string raw = reader.take();
-            const bool more = answer(fd, std::move(raw), bodyOffset);
+            DecodedBase64 decoded;
+            std::string raw = reader.take(&decoded);
+            const bool more = answer(fd, std::move(raw), bodyOffset, std::move(decoded));
             buffered_ -= held - reader.buffered();
             held = reader.buffered();
             requestDeadline = held > 0 ? Clock::now() + limits_.requestTimeout : Clock::time_point::max();
@@ -316,22 +336,33 @@ void XmlRpcServer::serve(int fd, Connection* self) {
         }
         if (reader.headerComplete() && reader.bodyReceived() >= reader.contentLength() / 2 && cutOff(reader))
             break;
-        const auto idleDeadline = Clock::now() + limits_.idleTimeout;
-        pollfd fds[2] = {{fd, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
-        const int ready = ::poll(fds, 2, msUntil(std::min(idleDeadline, requestDeadline)));
-        if (ready < 0) {
-            if (errno == EINTR) continue;
-            break;
+        pollfd wake{wakeRead_, POLLIN, 0};
+        if (flowing) {
+            if (stopping_) break;
+        } else {
+            const auto idleDeadline = Clock::now() + limits_.idleTimeout;
+            pollfd fds[2] = {{fd, POLLIN, 0}, wake};
+            const int ready = ::poll(fds, 2, msUntil(std::min(idleDeadline, requestDeadline)));
+            if (ready < 0) {
+                if (errno == EINTR) continue;
+                break;
+            }
+            if (ready == 0 || fds[1].revents != 0) break;  // idle or too slow, or stopping
         }
-        if (ready == 0 || fds[1].revents != 0) break;  // idle or too slow, or stopping
         const SlowRead slow = slowRead(reader);
-        if (slow.pause.count() > 0 && ::poll(&fds[1], 1, static_cast<int>(slow.pause.count())) != 0) break;
-        ssize_t n = ::recv(fd, chunk, std::min(sizeof chunk, slow.bytes), MSG_DONTWAIT);
+        if (slow.pause.count() > 0 && ::poll(&wake, 1, static_cast<int>(slow.pause.count())) != 0) break;
+        const std::size_t wanted = std::min(sizeof chunk, slow.bytes);
+        ssize_t n = ::recv(fd, chunk, wanted, MSG_DONTWAIT);
         if (n == 0) break;
         if (n < 0) {
+            flowing = false;
             if (errno == EAGAIN || errno == EINTR) continue;
             break;
         }
+        // A full chunk: more is likely there already (a large request on its
+        // way), so it is read before waiting again; a wait before every read
+        // doubled the system calls, each of which costs here.
+        flowing = static_cast<std::size_t>(n) == wanted && slow.pause.count() == 0;
         if (!reserve(static_cast<std::size_t>(n))) break;
         held += static_cast<std::size_t>(n);
         if (requestDeadline == Clock::time_point::max())
@@ -379,7 +410,7 @@ bool XmlRpcServer::cutOff(RequestReader& reader) {
     return true;
 }
 
-bool XmlRpcServer::answer(int fd, std::string raw, std::size_t bodyOffset) {
+bool XmlRpcServer::answer(int fd, std::string raw, std::size_t bodyOffset, DecodedBase64 decoded) {
     ReceivedCall call;
     call.received = Clock::now();
     XmlRpc::XmlRpcValue params;
@@ -387,14 +418,16 @@ bool XmlRpcServer::answer(int fd, std::string raw, std::size_t bodyOffset) {
     struct GiveBack {
         SpareBuffers& spare;
         XmlRpc::XmlRpcValue& params;
+        DecodedBase64& decoded;
         ~GiveBack() {
+            spare.keep(std::move(decoded.bytes));
             if (params.getType() != XmlRpc::XmlRpcValue::TypeArray) return;
             for (int i = 0; i < params.size(); ++i)
                 if (params[i].getType() == XmlRpc::XmlRpcValue::TypeBase64)
                     spare.keep(std::move(static_cast<XmlRpc::XmlRpcValue::BinaryData&>(params[i])));
         }
-    } giveBack{spare_, params};
-    if (!parseMethodCall(std::string_view(raw).substr(bodyOffset), call.method, params, &spare_))
+    } giveBack{spare_, params, decoded};
+    if (!parseMethodCall(std::string_view(raw).substr(bodyOffset), call.method, params, &spare_, &decoded))
         return false;
     call.size = raw.size();
     call.digest = requestDigest(raw);

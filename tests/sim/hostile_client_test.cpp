@@ -12,12 +12,14 @@
 #include <unistd.h>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 #include "loopback_address.h"
+#include "sim/method_call.h"
 #include "sim/request_reader.h"
 #include "sim/xmlrpc_server.h"
 
@@ -309,6 +311,21 @@ TEST_F(HostileClient, CallLogKeepsTheLatestCallsAndLargeRequestsAsSizeAndDigest)
     EXPECT_NE(calls[2].digest, vt::sim::requestDigest(calls[1].raw));
 }
 
+// The digest reads its bytes in four lanes of 32 at a time and the rest
+// one by one: a change of any one byte, in any lane or in the rest, shows.
+TEST(RequestDigestTest, EveryByteCounts) {
+    for (const std::size_t length : {1u, 7u, 31u, 32u, 33u, 64u, 100u}) {
+        std::string bytes(length, 'a');
+        const uint64_t digest = vt::sim::requestDigest(bytes);
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string changed = bytes;
+            changed[at] = 'b';
+            EXPECT_NE(vt::sim::requestDigest(changed), digest) << "byte " << at << " of " << length;
+        }
+        EXPECT_NE(vt::sim::requestDigest(bytes + '\0'), digest) << "a byte more, of " << length;
+    }
+}
+
 TEST_F(HostileClient, LargeRequestsKeepTheirBytesWhenATestAsks) {
     ServerLimits limits = small();
     limits.loggedRequestBytes = 400;
@@ -345,6 +362,88 @@ TEST(RequestReaderTest, DrippedRequestsAreReadWholeAndEachByteIsSearchedOnce) {
         EXPECT_EQ(got[1], request(call("echo")));
         EXPECT_LE(reader.bytesExamined(), 2 * two.size()) << "pieces of " << piece;
     }
+}
+
+// The first base64 value of a large body is decoded while it arrives, in
+// pieces of any size, and the method call takes those bytes: it reads as
+// it reads without them. Inside an array the value is read the usual way
+// (the bytes decoded early stay unused), and so is a body below the size.
+TEST(RequestReaderTest, LargeBase64IsDecodedWhileItArrives) {
+    vt::sim::RequestLimits limits;
+    limits.decodeWhileArrivingFrom = 1024;
+    XmlRpcValue::BinaryData image(5000);
+    for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<unsigned char>(i * 37 % 253);
+    std::string text;
+    XmlRpcValue::appendBase64(text, image.data(), image.size());
+    const std::string value = "<value><base64>" + text + "</base64></value>";
+    struct Case {
+        const char* name;
+        std::string body;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"first parameter",
+         call("xmlSWU", "<param>" + value + "</param><param><value><i4>3</i4></value></param>"), true},
+        {"second parameter",
+         call("xmlSWU", "<param><value><i4>3</i4></value></param><param>" + value + "</param>"), true},
+        {"inside an array",
+         call("xmlSWU", "<param><value><array><data>" + value + "</data></array></value></param>"), false},
+        {"small", call("xmlSWU", "<param><value><base64>QUJD</base64></value></param>"), false},
+    };
+    for (const Case& c : cases) {
+        std::string method;
+        XmlRpcValue expected;
+        ASSERT_TRUE(vt::sim::parseMethodCall(c.body, method, expected)) << c.name;
+        const std::string whole = request(c.body);
+        for (std::size_t piece : {1u, 7u, 4096u}) {
+            RequestReader reader(limits);
+            for (std::size_t i = 0; i < whole.size() && reader.status() != RequestReader::Status::Ready;
+                 i += piece)
+                reader.append(std::string_view(whole).substr(i, piece));
+            ASSERT_EQ(reader.status(), RequestReader::Status::Ready) << c.name;
+            const std::size_t bodyOffset = reader.bodyOffset();
+            vt::sim::DecodedBase64 decoded;
+            const std::string raw = reader.take(&decoded);
+            const std::string_view body = std::string_view(raw).substr(bodyOffset);
+            if (c.taken) {
+                EXPECT_EQ(body.substr(decoded.start, decoded.end - decoded.start), text) << c.name;
+                EXPECT_TRUE(decoded.bytes == image) << c.name << ", pieces of " << piece;
+            }
+            XmlRpcValue params;
+            ASSERT_TRUE(vt::sim::parseMethodCall(body, method, params, nullptr, &decoded)) << c.name;
+            EXPECT_EQ(params, expected) << c.name << ", pieces of " << piece;
+            if (c.taken) {
+                EXPECT_TRUE(decoded.bytes.empty()) << c.name << ": the parameter took the bytes";
+            }
+            EXPECT_LE(reader.bytesExamined(), 2 * whole.size()) << c.name << ", pieces of " << piece;
+        }
+    }
+}
+
+// This process's resident memory in bytes.
+std::size_t residentBytes() {
+    long pages = 0, resident = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr) return 0;
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
+    return static_cast<std::size_t>(resident) * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// A client that announces a body of 60 MB and sends the start of a base64
+// value makes the reader write to no more memory than that start decodes
+// to: its room for the decoded bytes is taken, not filled.
+TEST(RequestReaderTest, AnnouncedMegabytesAreNotTouchedBeforeTheyCome) {
+    vt::sim::SpareBuffers spare(64 * 1024 * 1024);
+    RequestReader reader({}, &spare);
+    const std::string head =
+        "POST /RPC2 HTTP/1.1\r\nContent-length: " + std::to_string(60 * 1024 * 1024) +
+        "\r\n\r\n<?xml version=\"1.0\"?><methodCall><methodName>xmlSWU</methodName><params>"
+        "<param><value><base64>";
+    const std::size_t before = residentBytes();
+    reader.append(head + std::string(4096, 'A'));
+    EXPECT_EQ(reader.status(), RequestReader::Status::NeedMore);
+    EXPECT_LT(residentBytes(), before + 16 * 1024 * 1024);
 }
 
 TEST(RequestReaderTest, HeaderEndsAtTheFirstEmptyLineOfEitherKind) {

@@ -73,6 +73,28 @@ TEST(RequestBase64, SkipsBytesOutsideTheAlphabetAndEndsAtTheFirstPad) {
         EXPECT_EQ(text(vt::sim::decodeRequestBase64(c.in)), c.out) << '"' << c.in << '"';
 }
 
+// Decoded a piece at a time as it arrives, whatever the cuts: the same bytes
+// as the whole text at once, pads and stray bytes included.
+TEST(RequestBase64, PiecesGiveTheBytesOfTheWholeText) {
+    std::string lines;
+    const std::string encoded = reference(pattern(1000));
+    for (std::size_t i = 0; i < encoded.size(); i += 76) lines += encoded.substr(i, 76) + "\r\n";
+    for (const std::string& text : {lines, std::string("QUJDRA"), std::string("#QU!JD~"),
+                                    std::string("QQ==QUJD"), reference(pattern(58))}) {
+        const Bytes whole = vt::sim::decodeRequestBase64(text);
+        for (std::size_t piece = 1; piece <= 9; ++piece) {
+            vt::sim::Base64Decoder decoder;
+            Bytes bytes(vt::sim::decodedSizeBound(text.size()));
+            std::size_t n = 0;
+            for (std::size_t at = 0; at < text.size(); at += piece)
+                n += decoder.decode(std::string_view(text).substr(at, piece), bytes.data() + n);
+            n += decoder.finish(bytes.data() + n);
+            bytes.resize(n);
+            EXPECT_EQ(bytes, whole) << "pieces of " << piece << " of \"" << text.substr(0, 20) << '"';
+        }
+    }
+}
+
 TEST(RequestBase64, ABase64ParameterAmongOthersKeepsEachItsType) {
     const Bytes image = pattern(70000);
     const std::string body =

@@ -72,6 +72,32 @@ TEST_F(WatchedSensor, WhatIsKeptIsOneRequestsWorth) {
     EXPECT_LT(vt::test::largeBytesHeld(), 13 * kMegabyte);
 }
 
+struct PreparedCase {
+    const char* name;
+    std::size_t preparedMegabytes;  // image memory taken at the sensor's start
+    std::size_t imageMegabytes;
+    int blocksTaken;  // by the first update
+};
+
+class PreparedSensor : public WatchedSensor, public ::testing::WithParamInterface<PreparedCase> {};
+
+// A sensor whose image memory was taken at its start takes none for a first
+// image that fits it (fresh memory cost that update a page fault per 4 KB);
+// a larger image takes its own, as a sensor without any does.
+TEST_P(PreparedSensor, FirstUpdateTakesMemoryOnlyBeyondWhatWasPrepared) {
+    methods.prepareImageMemory(GetParam().preparedMegabytes * kMegabyte);
+    const int before = vt::test::largeBlocksTaken(kMegabyte);
+    update(GetParam().imageMegabytes);
+    EXPECT_EQ(vt::test::largeBlocksTaken(kMegabyte) - before, GetParam().blocksTaken);
+    EXPECT_FALSE(vt::test::largeBlocksOverflowed());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PreparedSensor,
+                         ::testing::Values(PreparedCase{"ImageFits", 6, 5, 0},
+                                           PreparedCase{"NothingPrepared", 0, 5, 2},
+                                           PreparedCase{"ImageLarger", 2, 5, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct KeepCase {
     const char* name;
     std::size_t kept;   // capacity handed back

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "child_process.h"
 #include "dravik/dravik.h"
@@ -81,9 +82,21 @@ TEST(VarnisSim, AnnouncesTheMacOfItsSettings) {
     EXPECT_EQ(sim.stop(), 0);
 }
 
-TEST(VarnisSim, RefusesABadPort) {
-    vt::test::ChildProcess sim({VT_BIN_DIR "/varnis-sim", "--port", "70000"});
-    EXPECT_EQ(sim.wait(), 2);
+// A number out of its range or no number at all ends it with 2 before it
+// listens; the image memory's bound is what the server keeps of a request.
+TEST(VarnisSim, RefusesABadNumber) {
+    const std::pair<const char*, const char*> bad[] = {{"--port", "70000"},
+                                                       {"--image-memory", "21"},
+                                                       {"--image-memory", "-1"},
+                                                       {"--image-memory", "8MB"},
+                                                       {"--reading-period-ms", "x"}};
+    for (const auto& [option, value] : bad) {
+        vt::test::ChildProcess sim({VT_BIN_DIR "/varnis-sim", "--address", vt::test::uniqueLoopbackAddress(),
+                                    "--port", "0", option, value},
+                                   {}, vt::test::ChildProcess::Stderr::Joined);
+        EXPECT_EQ(sim.readLine().rfind("varnis-sim: not ", 0), 0u) << option << " " << value;
+        EXPECT_EQ(sim.wait(), 2) << option << " " << value;
+    }
 }
 
 // Asked for help, it answers on standard output and ends well; an unknown

@@ -2,11 +2,14 @@
 // (SIGTERM, then waits) when it goes out of scope.
 #pragma once
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vt::test {
@@ -21,20 +24,30 @@ public:
     explicit ChildProcess(std::vector<std::string> argv, std::vector<std::string> environment = {},
                           Stderr stderrTo = Stderr::Own) {
         int out[2];
-        if (::pipe(out) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(out[1], STDOUT_FILENO);
-            if (stderrTo == Stderr::Joined) ::dup2(out[1], STDERR_FILENO);
-            for (auto& entry : environment) ::putenv(entry.data());
-            ::close(out[0]);
-            ::close(out[1]);
-            std::vector<char*> args;
-            for (auto& a : argv) args.push_back(a.data());
-            args.push_back(nullptr);
-            ::execvp(args[0], args.data());
-            ::_exit(127);
+        if (::pipe2(out, O_CLOEXEC) != 0) return;
+        // Spawned, not forked: a fork marks every page of the caller
+        // copy-on-write, and a benchmark that starts children paid a page
+        // fault for each page it wrote afterwards.
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        if (stderrTo == Stderr::Joined) posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+        std::vector<char*> args;
+        for (auto& a : argv) args.push_back(a.data());
+        args.push_back(nullptr);
+        // This process's environment, less the names `environment` sets anew.
+        std::vector<char*> env;
+        for (char** e = environ; *e != nullptr; ++e) {
+            const std::string_view entry(*e);
+            const auto name = entry.substr(0, entry.find('=') + 1);
+            bool replaced = false;
+            for (const auto& mine : environment) replaced = replaced || mine.rfind(name, 0) == 0;
+            if (!replaced) env.push_back(*e);
         }
+        for (auto& entry : environment) env.push_back(entry.data());
+        env.push_back(nullptr);
+        if (posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), env.data()) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
         ::close(out[1]);
         out_ = ::fdopen(out[0], "r");
     }

@@ -1,9 +1,11 @@
 // Naming and reading the image file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "brimsol/brimsol.h"
 #include "image_file.h"
@@ -58,40 +60,90 @@ TEST(FileNameArguments, NullAndLoneSurrogateAreRefused) {
     EXPECT_EQ(Brimsol_setfilenameW(lone), BRIMSOL_FILE_NOT_FOUND);
 }
 
-struct CloseFile {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 struct ReadCase {
     std::string name;
     std::size_t contentBytes;
     std::size_t expectedSize;
-    int expected;
+    std::size_t piece;  // bytes asked for at a time
+    bool whole;
 };
 
-class ReadExactly : public ::testing::TestWithParam<ReadCase> {};
+class ImageFileReading : public ::testing::TestWithParam<ReadCase> {
+protected:
+    // A file holding the case's content, read as an image of the expected size.
+    brimsol::ImageFile open() {
+        std::FILE* file = std::tmpfile();
+        EXPECT_NE(file, nullptr);
+        std::fwrite(content.data(), 1, content.size(), file);
+        std::rewind(file);
+        return brimsol::ImageFile(file, GetParam().expectedSize);
+    }
+    // Reads the image piece by piece as the request is sent; false at the first refused piece.
+    static bool readAll(brimsol::ImageFile& image, std::size_t piece, std::string& bytes) {
+        bytes.clear();
+        std::vector<unsigned char> buffer(piece);
+        for (std::size_t at = 0; at < image.size(); at += piece) {
+            const std::size_t n = std::min(piece, image.size() - at);
+            if (!image.read(buffer.data(), n)) return false;
+            bytes.append(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(n));
+        }
+        return true;
+    }
 
-// A file that shrinks or grows after its size was taken must not be sent:
-// the old reader filled the missing bytes with 0xFF.
-TEST_P(ReadExactly, ReadsTheSizeTakenOrFails) {
-    std::unique_ptr<std::FILE, CloseFile> file(std::tmpfile());
-    ASSERT_TRUE(file);
-    const std::string content(GetParam().contentBytes, '\x5A');
-    std::fwrite(content.data(), 1, content.size(), file.get());
-    std::rewind(file.get());
-    std::vector<unsigned char> bytes{1, 2, 3};
-    EXPECT_EQ(brimsol::readExactly(file.get(), GetParam().expectedSize, bytes), GetParam().expected);
-    if (GetParam().expected == BRIMSOL_OK)
-        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), content);
-    else
-        EXPECT_TRUE(bytes.empty());
+    // Every byte value, so a piece put in the wrong place shows.
+    const std::string content = [] {
+        std::string bytes(GetParam().contentBytes, '\0');
+        for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 % 251);
+        return bytes;
+    }();
+};
+
+// A file that shrinks or grows after its size was taken must not go out
+// whole: the old reader filled the missing bytes with 0xFF. A file that
+// grew is found at its last piece, before that piece is sent. A call sent
+// again on a fresh connection reads the image from its first byte, also
+// after only a part of it was read.
+TEST_P(ImageFileReading, ReadsTheSizeTakenOrTellsTheFileChanged) {
+    brimsol::ImageFile image = open();
+    std::string bytes;
+    EXPECT_EQ(readAll(image, GetParam().piece, bytes), GetParam().whole);
+    EXPECT_EQ(image.changed(), !GetParam().whole);
+    if (!GetParam().whole) {
+        EXPECT_LT(bytes.size(), GetParam().expectedSize) << "the last piece is refused";
+        unsigned char more = 0;
+        EXPECT_FALSE(image.read(&more, 1)) << "and the file stays refused";
+        return;
+    }
+    EXPECT_TRUE(bytes == content);
+    unsigned char first[3] = {};
+    ASSERT_TRUE(image.rewind());
+    ASSERT_TRUE(image.read(first, std::min<std::size_t>(3, image.size())));
+    ASSERT_TRUE(image.rewind());
+    EXPECT_TRUE(readAll(image, GetParam().piece, bytes));
+    EXPECT_TRUE(bytes == content) << "read again after a rewind";
+    EXPECT_FALSE(image.changed());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ReadExactly,
-                         ::testing::Values(ReadCase{"Exact", 1000, 1000, BRIMSOL_OK},
-                                           ReadCase{"Shrunk", 600, 1000, BRIMSOL_FILE_SIZE},
-                                           ReadCase{"ShrunkToNothing", 0, 1000, BRIMSOL_FILE_SIZE},
-                                           ReadCase{"Grew", 1001, 1000, BRIMSOL_FILE_SIZE}),
+INSTANTIATE_TEST_SUITE_P(Sizes, ImageFileReading,
+                         ::testing::Values(ReadCase{"Exact", 1000, 1000, 1000, true},
+                                           ReadCase{"ExactInOddPieces", 1000, 1000, 7, true},
+                                           ReadCase{"ExactByteByByte", 100, 100, 1, true},
+                                           ReadCase{"Shrunk", 600, 1000, 128, false},
+                                           ReadCase{"ShrunkToNothing", 0, 1000, 128, false},
+                                           ReadCase{"GrewByOne", 1001, 1000, 128, false},
+                                           ReadCase{"GrewByOneReadWhole", 1001, 1000, 1000, false}),
                          [](const auto& info) { return info.param.name; });
+
+// Opening takes the size the request announces; what cannot be an image
+// is refused before anything is sent.
+TEST(ImageFileOpening, TakesTheSizeOrRefuses) {
+    vt::test::TempDir dir;
+    brimsol::ImageFile image;
+    EXPECT_EQ(image.open(dir.write("image.swu", "abcde").string()), BRIMSOL_OK);
+    EXPECT_EQ(image.size(), 5u);
+    EXPECT_EQ(image.open((dir.path() / "missing.swu").string()), BRIMSOL_FILE_NOT_FOUND);
+    EXPECT_EQ(image.open(dir.write("empty.swu", "").string()), BRIMSOL_FILE_SIZE);
+    EXPECT_EQ(image.open(dir.path().string()), BRIMSOL_FILE_SIZE);
+}
 
 }  // namespace

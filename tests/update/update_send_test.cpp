@@ -9,7 +9,9 @@
 #include <thread>
 
 #include "brimsol/brimsol.h"
+#include "image_file.h"
 #include "loopback_address.h"
+#include "sensor_update.h"
 #include "sim/method_faults.h"
 #include "sim/update_image.h"
 #include "sim/update_methods.h"
@@ -65,6 +67,17 @@ protected:
     }
 
     int update() { return Brimsol_update(server.address().c_str(), server.port()); }
+    // The sensor takes an update's request `bytes` at a time, `pause` apart,
+    // and answers no probe.
+    void takeSlowlyAnsweringNoProbe(std::size_t bytes, std::chrono::milliseconds pause) {
+        vt::sim::MethodFaults slow;
+        slow.readBytes = bytes;
+        slow.readPause = pause;
+        server.setFaults("xmlSWU", slow);
+        vt::sim::MethodFaults silent;
+        silent.silence = true;
+        server.setFaults("xmlHeartbeat", silent);
+    }
     // A software image of the sensor's form carrying `software`.
     std::filesystem::path image(const std::string& name, const std::string& software) {
         return dir.write(name, vt::sim::updateImage(software));
@@ -92,6 +105,102 @@ TEST_F(Update, FiveMegabyteImageArrivesByteForByteInOneCall) {
     EXPECT_EQ(server.countCalls("xmlAfterSWU"), 0u);
     EXPECT_EQ(update(), BRIMSOL_NO_FILE_NAME) << "the names are cleared after the call";
 }
+
+// An image of exactly `total` bytes in the sensor's form (its information
+// line grows with the digits of the software's size); empty when none is.
+std::string imageOfSize(std::size_t total) {
+    std::size_t software = total - vt::sim::updateImage("").size();
+    for (int tries = 0; tries < 4; ++tries) {
+        std::string image = vt::sim::updateImage(imageBytes(software));
+        if (image.size() == total) return image;
+        software = software + total - image.size();
+    }
+    return {};
+}
+
+// The image goes out a piece at a time as it is read: around the pieces'
+// edges the wire must carry the text of the image written whole (line
+// breaks included), and the sensor the image byte for byte.
+class ImageOnTheWire : public Update, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(ImageOnTheWire, IsTheImageWrittenWhole) {
+    const std::string bytes = imageOfSize(GetParam());
+    ASSERT_EQ(bytes.size(), GetParam());
+    ASSERT_EQ(Brimsol_setfilename(dir.write("edge.swu", bytes).c_str()), BRIMSOL_OK);
+    EXPECT_EQ(update(), BRIMSOL_OK) << "the sensor's checks took it whole";
+
+    const auto images = methods.images();
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_TRUE(std::string(images[0].begin(), images[0].end()) == bytes);
+    const auto calls = server.calls();
+    ASSERT_EQ(calls.size(), 1u);
+    const std::string& raw = calls[0].raw;
+    const std::size_t begin = raw.find("<base64>") + 8;
+    const std::size_t end = raw.find("</base64>");
+    ASSERT_LT(begin, end) << raw.substr(0, 400);
+    std::string whole;
+    XmlRpcValue::appendBase64(whole, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    EXPECT_TRUE(raw.compare(begin, end - begin, whole) == 0)
+        << "the text differs from the image written whole";
+}
+
+INSTANTIATE_TEST_SUITE_P(PieceEdges, ImageOnTheWire,
+                         ::testing::Values(brimsol::ImagePieces::kBytes - 1, brimsol::ImagePieces::kBytes,
+                                           brimsol::ImagePieces::kBytes + 1,
+                                           3 * brimsol::ImagePieces::kBytes + 2),
+                         [](const auto& info) { return "Bytes" + std::to_string(info.param); });
+
+// A server that closes the connection without an answer gets the call once
+// more on a fresh connection: the image again from its first byte.
+TEST_F(Update, CallSentAgainCarriesTheWholeImageAgain) {
+    vt::sim::MethodFaults closed;
+    closed.closeWithoutReply = true;
+    closed.times = 1;
+    server.setFaults("xmlSWU", closed);
+    const std::string bytes = imageBytes(3 * brimsol::ImagePieces::kBytes + 5);
+    ASSERT_EQ(Brimsol_setfilename(image("again.swu", bytes).c_str()), BRIMSOL_OK);
+    EXPECT_EQ(update(), BRIMSOL_OK);
+    EXPECT_EQ(server.countCalls("xmlSWU"), 2u);
+    const auto images = methods.images();
+    ASSERT_EQ(images.size(), 1u) << "the first call was closed before the sensor took it";
+    EXPECT_TRUE(text(images[0]) == bytes);
+}
+
+struct ChangeCase {
+    const char* name;
+    std::size_t holds;      // bytes the file holds when it is read
+    std::size_t announced;  // its size when it was opened
+};
+
+class FileChangedOnTheWay : public Update, public ::testing::WithParamInterface<ChangeCase> {};
+
+// A file that shrinks or grows while it is sent: its request is cut before
+// its end, so the sensor never has a whole request to take, and is told as
+// after any broken call; the result says the file is at fault, not the link.
+TEST_P(FileChangedOnTheWay, IsCutOffAndGivesTwo) {
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    const std::string bytes = imageBytes(GetParam().holds);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::rewind(file);
+    brimsol::ImageFile image(file, GetParam().announced);
+    brimsol::ImagePieces pieces;
+    brimsol::UpdateClient client(server.address().c_str(), server.port(), "/RPC2");
+    bool lost = true;
+    EXPECT_EQ(brimsol::sendImage(client, server.address(), server.port(), image, pieces, lost),
+              BRIMSOL_FILE_SIZE);
+    EXPECT_FALSE(lost);
+    EXPECT_EQ(server.countCalls("xmlSWU"), 0u) << "no whole request arrived";
+    EXPECT_TRUE(methods.images().empty());
+    EXPECT_EQ(server.countCalls("xmlAfterSWU"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FileChangedOnTheWay,
+                         ::testing::Values(ChangeCase{"EndsSooner", 3 * brimsol::ImagePieces::kBytes,
+                                                      4 * brimsol::ImagePieces::kBytes},
+                                           ChangeCase{"GoesOn", 2 * brimsol::ImagePieces::kBytes + 1,
+                                                      2 * brimsol::ImagePieces::kBytes}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class SensorResult : public Update, public ::testing::WithParamInterface<int> {};
 
@@ -156,19 +265,29 @@ TEST_F(Update, SensorSilentAfterTheImageEndsTheUpdateAsALostConnection) {
 // (its server reads one request at a time) is alive: the bytes it takes say
 // so, and its result is waited for.
 TEST_F(Update, ASensorTakingTheImageSlowlyIsWaitedForThoughItAnswersNoProbe) {
-    vt::sim::MethodFaults slow;
-    slow.readBytes = 32 * 1024;
-    slow.readPause = 100ms;
-    server.setFaults("xmlSWU", slow);
-    vt::sim::MethodFaults silent;
-    silent.silence = true;
-    server.setFaults("xmlHeartbeat", silent);
+    takeSlowlyAnsweringNoProbe(32 * 1024, 100ms);
     // About 3 MB at 320 KB/s: several rounds of unanswered probes.
     ASSERT_EQ(Brimsol_setfilename(image("slow.swu", imageBytes(3 * 1024 * 1024)).c_str()), BRIMSOL_OK);
     EXPECT_EQ(update(), BRIMSOL_OK);
     EXPECT_EQ(Brimsol_lostconnection(), 0);
     EXPECT_GE(server.countCalls("xmlHeartbeat"), 2u) << "probed while it took the image";
     EXPECT_EQ(server.countCalls("xmlAfterSWU"), 0u);
+}
+
+// A sensor that stops taking the image half-way and answers no probe: the
+// socket fills, the watch starts with that wait, and the update ends as a
+// lost connection after two unanswered rounds (the bytes the sensor's
+// system still took after the watch began count for one round) instead of
+// the call's minutes.
+TEST_F(Update, ASensorThatStopsTakingTheImageIsFoundSilent) {
+    takeSlowlyAnsweringNoProbe(64 * 1024, 60s);
+    ASSERT_EQ(Brimsol_setfilename(image("stalled.swu", imageBytes(8 * 1024 * 1024)).c_str()), BRIMSOL_OK);
+    const auto begin = std::chrono::steady_clock::now();
+    EXPECT_EQ(update(), BRIMSOL_SEND_FAILED);
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, 30s) << "against a hang only";
+    EXPECT_EQ(Brimsol_lostconnection(), 1);
+    EXPECT_GE(server.countCalls("xmlHeartbeat"), 2u) << "probed while the image stood still";
+    EXPECT_EQ(server.countCalls("xmlAfterSWU"), 1u);
 }
 
 // Replies the library cannot read are a failed call, never an exception.

@@ -1,4 +1,5 @@
-// The flat exports and the library's one set of state: the image's names.
+// The flat exports and the library's one set of state: the image's names
+// and the memory its pieces take on their way.
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -21,6 +22,10 @@ struct LibraryState {
     std::u16string wideName;
     // One update at a time; naming the next file never waits for one.
     std::mutex updateMutex;
+    // Under updateMutex: the memory the image's pieces take on their way,
+    // kept from one update to the next (a fresh block each time cost its
+    // page faults each time) and freed with the library.
+    ImagePieces pieces;
 };
 
 // Set by each update for the thread that ran it.
@@ -98,9 +103,9 @@ UpdateStatus update(const char* host, int port) {
     if (!currentPath(path)) return BRIMSOL_NO_FILE_NAME;
     auto client = makeClient(host, port);
     if (!client) return BRIMSOL_NO_CLIENT;
-    std::vector<unsigned char> image;
-    if (UpdateStatus s = readImageFile(path, image); s != BRIMSOL_OK) return s;
-    const UpdateStatus result = sendImage(*client, host, port, image, lastUpdateLost);
+    ImageFile image;
+    if (UpdateStatus s = image.open(path); s != BRIMSOL_OK) return s;
+    const UpdateStatus result = sendImage(*client, host, port, image, state().pieces, lastUpdateLost);
     clearNames();
     return result;
 }
@@ -125,7 +130,7 @@ int Brimsol_update(const char* host, int port) {
     try {
         return update(host, port);
     } catch (...) {
-        // No memory for the image or its request.
+        // No memory for the request.
         return BRIMSOL_NO_CLIENT;
     }
 }

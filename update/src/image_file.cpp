@@ -2,15 +2,9 @@
 
 #include <sys/stat.h>
 
-#include <memory>
-
 namespace brimsol {
 
 namespace {
-
-struct CloseFile {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 UpdateStatus sizeStatus(const struct stat& info) {
     return S_ISREG(info.st_mode) && info.st_size > 0 ? BRIMSOL_OK : BRIMSOL_FILE_SIZE;
@@ -24,22 +18,32 @@ UpdateStatus checkImageFile(const std::string& path) {
     return sizeStatus(info);
 }
 
-UpdateStatus readImageFile(const std::string& path, std::vector<unsigned char>& bytes) {
-    std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path.c_str(), "rb"));
-    if (!file) return BRIMSOL_FILE_NOT_FOUND;
+UpdateStatus ImageFile::open(const std::string& path) {
+    file_.reset(std::fopen(path.c_str(), "rb"));
+    size_ = read_ = 0;
+    changed_ = false;
+    if (!file_) return BRIMSOL_FILE_NOT_FOUND;
     struct stat info {};
-    if (::fstat(fileno(file.get()), &info) != 0) return BRIMSOL_FILE_SIZE;
+    if (::fstat(fileno(file_.get()), &info) != 0) return BRIMSOL_FILE_SIZE;
     if (UpdateStatus s = sizeStatus(info); s != BRIMSOL_OK) return s;
-    return readExactly(file.get(), static_cast<std::size_t>(info.st_size), bytes);
+    size_ = static_cast<std::size_t>(info.st_size);
+    return BRIMSOL_OK;
 }
 
-UpdateStatus readExactly(std::FILE* file, std::size_t size, std::vector<unsigned char>& bytes) {
-    bytes.resize(size);
-    if (std::fread(bytes.data(), 1, size, file) != size || std::fgetc(file) != EOF) {
-        bytes.clear();
-        return BRIMSOL_FILE_SIZE;
+bool ImageFile::read(unsigned char* into, std::size_t n) {
+    if (changed_ || !file_ || n > size_ - read_ || std::fread(into, 1, n, file_.get()) != n) {
+        changed_ = true;
+        return false;
     }
-    return BRIMSOL_OK;
+    read_ += n;
+    if (read_ == size_ && std::fgetc(file_.get()) != EOF) changed_ = true;
+    return !changed_;
+}
+
+bool ImageFile::rewind() {
+    if (!file_ || std::fseek(file_.get(), 0, SEEK_SET) != 0) return false;
+    read_ = 0;
+    return true;
 }
 
 }  // namespace brimsol

@@ -38,25 +38,31 @@ bool readUpdateResult(bool executed, bool fault, const XmlRpcValue& reply, int& 
     return true;
 }
 
-UpdateStatus sendImage(UpdateClient& client, const std::string& host, int port,
-                       std::vector<unsigned char>& image, bool& connectionLost) {
+UpdateStatus sendImage(UpdateClient& client, const std::string& host, int port, ImageFile& image,
+                       ImagePieces& pieces, bool& connectionLost) {
     connectionLost = false;
-    XmlRpcValue params;
-    params[0] = XmlRpcValue(std::move(image));
-    image.clear();
     XmlRpcValue reply;
     reply[0] = -1;
     bool executed = false;
+    client.streamImage(&image, &pieces);
     {
-        // A sensor found silent ends the call at once (it fails as a lost connection).
+        // A sensor found silent ends the call at once (it fails as a lost
+        // connection). Watched from the first wait for it on: a thread
+        // started before a call that never waits delayed its first bytes.
         SilenceWatch watch(client, host, port);
-        executed = client.execute("xmlSWU", params, reply, kNoTimeLimit);
+        client.whenWaiting([&watch] { watch.start(); });
+        executed = client.execute("xmlSWU", XmlRpcValue(), reply, kNoTimeLimit);
+        client.whenWaiting(nullptr);
     }
+    client.streamImage(nullptr, nullptr);
     client.allowCalls();
-    params.clear();  // the image's memory goes back before anything else happens
     int result = 0;
     if (readUpdateResult(executed, client.isFault(), reply, result)) return result;
-    connectionLost = !executed && !client.isFault();
+    // A file that changed on the way was cut off before its request ended:
+    // the sensor has no whole image, and is told as after any broken call.
+    const bool fileChanged = image.changed();
+    if (fileChanged) client.close();
+    connectionLost = !executed && !client.isFault() && !fileChanged;
 
     std::this_thread::sleep_for(kPauseBeforeAfterCall);
     XmlRpcValue none;
@@ -64,7 +70,7 @@ UpdateStatus sendImage(UpdateClient& client, const std::string& host, int port,
     XmlRpcValue ignored;
     ThreadCallLimit limit(kAfterCallLimit);
     client.execute("xmlAfterSWU", none, ignored, kNoTimeLimit);
-    return BRIMSOL_SEND_FAILED;
+    return fileChanged ? BRIMSOL_FILE_SIZE : BRIMSOL_SEND_FAILED;
 }
 
 }  // namespace brimsol

@@ -3,51 +3,30 @@
 // overall deadline (minutes).
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
 
-#include "xmlrpc/XmlRpcClient.h"
+#include "update_client.h"
 
 namespace brimsol {
 
-// The update's client: its call in flight can be cut from another thread.
-class UpdateClient : public XmlRpc::XmlRpcClient {
-public:
-    using XmlRpc::XmlRpcClient::XmlRpcClient;
-    // Shuts the call's socket down and refuses to connect again (so the
-    // call cannot come back on a fresh connection) until allowCalls(). Any thread.
-    void cutCall();
-    void allowCalls();
-    void close() override;
-    // How much of the call's request the sensor has taken: the bytes written
-    // less those still waiting in the socket for its acknowledgement. Any thread.
-    long long taken();
-
-protected:
-    bool doConnect() override;
-    bool writeRequest() override;
-
-private:
-    std::mutex fdMutex_;
-    bool cut_ = false;                   // under fdMutex_
-    std::atomic<long long> written_{0};  // the request's bytes written, every attempt together
-};
-
-// While it lives, probes the sensor on a connection of its own every round
-// (the program's heartbeat timing: 2 s, 1 s per probe) and cuts the
-// client's call after two probes in a row got no answer at all. Any answer,
-// a fault included, shows the sensor is there: one busy writing its flash
-// but answering is left alone however long the update takes. So does a
-// sensor still taking the image: a server that reads one request at a time
-// cannot answer a probe then, and the bytes it takes are its sign of life.
+// Once started and while it lives, probes the sensor on a connection of
+// its own every round (the program's heartbeat timing: 2 s, 1 s per probe)
+// and cuts the client's call after two probes in a row got no answer at
+// all. Any answer, a fault included, shows the sensor is there: one busy
+// writing its flash but answering is left alone however long the update
+// takes. So does a sensor still taking the image: a server that reads one
+// request at a time cannot answer a probe then, and the bytes it takes are
+// its sign of life.
 class SilenceWatch {
 public:
     SilenceWatch(UpdateClient& client, const std::string& host, int port);
     ~SilenceWatch();
+    // Starts the watch's thread; again: nothing. The thread that made it.
+    void start();
     SilenceWatch(const SilenceWatch&) = delete;
     SilenceWatch& operator=(const SilenceWatch&) = delete;
 
@@ -56,9 +35,11 @@ public:
     static constexpr int kFailureLimit = 2;
 
 private:
-    void run(const std::string& host, int port);
+    void run();
 
     UpdateClient& client_;
+    const std::string host_;
+    const int port_;
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stop_ = false;  // under mutex_

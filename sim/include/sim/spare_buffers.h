@@ -26,7 +26,17 @@ public:
     void keep(std::string&& text);
     // `size` bytes of unspecified values: the kept ones when large enough.
     XmlRpc::XmlRpcValue::BinaryData bytes(std::size_t size);
+    // No bytes yet, with room for `capacity`: the kept ones when large
+    // enough, else room taken but not yet written to (a request that may
+    // never come whole touches only what it fills).
+    XmlRpc::XmlRpcValue::BinaryData bytesRoom(std::size_t capacity);
     void keep(XmlRpc::XmlRpcValue::BinaryData&& bytes);
+    // Takes a text of `textCapacity` and `bytes` bytes now and writes to
+    // every page of both, as a sensor's image memory is there before the
+    // first image comes: memory fresh from the system costs a page fault
+    // per 4 KB at its first use, more than the rest of an update. Within
+    // the bound, as what is kept.
+    void prepare(std::size_t textCapacity, std::size_t bytes);
 
 private:
     bool worthKeeping(std::size_t capacity, std::size_t kept) const {

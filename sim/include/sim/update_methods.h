@@ -22,6 +22,11 @@ public:
 
     // The result "xmlSWU" answers for an image its checks take (0 at first).
     void setResult(int code) { result_ = code; }
+    // Takes the memory for images of up to `imageBytes` now, as a sensor's
+    // image memory is there from its start: the first update then takes no
+    // memory fresh from the system (its first touch cost more than the rest
+    // of the update). Takes effect on the server given to install().
+    void prepareImageMemory(std::size_t imageBytes);
     // Drops the connection of every "xmlSWU" call when half the request has
     // arrived (no reply). Takes effect on the server given to install().
     void setDropMidCall(bool drop);

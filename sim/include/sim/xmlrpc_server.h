@@ -90,6 +90,11 @@ public:
     void setThreadStarter(ThreadStarter starter) { startThread_ = std::move(starter); }
     // Closes every connection and joins every thread. Idempotent.
     void stop();
+    // Takes the memory of a large request now (SpareBuffers::prepare): its
+    // text, header included, and the bytes of its base64 value decoded.
+    void prepareLargeRequest(std::size_t textBytes, std::size_t decodedBytes) {
+        spare_.prepare(textBytes, decodedBytes);
+    }
 
     const std::string& address() const { return address_; }
     uint16_t port() const { return port_; }
@@ -126,7 +131,8 @@ private:
     void acceptLoop();
     void serve(int fd, Connection* self);
     // Returns false when the connection is to be closed.
-    bool answer(int fd, std::string raw, std::size_t bodyOffset);
+    // decoded: the request's base64 value decoded while it arrived (RequestReader::take).
+    bool answer(int fd, std::string raw, std::size_t bodyOffset, DecodedBase64 decoded);
     // With closeMidRequest on the method of a request half received: logs
     // it and tells the connection to close.
     bool cutOff(RequestReader& reader);

@@ -20,10 +20,12 @@ BRIMSOL_API int Brimsol_setfilename(const char* path);
 // update prefers to the 8-bit one when both are set.
 BRIMSOL_API int Brimsol_setfilenameW(const char16_t* path);
 
-// Reads the named image and sends it whole, as one call, to the sensor at
-// host (8-bit text) and port; waits for the sensor's answer without a time
-// limit: minutes for a large image. When the call fails, waits one second,
-// tells the sensor with "xmlAfterSWU" and returns BRIMSOL_SEND_FAILED.
+// Sends the named image whole, as one call, to the sensor at host (8-bit
+// text) and port, reading the file as it goes out; waits for the sensor's
+// answer without a time limit: minutes for a large image. When the call
+// fails, waits one second, tells the sensor with "xmlAfterSWU" and returns
+// BRIMSOL_SEND_FAILED, or BRIMSOL_FILE_SIZE when the file shrank or grew
+// while it was sent (its request is cut off before its end).
 // Any thread; one update at a time. After the call was made, both names are
 // cleared; before that (no client, file unreadable) they stay.
 // Returns the sensor's result, or BRIMSOL_NO_FILE_NAME (nothing named, no

@@ -1,0 +1,83 @@
+// The update's XML-RPC client: the image goes out as the one parameter of
+// its call, read from its file and base64-encoded a piece at a time as the
+// socket takes the request, so an update holds no copy of the image (a
+// fresh copy of megabytes is a page fault per 4 KB, which cost a fresh
+// process more than the whole transfer). Its call in flight can be cut
+// from another thread.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "image_file.h"
+#include "xmlrpc/XmlRpcClient.h"
+
+namespace brimsol {
+
+// The memory a piece of the image takes on its way: its bytes as read and
+// their base64 text, each under glibc's threshold for mapping a block of
+// its own. The library keeps one set for all its updates.
+struct ImagePieces {
+    // Whole lines of base64, so that the pieces' texts put together are the image's text.
+    static constexpr std::size_t kBytes = XmlRpc::XmlRpcValue::kBase64LineBytes * 1024;
+    std::vector<unsigned char> bytes;
+    std::string text;
+};
+
+class UpdateClient : public XmlRpc::XmlRpcClient {
+public:
+    using XmlRpc::XmlRpcClient::XmlRpcClient;
+
+    // The next calls send `image`, read from its start into `pieces`, as
+    // their one parameter (base64) instead of the parameters they are given;
+    // null: those parameters again. Both must live until then. A call whose
+    // image file ends sooner or goes on past its size fails before the
+    // request's last piece (the sensor never has a whole request), and
+    // image->changed() tells why.
+    void streamImage(ImageFile* image, ImagePieces* pieces);
+    // Called, from the calling thread, whenever a call of the image has to
+    // wait for the sensor: its socket is full, or the request is sent.
+    // Empty: nothing is called.
+    void whenWaiting(std::function<void()> waiting) { waiting_ = std::move(waiting); }
+
+    // Shuts the call's socket down and refuses to connect again (so the
+    // call cannot come back on a fresh connection) until allowCalls(). Any thread.
+    void cutCall();
+    void allowCalls();
+    void close() override;
+    // How much of the call's request the sensor has taken: the bytes written
+    // less those still waiting in the socket for its acknowledgement. Any thread.
+    long long taken();
+
+protected:
+    bool doConnect() override;
+    bool setupConnection() override;
+    bool generateRequest(const char* method, const XmlRpc::XmlRpcValue& params) override;
+    bool writeRequest() override;
+
+private:
+    bool writeImageRequest();
+    // The next stretch of the request into current_; false when all of it
+    // is sent, or when the image's file changed.
+    bool nextPiece();
+
+    std::mutex fdMutex_;
+    bool cut_ = false;                   // under fdMutex_
+    std::atomic<long long> written_{0};  // the request's bytes written, every attempt together
+
+    ImageFile* image_ = nullptr;
+    ImagePieces* pieces_ = nullptr;
+    std::function<void()> waiting_;
+    enum class Stage { TextBefore, Image, TextAfter, Sent };
+    Stage stage_ = Stage::TextBefore;
+    std::size_t imageAt_ = 0;    // where in request_ the image's text belongs
+    std::size_t imageRead_ = 0;  // of the image's bytes, read and encoded so far
+    std::string_view current_;   // what is being sent now
+    std::size_t currentWritten_ = 0;
+};
+
+}  // namespace brimsol
