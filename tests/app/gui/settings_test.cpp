@@ -220,7 +220,8 @@ const QByteArray kStoredFile =
 // Bytes that are no settings file at all: a picture's start, a stray section,
 // lines without "=".
 QByteArray Garbage() {
-    QByteArray bytes("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x02\x80[Common\n\xff\xfe\x01\x02 junk\n", 40);
+    static const char kHead[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x02\x80[Common\n\xff\xfe\x01\x02 junk\n";
+    QByteArray bytes(kHead, sizeof kHead - 1);  // the NULs belong to the bytes
     for (int i = 0; i < 256; ++i) bytes.append(char((i * 37 + 11) & 0xff));
     return bytes;
 }
