@@ -5,16 +5,16 @@
 #include <new>
 
 #include "keltrov/keltrov.h"
+#include "lock_client.h"
 #include "lock_reply.h"
-#include "xmlrpc/XmlRpcClient.h"
 
 namespace keltrov {
 namespace {
 
-using XmlRpc::XmlRpcClient;
 using XmlRpc::XmlRpcValue;
 
-// Without a limit set, the lock calls wait for the sensor as long as it takes.
+// Without a limit set, a lock call waits on the sensor as the client does
+// without one: until TCP keep-alive or the client's overall deadline ends it.
 constexpr double kNoTimeLimit = -1.0;
 
 std::atomic<double>& timeLimit() {
@@ -23,10 +23,16 @@ std::atomic<double>& timeLimit() {
 }
 
 struct LibraryState {
-    // Held for a whole call, so no export ever uses a client that another
-    // thread is replacing or deleting.
-    std::mutex mutex;
-    std::unique_ptr<XmlRpcClient> client;
+    // One call at a time: a client takes no second call while one runs.
+    std::mutex callMutex;
+    // Guards the pointers alone and is held only to read or replace them, so
+    // start, restart, finish and abandon never wait for a call. A call holds
+    // its own reference: the client it began with lives until it returns.
+    std::mutex clientMutex;
+    std::shared_ptr<LockClient> client;
+    // The client of the call under way, which a restart or finish may have
+    // taken from `client` meanwhile: an abandon cuts it all the same.
+    std::shared_ptr<LockClient> inFlight;
 };
 
 LibraryState& state() {
@@ -34,19 +40,46 @@ LibraryState& state() {
     return instance;
 }
 
-std::unique_ptr<XmlRpcClient> makeClient(const char* host, int port) {
+std::shared_ptr<LockClient> currentClient() {
+    auto& s = state();
+    std::lock_guard lock(s.clientMutex);
+    return s.client;
+}
+
+// The current client as the client of the call under way, for its length.
+class CallInFlight {
+public:
+    CallInFlight() {
+        auto& s = state();
+        std::lock_guard lock(s.clientMutex);
+        client_ = s.inFlight = s.client;
+    }
+    ~CallInFlight() {
+        auto& s = state();
+        std::lock_guard lock(s.clientMutex);
+        s.inFlight.reset();
+    }
+    CallInFlight(const CallInFlight&) = delete;
+    CallInFlight& operator=(const CallInFlight&) = delete;
+    LockClient* client() const { return client_.get(); }
+
+private:
+    std::shared_ptr<LockClient> client_;
+};
+
+std::shared_ptr<LockClient> makeClient(const char* host, int port) {
     if (host == nullptr || *host == '\0' || port < 1 || port > 65535) return nullptr;
     try {
-        return std::make_unique<XmlRpcClient>(host, port, "/RPC2");
+        return std::make_shared<LockClient>(host, port);
     } catch (...) {
         return nullptr;
     }
 }
 
-LockStatus callSensor(XmlRpcClient& client, const char* method, const XmlRpcValue& params, int* value) {
+LockStatus callSensor(LockClient& client, const char* method, const XmlRpcValue& params, int* value) {
     XmlRpcValue reply;
     reply[0] = -1;
-    const bool executed = client.execute(method, params, reply, timeLimit().load());
+    const bool executed = client.callWithin(method, params, reply, timeLimit().load());
     return readLockReply(executed, client.isFault(), reply, value);
 }
 
@@ -56,15 +89,18 @@ XmlRpcValue noParams() {
     return params;
 }
 
-// Runs one call with the client held; outputs start at -1.
+// Runs one call after the calls before it, on the client there is then;
+// outputs start at -1. An abandoned client refuses at once, without
+// waiting behind the call it cut.
 template <class Call>
 int withClient(int* output, Call&& call) {
     if (output != nullptr) *output = -1;
-    auto& s = state();
-    std::lock_guard lock(s.mutex);
-    if (!s.client) return KELTROV_NOT_STARTED;
+    if (auto client = currentClient(); client && client->abandoned()) return KELTROV_CALL_FAILED;
+    std::lock_guard serial(state().callMutex);
+    const CallInFlight inFlight;
+    if (inFlight.client() == nullptr) return KELTROV_NOT_STARTED;
     try {
-        return call(*s.client);
+        return call(*inFlight.client());
     } catch (...) {
         return KELTROV_CALL_FAILED;
     }
@@ -77,7 +113,7 @@ using namespace keltrov;
 
 int StartCodeBlockingDll(const char* host, int port) {
     auto& s = state();
-    std::lock_guard lock(s.mutex);
+    std::lock_guard lock(s.clientMutex);
     if (s.client) return KELTROV_ALREADY_STARTED;
     s.client = makeClient(host, port);
     return s.client ? KELTROV_OK : KELTROV_NO_CLIENT;
@@ -85,7 +121,7 @@ int StartCodeBlockingDll(const char* host, int port) {
 
 int RestartCodeBlockingDll(const char* host, int port) {
     auto& s = state();
-    std::lock_guard lock(s.mutex);
+    std::lock_guard lock(s.clientMutex);
     if (!s.client) return KELTROV_NOT_STARTED;
     s.client.reset();
     s.client = makeClient(host, port);
@@ -94,21 +130,21 @@ int RestartCodeBlockingDll(const char* host, int port) {
 
 int FinishCodeBlockingDll() {
     auto& s = state();
-    std::lock_guard lock(s.mutex);
+    std::lock_guard lock(s.clientMutex);
     if (!s.client) return KELTROV_NOT_STARTED;
     s.client.reset();
     return KELTROV_OK;
 }
 
 int GetCodeBlockingStatus(int* status) {
-    return withClient(status, [&](XmlRpcClient& client) {
+    return withClient(status, [&](LockClient& client) {
         if (status == nullptr) return KELTROV_CALL_FAILED;
         return callSensor(client, "xmlrpc_GetCodeBlockingStatus", noParams(), status);
     });
 }
 
 int ActivateCodeBlocking(const char* password, int value) {
-    return withClient(nullptr, [&](XmlRpcClient& client) {
+    return withClient(nullptr, [&](LockClient& client) {
         if (password == nullptr) return KELTROV_CALL_FAILED;
         XmlRpcValue params;
         params[0] = password;
@@ -118,13 +154,13 @@ int ActivateCodeBlocking(const char* password, int value) {
 }
 
 int DectivateCodeBlocking() {
-    return withClient(nullptr, [&](XmlRpcClient& client) {
+    return withClient(nullptr, [&](LockClient& client) {
         return callSensor(client, "xmlrpc_DeactivateCodeBlocking", noParams(), nullptr);
     });
 }
 
 int ValidateCodeBlockingPassword(const char* password, int* result) {
-    return withClient(result, [&](XmlRpcClient& client) {
+    return withClient(result, [&](LockClient& client) {
         if (password == nullptr || result == nullptr) return KELTROV_CALL_FAILED;
         XmlRpcValue params;
         params[0] = password;
@@ -134,4 +170,19 @@ int ValidateCodeBlockingPassword(const char* password, int* result) {
 
 void SetCodeBlockingTimeLimit(double seconds) {
     timeLimit().store(seconds > 0.0 ? seconds : kNoTimeLimit);
+}
+
+int AbandonCodeBlocking() {
+    std::shared_ptr<LockClient> current;
+    std::shared_ptr<LockClient> inFlight;
+    {
+        auto& s = state();
+        std::lock_guard lock(s.clientMutex);
+        current = s.client;
+        inFlight = s.inFlight;
+    }
+    // Cut outside the lock: a connect holds the client's descriptor lock.
+    if (inFlight) inFlight->abandon();
+    if (current) current->abandon();
+    return current ? KELTROV_OK : KELTROV_NOT_STARTED;
 }

@@ -12,6 +12,7 @@
 #include "array_of.h"
 #include "dravik/dravik.h"
 #include "keltrov/keltrov.h"
+#include "lock_fixture.h"
 #include "loopback_address.h"
 #include "recording_target.h"
 #include "sim/connection_methods.h"
@@ -32,19 +33,7 @@ std::string framed(std::u16string_view password) {
     return out;
 }
 
-class LockSession : public ::testing::Test {
-protected:
-    void SetUp() override {
-        FinishCodeBlockingDll();
-        lock.install(server);
-        ASSERT_TRUE(server.start()) << server.error();
-        ASSERT_EQ(StartCodeBlockingDll(server.address().c_str(), server.port()), KELTROV_OK);
-    }
-    void TearDown() override { FinishCodeBlockingDll(); }
-
-    vt::sim::LockMethods lock;
-    vt::sim::XmlRpcServer server{vt::test::uniqueLoopbackAddress()};
-};
+using LockSession = vt::test::LockFixture;
 
 TEST(LockWithoutClient, EveryCallSaysNotStartedAndOutputsHoldMinusOne) {
     FinishCodeBlockingDll();
@@ -58,6 +47,7 @@ TEST(LockWithoutClient, EveryCallSaysNotStartedAndOutputsHoldMinusOne) {
     EXPECT_EQ(DectivateCodeBlocking(), KELTROV_NOT_STARTED);
     EXPECT_EQ(RestartCodeBlockingDll("127.0.0.1", 8080), KELTROV_NOT_STARTED);
     EXPECT_EQ(FinishCodeBlockingDll(), KELTROV_NOT_STARTED);
+    EXPECT_EQ(AbandonCodeBlocking(), KELTROV_NOT_STARTED);
 }
 
 TEST(LockWithoutClient, ClientNeedsAHostAndAPort) {

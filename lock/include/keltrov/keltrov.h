@@ -2,10 +2,13 @@
 //
 // The library keeps one XML-RPC client to one sensor between
 // StartCodeBlockingDll and FinishCodeBlockingDll. Every export may be called
-// from any thread; calls are serialised, and each waits for the sensor's
-// reply without a time limit (a sensor that vanished is noticed by TCP
-// keep-alive) unless SetCodeBlockingTimeLimit gave one. Texts are 8-bit and zero-terminated; the library
-// copies what it needs and never stores a password. Results: LockStatus (keltrov/keltrov_status.h).
+// from any thread. The calls to the sensor are serialised, and each waits
+// for the sensor's reply without a time limit (a sensor that vanished is
+// noticed by TCP keep-alive) unless SetCodeBlockingTimeLimit gave one.
+// Start, restart, finish and AbandonCodeBlocking never wait for a call: a
+// call keeps the client it began with until it returns. Texts are 8-bit and
+// zero-terminated; the library copies what it needs and never stores a
+// password. Results: LockStatus (keltrov/keltrov_status.h).
 #pragma once
 
 #include "keltrov/keltrov_status.h"
@@ -23,7 +26,8 @@ KELTROV_API int StartCodeBlockingDll(const char* host, int port);
 // Returns KELTROV_OK, KELTROV_NOT_STARTED, KELTROV_NO_CLIENT.
 KELTROV_API int RestartCodeBlockingDll(const char* host, int port);
 
-// Closes and deletes the lock client. Returns KELTROV_OK, KELTROV_NOT_STARTED.
+// Closes and deletes the lock client (a call in flight goes on with it until
+// it returns). Returns KELTROV_OK, KELTROV_NOT_STARTED.
 KELTROV_API int FinishCodeBlockingDll();
 
 // Asks the sensor for its lock status: 0 not locked, above 0 the mask of
@@ -48,8 +52,22 @@ KELTROV_API int DectivateCodeBlocking();
 // KELTROV_BAD_REPLY or a sensor status.
 KELTROV_API int ValidateCodeBlockingPassword(const char* password, int* result);
 
-// Every later call waits at most seconds of silence for the sensor's reply
-// (a call that runs out returns KELTROV_CALL_FAILED); 0 or less: no limit.
-// The program sets its communication timeout, so a sensor that stops
-// answering cannot hold the window for good.
+// Every later call ends within seconds, from its request's first byte to
+// its reply's last: a sensor that stays silent or drips its reply fails the
+// call (KELTROV_CALL_FAILED) when they are spent, with no second try. 0 or
+// less: no limit. The program sets its communication timeout, so a sensor
+// that stops answering cannot hold a lock call for long.
 KELTROV_API void SetCodeBlockingTimeLimit(double seconds);
+
+// Gives the lock client's connection up at once, without a word to the
+// sensor, for a caller that no longer waits for the sensor (the program
+// when it has lost the sensor, or ends). Any thread; it never waits for a
+// call. The call in flight, whichever thread makes it, returns
+// KELTROV_CALL_FAILED now (its socket is shut down, no fresh connection is
+// opened), and every later call returns KELTROV_CALL_FAILED at once, nothing
+// sent, until StartCodeBlockingDll or RestartCodeBlockingDll makes a new
+// client. The client stays until then, so FinishCodeBlockingDll still
+// returns KELTROV_OK (at once). Returns KELTROV_OK, or KELTROV_NOT_STARTED
+// when there is no client (a call still under way on a client that a
+// restart or finish replaced is cut all the same).
+KELTROV_API int AbandonCodeBlocking();

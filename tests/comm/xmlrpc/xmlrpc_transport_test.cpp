@@ -2,9 +2,7 @@
 // broken headers, faults, large replies and connections that go away.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -16,6 +14,7 @@
 #include <vector>
 
 #include "array_of.h"
+#include "full_backlog.h"
 #include "loopback_address.h"
 #include "sim/xmlrpc_server.h"
 #include "xmlrpc/XmlRpcClient.h"
@@ -345,26 +344,13 @@ TEST(TransportSocket, KeepAliveFailsAVanishedPeerInAboutHalfAMinute) {
 // A listener whose backlog is full drops further connection attempts, so a
 // connect to it never completes.
 TEST(TransportConnect, AConnectThatNeverCompletesIsBoundedEvenWithoutALimit) {
-    const std::string address = vt::test::uniqueLoopbackAddress();
-    int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(listener, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    inet_pton(AF_INET, address.c_str(), &addr.sin_addr);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    ASSERT_EQ(::listen(listener, 0), 0);
-    socklen_t len = sizeof addr;
-    getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
-    int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_EQ(::connect(filler, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-
-    XmlRpcClient client(address.c_str(), ntohs(addr.sin_port));
+    vt::test::FullBacklog listener;
+    ASSERT_TRUE(listener.ready());
+    XmlRpcClient client(listener.address().c_str(), listener.port());
     XmlRpcValue result;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(client.execute("echo", XmlRpcValue(), result, -1.0));
     EXPECT_LT(std::chrono::steady_clock::now() - start, 60s);  // against a hang only
-    ::close(filler);
-    ::close(listener);
 }
 
 TEST_F(Transport, TheServerServesSeveralConnectionsAtOnce) {
