@@ -88,7 +88,7 @@ CSensorNotify::CSensorNotify(CVarnisDatamatrixDlg& dlg)
     // The window's own stop (page switches, lighting changes, the editor left).
     dlg_.setStopLiveImage([this] { return StopLiveImage(dlg_); });
     // A direct call the window stops waiting for (the program ends) is cut.
-    dlg_.setConnectionGiveUp([] { AbandonConnection(); });
+    dlg_.setConnectionGiveUp([this] { GiveUpCalls(); });
     engine_.Start();
 }
 
@@ -98,8 +98,9 @@ CSensorNotify::~CSensorNotify() {
     dlg_.setStopLiveImage({});
     dlg_.setConnectionGiveUp({});
     // Leaving never waits for a sensor that stopped answering: a call still
-    // running after a moment is cut and the session given up unsaid.
-    engine_.Stop(kLeaveWait, [] { AbandonConnection(); });
+    // running after a moment (the connect's lock status query among them) is
+    // cut and the session given up unsaid.
+    engine_.Stop(kLeaveWait, [this] { GiveUpCalls(); });
     vt_target_close(&target_);
     SetThreadCallDeadline(static_cast<int>(kLeaveWait.count()));
     Disconnect(Utf8(dlg_.state().m_strConnectKey).c_str());
@@ -145,8 +146,15 @@ void CSensorNotify::EndSession() {
     engine_.FlushPending();
     engine_.Pause();
     // The window no longer waits for this session: a call it left running
-    // (a sensor gone silent) ends now, and the library's threads with it.
+    // (a sensor gone silent) ends now, and the library's threads with it; so
+    // does a lock call, and the reset's end of the lock session waits for none.
+    GiveUpCalls();
+}
+
+void CSensorNotify::GiveUpCalls() {
     AbandonConnection();
+    if (CDialogControl* control = dlg_.dialogControlIfMade())
+        if (const std::shared_ptr<LockLibrary> lock = control->lockLibrary()) lock->Abandon();
 }
 
 void CSensorNotify::OnReply(CommandReply reply) {

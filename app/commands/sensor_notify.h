@@ -62,6 +62,9 @@ private:
     void EndOfCommand();
     void OnResultsListWaitOver();
     void EndSession();
+    // Every call to the sensor given up at once, unsaid: the connection's
+    // and the lock library's.
+    void GiveUpCalls();
     bool HandleReplyRow(int id, int status, CommandReply* reply);
     void OnConfigurationRead();
     bool OnReading(int id, CommandReply* reply);

@@ -15,6 +15,10 @@ public:
     virtual int Status(int* status) = 0;
     virtual int Activate(const char* password, int items) = 0;
     virtual int Deactivate() = 0;
+    // Gives the lock client up at once from any thread: a call in flight
+    // (whichever thread makes it) fails now, and later calls fail unsent
+    // until the next Start or Restart. Never waits for a call.
+    virtual void Abandon() = 0;
 };
 
 // What the start and the status query of a lock session gave.

@@ -11,8 +11,8 @@
 
 namespace {
 
-// Once the session or the program ends: the reset gave the connection up, so
-// the call is about to return; after this long it is given up here.
+// Once the session or the program ends: the reset gave the connections up,
+// so the call is about to return; after this long it is given up here.
 constexpr std::chrono::milliseconds kGrace{1000};
 
 // Holds m_bBusy for a wait.
@@ -40,8 +40,7 @@ int WaitForDirectCall(CVarnisDatamatrixDlg& dlg, std::function<int()> call) {
     };
     const WaitEnd end = GuardedWait(dlg, loop, finished);
     if (end != WaitEnd::Done && result.wait_for(kGrace) != std::future_status::ready) dlg.GiveUpConnection();
-    // A call that giving the connection up does not cut (the lock library's)
-    // ends at its own limit.
+    // Given up, the call (the connection's or the lock library's) returns at once.
     thread.join();
     return end == WaitEnd::Done ? result.get() : kDirectCallSessionEnded;
 }

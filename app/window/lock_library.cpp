@@ -12,6 +12,7 @@ public:
     int Status(int* status) override { return GetCodeBlockingStatus(status); }
     int Activate(const char* password, int items) override { return ActivateCodeBlocking(password, items); }
     int Deactivate() override { return DectivateCodeBlocking(); }
+    void Abandon() override { AbandonCodeBlocking(); }
 };
 
 }  // namespace

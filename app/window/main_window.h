@@ -128,9 +128,10 @@ public:
     // Library calls the GUI thread makes itself (the engine plugs them in):
     // the live-image stop when the editor is left.
     void setStopLiveImage(std::function<int()> call) { m_stopLiveImage = std::move(call); }
-    // Gives the library's connection up at once, without a word to the
-    // sensor, so a call still waiting on it returns (the engine plugs
-    // AbandonConnection in; without it nothing happens).
+    // Gives the sensor's connections up at once, without a word to the
+    // sensor, so a call still waiting on one returns (the engine plugs in
+    // AbandonConnection and the lock library's Abandon; without it nothing
+    // happens).
     void setConnectionGiveUp(std::function<void()> giveUp) { m_giveUpConnection = std::move(giveUp); }
     void GiveUpConnection() {
         if (m_giveUpConnection) m_giveUpConnection();

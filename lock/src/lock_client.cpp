@@ -6,8 +6,8 @@ namespace keltrov {
 
 LockClient::LockClient(const char* host, int port) : XmlRpcClient(host, port, "/RPC2") {}
 
-bool LockClient::callWithin(const char* method, const XmlRpc::XmlRpcValue& params, XmlRpc::XmlRpcValue& result,
-                            double limitSeconds) {
+bool LockClient::callWithin(const char* method, const XmlRpc::XmlRpcValue& params,
+                            XmlRpc::XmlRpcValue& result, double limitSeconds) {
     if (abandoned()) return false;
     return XmlRpcClient::executeWithin(method, params, result, limitSeconds);
 }

@@ -121,6 +121,7 @@ TEST_F(EngineRowsTest, TheConnectStartsTheLockSessionOnTheWorker) {
         }
         int Activate(const char*, int) override { return 0; }
         int Deactivate() override { return 0; }
+        void Abandon() override {}
     };
     auto lock = std::make_shared<WorkerLock>();
     PostSensorCommand(state, engine, CMD_CONNECT, lock);

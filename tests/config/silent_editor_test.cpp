@@ -5,7 +5,7 @@
 // check): the window goes on answering while the call waits, the heartbeat's
 // loss is told once, and the window is reset as for any other loss.
 // The fixture first: its simulator's members named "slots" must not meet Qt's keyword macro.
-#include "editor_window_fixture.h"
+#include "silent_roads.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -29,9 +29,6 @@
 #include "config/config_manager.h"
 #include "config/config_tree_view.h"
 #include "controls/process_interface_tab_ctrl.h"
-#include "keltrov/keltrov.h"
-#include "program/lock_update_features.h"
-#include "quick_heartbeat.h"
 #include "real_click.h"
 #include "typing.h"
 #include "view/image_view_service.h"
@@ -48,125 +45,14 @@ using vt::test::kImageQuality;
 using vt::test::kProcessInterface;
 using vt::test::Page;
 
-constexpr int kItemCodeType = 32;
-constexpr int kItemQualityOutput = 29;
+using vt::test::Road;
+using vt::test::SilentEditorTest;
+using vt::test::SilentRoads;
+using vt::test::WhileTheWindowWaits;
+
 constexpr int kBack = 1026, kNext = 1028;
 
-struct SilentEditorTest;
-
-// Looks at the window while it waits on the road's call. Started before the
-// operator's action, it makes the whole sensor silent once `from` has been
-// called (at once when empty) and, the first time the window then waits
-// with busy held, runs `look` from inside that wait: a timer firing there
-// at all shows that the wait's event loop runs.
-class WhileTheWindowWaits {
-public:
-    WhileTheWindowWaits(SilentEditorTest& test, std::string from, std::function<void()> look);
-    bool looked() const { return looked_; }
-
-private:
-    QTimer timer_;
-    bool silenced_ = false;
-    bool looked_ = false;
-};
-
-struct SilentEditorTest : vt::test::EditorWindowTest {
-    // The program's File > Lock sensor..., where a road needs it.
-    std::unique_ptr<LockAndUpdateFeatures> features;
-
-    void TearDown() override {
-        if (features) SetCodeBlockingTimeLimit(0);  // the library's own start: no limit
-        features.reset();
-        EditorWindowTest::TearDown();
-    }
-
-    CConfigCodeDefinition& codeDefinition() {
-        return *dynamic_cast<CConfigCodeDefinition*>(window->panels().codeDefinition.get());
-    }
-    CConfigProcessInterface& processInterface() {
-        return *dynamic_cast<CConfigProcessInterface*>(window->panels().processInterface.get());
-    }
-    ImageView& view() { return *dynamic_cast<ImageView*>(window->panels().imageView.get()); }
-
-    // Configuration 1 opened with Edit, then the page `start` shown.
-    void OpenAt(Page start) {
-        Seed({{kItemCodeType, 1}, {kItemQualityOutput, 0}});
-        Connect();
-        EditExisting();
-        ASSERT_EQ(state().m_nWizardStep, 7);
-        if (start != kImageQuality) Click(start);
-        ASSERT_TRUE(PageWidget(start)->isVisible());
-        prompt.clear();
-    }
-    void Wizard(int id) { QTest::mouseClick(window->wizardButton(id), Qt::LeftButton); }
-
-    std::size_t writesBefore = 0;  // configuration writes before the road's action
-
-    // What the operator has while the window waits: the menus open, busy
-    // with the wait cursor.
-    bool menuOpened = false;
-    bool waitCursor = false;
-    void LookAtTheWait() {
-        menuOpened = FileMenuOpens();
-        const QCursor* cursor = QApplication::overrideCursor();
-        waitCursor = state().m_bBusy && cursor && cursor->shape() == Qt::WaitCursor;
-    }
-
-    // The loss told once (-10080: a call was running), nothing after it, and
-    // the window back where a lost connection leaves it: disconnected, the
-    // editor closed, the placeholder picture, the normal cursor, not busy.
-    void ExpectTheLossAndTheReset() {
-        ASSERT_NO_FATAL_FAILURE(ExpectLossShown("10080"));
-        EXPECT_EQ(prompt.messages()[0].icon, QMessageBox::Critical);
-        EXPECT_FALSE(state().m_bEditorOpen);
-        EXPECT_EQ(state().m_nWizardStep, 0);
-        EXPECT_FALSE(strip().isVisible());
-        for (Page page : {kImageQuality, kCodeDefinition, kProcessInterface, kFunctionTest})
-            EXPECT_FALSE(PageWidget(page)->isVisible()) << page;
-        EXPECT_TRUE(view().view().placeholderShown());
-        EXPECT_FALSE(state().m_bBusy.held());
-        SaveScreenshot(*window, "editor_reset_after_a_silent_sensor");
-    }
-};
-
-WhileTheWindowWaits::WhileTheWindowWaits(SilentEditorTest& test, std::string from,
-                                         std::function<void()> look) {
-    const std::size_t before = from.empty() ? 0 : test.sensor.server.countCalls(from);
-    if (!from.empty()) test.Silence(from.c_str());
-    timer_.setInterval(20);
-    QObject::connect(&timer_, &QTimer::timeout, [this, &test, from, before, look] {
-        if (!silenced_ && (from.empty() || test.sensor.server.countCalls(from) > before)) {
-            test.sensor.server.setSilent(true);
-            silenced_ = true;
-        }
-        if (silenced_ && !looked_ && test.state().m_bBusy.held()) {
-            looked_ = true;
-            look();
-        }
-    });
-    timer_.start();
-    if (from.empty()) {
-        test.sensor.server.setSilent(true);
-        silenced_ = true;
-    }
-}
-
 // --- The roads, each with the sensor falling silent on its way ---
-
-struct Road {
-    const char* name;
-    // From the connected window to where the operator acts.
-    std::function<void(SilentEditorTest&)> prepare;
-    // The call the sensor falls silent on (empty: the road's first).
-    const char* silentFrom;
-    std::function<void(SilentEditorTest&)> act;
-    // What would show the call as done.
-    std::function<void(SilentEditorTest&)> expectNotDone = [](SilentEditorTest&) {};
-};
-
-void PrintTo(const Road& road, std::ostream* out) {
-    *out << road.name;
-}
 
 std::function<void(SilentEditorTest&)> At(Page page) {
     return [page](SilentEditorTest& t) { t.OpenAt(page); };
@@ -227,34 +113,6 @@ void DragTheSearchArea(SilentEditorTest& t) {
     QTest::mouseRelease(picture, Qt::LeftButton, {}, to);
 }
 
-void ConfigurationOverview(SilentEditorTest& t) {
-    t.Seed({{kItemCodeType, 1}});
-    t.Connect();
-    t.Select(t.manager().tree()->itemOfConfig(1));
-}
-
-// File > Lock sensor..., the dialog filled in and confirmed: the lock
-// library's call waits. Its own limit (longer than the heartbeat's time to
-// tell the loss) ends it, which the reset's end of the lock session waits for.
-void LockSensorFromTheMenu(SilentEditorTest& t) {
-    t.prompt.setDialogHandler([](QDialog& dialog) {
-        EXPECT_EQ(dialog.objectName(), "CLockSensorDlg");
-        Tick(dialog, 1228);
-        TypeInto(dialog, 1247, QStringLiteral("Kalt7"));
-        TypeInto(dialog, 1248, QStringLiteral("Kalt7"));
-        QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
-        return dialog.result();
-    });
-    t.window->action(MenuIds::kLockSensor)->trigger();
-}
-
-void OverviewWithTheLockMenu(SilentEditorTest& t) {
-    ConfigurationOverview(t);
-    t.features = std::make_unique<LockAndUpdateFeatures>(*t.window, *t.notify);
-    SetCodeBlockingTimeLimit(1.5);
-    ASSERT_TRUE(t.window->action(MenuIds::kLockSensor)->isEnabled());
-}
-
 const Road kRoads[] = {
     {"ImageQualityNext", At(kImageQuality), "", WizardButton(kNext)},
     {"ImageQualityToProcessInterface", At(kImageQuality), "", PageButton(kProcessInterface)},
@@ -283,21 +141,9 @@ const Road kRoads[] = {
     {"SearchAreaDrag", At(kCodeDefinition), "", DragTheSearchArea,
      [](SilentEditorTest& t) { EXPECT_FALSE(t.window->imageMouse().dragMarked()); }},
     // Cut of a configuration outside a group asks whether it uses the trigger window.
-    {"CutOutsideAGroup", ConfigurationOverview, "",
+    {"CutOutsideAGroup", vt::test::ConfigurationOverview, "",
      [](SilentEditorTest& t) { QTest::keyClick(t.manager().tree()->tree(), Qt::Key_X, Qt::ControlModifier); },
      [](SilentEditorTest& t) { EXPECT_FALSE(t.manager().clipboardFilled()); }},
-    {"LockTheSensor", OverviewWithTheLockMenu, "", LockSensorFromTheMenu,
-     [](SilentEditorTest& t) {
-         EXPECT_FALSE(t.state().m_bSensorLocked);
-         EXPECT_FALSE(t.window->dialogControl().lockSession());
-         auto* dialog = t.window->findChild<QDialog*>(QStringLiteral("CLockSensorDlg"));
-         EXPECT_TRUE(dialog == nullptr || !dialog->isVisible());
-     }},
-};
-
-struct SilentRoads : SilentEditorTest, ::testing::WithParamInterface<Road> {
-    // Before the fixture connects: the connection's heartbeat in quick rounds.
-    vt::test::QuickHeartbeat quick;
 };
 
 TEST_P(SilentRoads, TheWindowAnswersTheLossIsToldAndTheWindowIsReset) {
@@ -306,6 +152,7 @@ TEST_P(SilentRoads, TheWindowAnswersTheLossIsToldAndTheWindowIsReset) {
     const ImageQualitySettings searchArea = state().m_Configuration.imageQuality;
     writesBefore = sensor.server.countCalls("xmlSetConfigData");
     WhileTheWindowWaits watch(*this, road.silentFrom, [this] { LookAtTheWait(); });
+    TimeTheWindowAfterOk();
     QElapsedTimer told;
     told.start();
     road.act(*this);  // returns once the wait has ended
@@ -314,6 +161,10 @@ TEST_P(SilentRoads, TheWindowAnswersTheLossIsToldAndTheWindowIsReset) {
     EXPECT_TRUE(watch.looked()) << "the window never waited on the call";
     EXPECT_TRUE(menuOpened) << "the menu did not open during the wait";
     EXPECT_TRUE(waitCursor) << "not busy with the wait cursor during the wait";
+    // The reset behind OK waits for no call: the window's loop runs again at
+    // once (a road's call alone would hold it for its whole limit).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heldAfterOkMs >= 0; }, 60000));
+    EXPECT_LT(heldAfterOkMs, 3000) << "the reset after OK held the window";
     ASSERT_NO_FATAL_FAILURE(ExpectTheLossAndTheReset());
     // The dragged search area was never written, so it is not taken either.
     EXPECT_EQ(state().m_Configuration.imageQuality.Left, searchArea.Left);
@@ -321,8 +172,7 @@ TEST_P(SilentRoads, TheWindowAnswersTheLossIsToldAndTheWindowIsReset) {
     road.expectNotDone(*this);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryRoad, SilentRoads, ::testing::ValuesIn(kRoads),
-                         [](const ::testing::TestParamInfo<Road>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(EveryRoad, SilentRoads, ::testing::ValuesIn(kRoads), vt::test::RoadName);
 
 // A sensor that takes its time over the page's write but answers (its
 // heartbeat as the program has it): while

@@ -118,8 +118,8 @@ TEST_P(StalledCall, AbandonFromAnotherThreadEndsItAtOnce) {
     EXPECT_EQ(server.connectionsAccepted(), connections);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryCall, StalledCall, ::testing::Combine(::testing::ValuesIn(kCalls),
-                                                                       ::testing::ValuesIn(kStalls)),
+INSTANTIATE_TEST_SUITE_P(EveryCall, StalledCall,
+                         ::testing::Combine(::testing::ValuesIn(kCalls), ::testing::ValuesIn(kStalls)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
                          });

@@ -29,7 +29,8 @@ public:
         port_ = ntohs(addr.sin_port);
         // A backlog of 0 holds one connection: this one, never accepted.
         filler_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (filler_ < 0 || ::connect(filler_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) port_ = 0;
+        if (filler_ < 0 || ::connect(filler_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
+            port_ = 0;
     }
     ~FullBacklog() {
         if (filler_ >= 0) ::close(filler_);

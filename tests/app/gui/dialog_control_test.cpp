@@ -48,6 +48,7 @@ struct FakeLock : LockLibrary {
     }
     int Activate(const char*, int) override { return activateResult; }
     int Deactivate() override { return deactivateResult; }
+    void Abandon() override {}
 };
 
 struct FakeConfigManager : ConfigManagerService {

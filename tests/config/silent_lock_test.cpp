@@ -1,0 +1,161 @@
+// A sensor that falls silent during a call of the lock library (Lock
+// sensor, Unlock, the login's password check): the window answers while the
+// call waits, the loss is told, and OK on it resets the window at once (the
+// lock call is given up with the connection; its own limit here is long).
+// Exit during such a call ends the program's loop within a few seconds.
+// A lock or login that did not complete is never shown as done.
+// The fixture first: its simulator's members named "slots" must not meet Qt's keyword macro.
+#include "silent_roads.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+
+#include "keltrov/keltrov.h"
+#include "program/lock_update_features.h"
+#include "typing.h"
+#include "window/dialog_control.h"
+#include "window/menu_table.h"
+
+#undef slots
+
+namespace {
+
+using vt::test::Road;
+using vt::test::SilentEditorTest;
+using vt::test::SilentRoads;
+
+const QString kPassword = QStringLiteral("Kalt7");
+// Far beyond the heartbeat's time to tell the loss: a reset or an Exit that
+// waited for the call would wait this long.
+constexpr double kLongLockLimitSeconds = 30.0;
+
+// The overview with the program's lock menus, the lock calls' limit long.
+void OverviewWithTheLockMenus(SilentEditorTest& t) {
+    vt::test::ConfigurationOverview(t);
+    t.features = std::make_unique<LockAndUpdateFeatures>(*t.window, *t.notify);
+    SetCodeBlockingTimeLimit(kLongLockLimitSeconds);
+}
+
+void Unlocked(SilentEditorTest& t) {
+    ASSERT_NO_FATAL_FAILURE(OverviewWithTheLockMenus(t));
+    ASSERT_FALSE(t.state().m_bSensorLocked);
+    ASSERT_TRUE(t.window->action(MenuIds::kLockSensor)->isEnabled());
+}
+
+// The sensor locked before the connect (its service only, so no login is
+// asked at the connect), nobody logged in.
+void Locked(SilentEditorTest& t) {
+    t.sensor.lock.setLock(kPassword.toStdString(), 1);
+    ASSERT_NO_FATAL_FAILURE(OverviewWithTheLockMenus(t));
+    ASSERT_TRUE(t.state().m_bSensorLocked);
+    ASSERT_FALSE(t.state().m_bLoggedIn);
+    ASSERT_TRUE(t.window->action(MenuIds::kLockSensor)->isEnabled());
+    ASSERT_TRUE(t.window->action(MenuIds::kLogin)->isEnabled());
+}
+
+int LogIn(QDialog& dialog) {
+    EXPECT_EQ(dialog.objectName(), "CLogin");
+    TypeInto(dialog, 1254, kPassword);
+    QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+    return dialog.result();
+}
+
+// File > Lock sensor..., the dialog filled in and confirmed.
+void LockFromTheMenu(SilentEditorTest& t) {
+    t.prompt.setDialogHandler([](QDialog& dialog) {
+        EXPECT_EQ(dialog.objectName(), "CLockSensorDlg");
+        Tick(dialog, 1228);
+        TypeInto(dialog, 1247, kPassword);
+        TypeInto(dialog, 1248, kPassword);
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+        return dialog.result();
+    });
+    t.window->action(MenuIds::kLockSensor)->trigger();
+}
+
+// File > Unlock sensor: the login first (the sensor answers it), then the unlock.
+void UnlockFromTheMenu(SilentEditorTest& t) {
+    t.prompt.setDialogHandler(LogIn);
+    t.window->action(MenuIds::kLockSensor)->trigger();
+}
+
+void LogInFromTheMenu(SilentEditorTest& t) {
+    t.prompt.setDialogHandler(LogIn);
+    t.window->action(MenuIds::kLogin)->trigger();
+}
+
+bool Shown(SilentEditorTest& t, const char* dialog) {
+    auto* found = t.window->findChild<QDialog*>(QString::fromLatin1(dialog));
+    return found && found->isVisible();
+}
+
+const Road kLockRoads[] = {
+    {"LockTheSensor", Unlocked, "xmlrpc_ActivateCodeBlocking", LockFromTheMenu,
+     [](SilentEditorTest& t) {
+         EXPECT_FALSE(t.state().m_bSensorLocked);
+         EXPECT_FALSE(Shown(t, "CLockSensorDlg"));
+     }},
+    {"UnlockTheSensor", Locked, "xmlrpc_DeactivateCodeBlocking", UnlockFromTheMenu,
+     [](SilentEditorTest& t) {
+         // Still locked while connected; the reset clears the lock state with the session.
+         EXPECT_EQ(t.state().m_bSensorLocked, t.state().m_bConnected);
+         EXPECT_EQ(t.state().m_nLockedItems, t.state().m_bConnected ? 1 : 0);
+         EXPECT_EQ(t.window->action(MenuIds::kLockSensor)->text(),
+                   t.window->text(t.state().m_bConnected ? 530 : 420));
+     }},
+    {"PasswordCheckOfTheLogin", Locked, "xmlrpc_ValidateCodeBlockingPassword", LogInFromTheMenu,
+     [](SilentEditorTest& t) {
+         EXPECT_FALSE(t.state().m_bLoggedIn);
+         EXPECT_EQ(t.window->action(MenuIds::kLogin)->text(), t.window->text(425));
+         EXPECT_FALSE(Shown(t, "CLogin"));
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(LockRoads, SilentRoads, ::testing::ValuesIn(kLockRoads), vt::test::RoadName);
+
+// Exit while the window waits on a lock call the sensor never answers (the
+// heartbeat still answers, so only leaving ends the wait), in the program's
+// own main loop: the loop ends after the wait's grace of a second, not at
+// the call's limit, and the call's thread has ended with the road.
+struct ExitDuringALockCall : SilentEditorTest, ::testing::WithParamInterface<Road> {};
+
+TEST_P(ExitDuringALockCall, EndsTheProgramsLoopWithinThreeSeconds) {
+    const Road& road = GetParam();
+    ASSERT_NO_FATAL_FAILURE(road.prepare(*this));
+    Silence(road.silentFrom);
+    QObject::connect(window.get(), &CVarnisDatamatrixDlg::endRequested, qApp, &QApplication::quit,
+                     Qt::QueuedConnection);
+    QElapsedTimer leaving;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (leaving.isValid() || !state().m_bBusy.held() || sensor.server.countCalls(road.silentFrom) == 0)
+            return;
+        leaving.start();
+        ChooseFromFileMenu(MenuIds::kExit);
+    });
+    watch.start();
+    bool leftTheRoad = false;
+    QTimer::singleShot(0, [&] {
+        road.act(*this);
+        leftTheRoad = true;
+    });
+    QApplication::exec();
+    watch.stop();
+    ASSERT_TRUE(leaving.isValid()) << "the window never waited on the lock call";
+    EXPECT_TRUE(leftTheRoad) << "the road's call outlived the program's loop";
+    EXPECT_LT(leaving.elapsed(), 3000) << "the program waited for the lock call";
+    ASSERT_EQ(prompt.messages().size(), 1);
+    EXPECT_EQ(prompt.messages()[0].text, window->text(6041));
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(state().m_bBusy.held());
+    road.expectNotDone(*this);
+}
+
+INSTANTIATE_TEST_SUITE_P(LockRoads, ExitDuringALockCall, ::testing::ValuesIn(kLockRoads), vt::test::RoadName);
+
+}  // namespace
