@@ -229,32 +229,17 @@ struct ExitWhileWaiting : SilentEditorTest, ::testing::WithParamInterface<bool> 
 TEST_P(ExitWhileWaiting, EndsTheProgramsLoopSoon) {
     const bool fromTheMenu = GetParam();
     ASSERT_NO_FATAL_FAILURE(OpenAt(kCodeDefinition));
-    Silence("xmlSetConfigData");
-    QObject::connect(window.get(), &CVarnisDatamatrixDlg::endRequested, qApp, &QApplication::quit,
-                     Qt::QueuedConnection);
-    QElapsedTimer leaving;
-    QTimer watch;
-    watch.setInterval(20);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (leaving.isValid() || !state().m_bBusy.held() || sensor.server.countCalls("xmlSetConfigData") == 0)
-            return;
-        leaving.start();
-        if (fromTheMenu)
-            ChooseFromFileMenu(MenuIds::kExit);
-        else
-            QApplication::quit();
-    });
-    watch.start();
-    bool leftTheRoad = false;
-    QTimer::singleShot(0, [&] {
-        Wizard(kNext);
-        leftTheRoad = true;
-    });
-    QApplication::exec();
-    watch.stop();
-    ASSERT_TRUE(leaving.isValid()) << "the window never waited on the write";
-    EXPECT_TRUE(leftTheRoad);
-    EXPECT_LT(leaving.elapsed(), 10000) << "the program waited for the call's own limit";
+    const vt::test::Leaving seen = vt::test::LeaveDuringTheCall(
+        *this, "xmlSetConfigData", [this] { Wizard(kNext); },
+        [this, fromTheMenu] {
+            if (fromTheMenu)
+                ChooseFromFileMenu(MenuIds::kExit);
+            else
+                QApplication::quit();
+        });
+    ASSERT_TRUE(seen.waited) << "the window never waited on the write";
+    EXPECT_TRUE(seen.roadEnded);
+    EXPECT_LT(seen.ms, 10000) << "the program waited for the call's own limit";
     if (fromTheMenu) {
         ASSERT_EQ(prompt.messages().size(), 1);
         EXPECT_EQ(prompt.messages()[0].text, window->text(6041));

@@ -126,29 +126,11 @@ struct ExitDuringALockCall : SilentEditorTest, ::testing::WithParamInterface<Roa
 TEST_P(ExitDuringALockCall, EndsTheProgramsLoopWithinThreeSeconds) {
     const Road& road = GetParam();
     ASSERT_NO_FATAL_FAILURE(road.prepare(*this));
-    Silence(road.silentFrom);
-    QObject::connect(window.get(), &CVarnisDatamatrixDlg::endRequested, qApp, &QApplication::quit,
-                     Qt::QueuedConnection);
-    QElapsedTimer leaving;
-    QTimer watch;
-    watch.setInterval(20);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (leaving.isValid() || !state().m_bBusy.held() || sensor.server.countCalls(road.silentFrom) == 0)
-            return;
-        leaving.start();
-        ChooseFromFileMenu(MenuIds::kExit);
-    });
-    watch.start();
-    bool leftTheRoad = false;
-    QTimer::singleShot(0, [&] {
-        road.act(*this);
-        leftTheRoad = true;
-    });
-    QApplication::exec();
-    watch.stop();
-    ASSERT_TRUE(leaving.isValid()) << "the window never waited on the lock call";
-    EXPECT_TRUE(leftTheRoad) << "the road's call outlived the program's loop";
-    EXPECT_LT(leaving.elapsed(), 3000) << "the program waited for the lock call";
+    const vt::test::Leaving seen = vt::test::LeaveDuringTheCall(
+        *this, road.silentFrom, [&] { road.act(*this); }, [this] { ChooseFromFileMenu(MenuIds::kExit); });
+    ASSERT_TRUE(seen.waited) << "the window never waited on the lock call";
+    EXPECT_TRUE(seen.roadEnded) << "the road's call outlived the program's loop";
+    EXPECT_LT(seen.ms, 3000) << "the program waited for the lock call";
     ASSERT_EQ(prompt.messages().size(), 1);
     EXPECT_EQ(prompt.messages()[0].text, window->text(6041));
     EXPECT_FALSE(window->isVisible());

@@ -168,6 +168,43 @@ struct SilentRoads : SilentEditorTest, ::testing::WithParamInterface<Road> {
     QuickHeartbeat quick;
 };
 
+// What leaving the program during a call the sensor never answers showed.
+struct Leaving {
+    bool waited = false;     // the window waited on the call when the operator left
+    bool roadEnded = false;  // the operator's action returned before the loop ended
+    qint64 ms = -1;          // from leaving to the end of the program's loop
+};
+
+// Runs `act` in the program's own main loop with the sensor silent from
+// `from` on (the heartbeat still answers, so only leaving ends the wait)
+// and, once the window waits on that call, `leave`; returns when the loop
+// ends.
+inline Leaving LeaveDuringTheCall(SilentEditorTest& t, const char* from, const std::function<void()>& act,
+                                  const std::function<void()>& leave) {
+    t.Silence(from);
+    QObject::connect(t.window.get(), &CVarnisDatamatrixDlg::endRequested, qApp, &QApplication::quit,
+                     Qt::QueuedConnection);
+    Leaving seen;
+    QElapsedTimer leaving;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (leaving.isValid() || !t.state().m_bBusy.held() || t.sensor.server.countCalls(from) == 0) return;
+        seen.waited = true;
+        leaving.start();
+        leave();
+    });
+    watch.start();
+    QTimer::singleShot(0, [&] {
+        act();
+        seen.roadEnded = true;
+    });
+    QApplication::exec();
+    watch.stop();
+    if (leaving.isValid()) seen.ms = leaving.elapsed();
+    return seen;
+}
+
 inline std::string RoadName(const ::testing::TestParamInfo<Road>& info) {
     return info.param.name;
 }
