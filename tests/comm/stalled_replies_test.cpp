@@ -17,8 +17,8 @@ namespace {
 
 // A reply that comes a byte at a time, each well within any limit here,
 // and would take minutes in all.
-constexpr MethodFaults kDrip{.dripBytes = 1, .dripInterval = 300ms};
-constexpr MethodFaults kCut{.closeMidReply = true};
+const MethodFaults kDrip{.dripBytes = 1, .dripInterval = 300ms};
+const MethodFaults kCut{.closeMidReply = true};
 
 class StalledReplies : public vt::test::ReadingsFixture {
 protected:

@@ -24,8 +24,8 @@ using namespace std::chrono_literals;
 using vt::sim::MethodFaults;
 
 // A reply a byte at a time, each well within any limit: in all it takes a minute.
-constexpr MethodFaults kDrip{.dripBytes = 1, .dripInterval = 300ms};
-constexpr MethodFaults kSilent{.silence = true};
+const MethodFaults kDrip{.dripBytes = 1, .dripInterval = 300ms};
+const MethodFaults kSilent{.silence = true};
 
 struct LockCall {
     const char* name;

@@ -19,7 +19,7 @@ using namespace std::chrono_literals;
 using vt::sim::MethodFaults;
 
 // A reply a byte at a time, each well within any limit, minutes in all.
-constexpr MethodFaults kDrip{.dripBytes = 1, .dripInterval = 500ms};
+const MethodFaults kDrip{.dripBytes = 1, .dripInterval = 500ms};
 
 class StalledReplies : public vt::test::WindowRoadsFixture {
 protected:
