@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <future>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -358,6 +360,24 @@ TEST_F(Update, NoClientWithoutHostOrPort) {
     EXPECT_EQ(Brimsol_update(server.address().c_str(), 65536), BRIMSOL_NO_CLIENT);
     EXPECT_EQ(server.connectionsAccepted(), 0u);
     EXPECT_EQ(update(), BRIMSOL_OK) << "the name stayed";
+}
+
+// A connect that fails before it starts (here a port no socket has; a host
+// name that does not resolve is another) closes the socket while the client
+// holds its own lock: the call must fail, not wait for itself.
+TEST_F(Update, AConnectThatFailsAtOnceFailsTheCall) {
+    auto ended = std::make_shared<std::promise<bool>>();
+    std::future<bool> result = ended->get_future();
+    const std::string address = server.address();
+    // Detached, so that a client that waits for itself fails the test instead of hanging it.
+    std::thread([ended, address] {
+        brimsol::UpdateClient client(address.c_str(), 65536, "/RPC2");
+        XmlRpcValue reply;
+        ended->set_value(client.execute("xmlAfterSWU", XmlRpcValue(), reply, 5.0));
+    }).detach();
+    ASSERT_EQ(result.wait_for(5s), std::future_status::ready) << "the call waits for itself";
+    EXPECT_FALSE(result.get());
+    EXPECT_EQ(server.connectionsAccepted(), 0u);
 }
 
 TEST_F(Update, SensorThatIsNotThereGivesFive) {

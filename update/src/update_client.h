@@ -65,7 +65,8 @@ private:
     // is sent, or when the image's file changed.
     bool nextPiece();
 
-    std::mutex fdMutex_;
+    // Recursive: a connect that fails at once closes the socket under it.
+    std::recursive_mutex fdMutex_;
     bool cut_ = false;                   // under fdMutex_
     std::atomic<long long> written_{0};  // the request's bytes written, every attempt together
 
