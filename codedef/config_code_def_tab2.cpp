@@ -69,9 +69,9 @@ int CConfigCodeDefTab2::ApplyFilters() {
 
 // The sensor applies the filters to the next picture: fetch it again.
 void CConfigCodeDefTab2::OnFilterChanged() {
-    // A write that failed changed nothing to see (and one that could not be
-    // sent waits behind a command still out); the session's end leaves no
-    // picture to fetch.
+    // A write that failed changed nothing to see (nor did one that was not
+    // sent, behind commands that did not end: the operator was told); the
+    // session's end leaves no picture to fetch.
     if (ApplyFilters() != 0) return;
     ShowCurrentImage(ctx_.dlg);
 }

@@ -34,7 +34,7 @@ MainDialogState& CConfigManager::state() const {
 
 void CConfigManager::Attach(CVarnisDatamatrixDlg& dlg) {
     dlg_ = &dlg;
-    QWidget* host = dlg.centralWidget();
+    QWidget* host = dlg.controlsArea();
     // Over the picture's place, side by side: the bar's face reaches the
     // tree, so nothing of the picture beneath shows between them.
     const QRect treeArea(347, 30, 305, 370);

@@ -45,6 +45,7 @@ std::u16string Wide(std::string_view text) {
 }
 
 constexpr int kConnectRoadLimitMs = 60000;
+constexpr int kCommandQueueLimitMs = 60000;
 // The disconnect after a failed connect has a bound of its own: under the
 // connect's used-up one, a sensor that did answer would never hear it.
 constexpr int kDisconnectAfterConnectLimitMs = 5000;
@@ -366,12 +367,21 @@ int Run(const SensorCommandRequest& r, CommandReply& reply, VtWindow window) {
     }
 }
 
+// A limit in milliseconds: the variable's value when it is set and positive.
+int LimitMs(const char* variable, int otherwiseMs) {
+    const char* text = std::getenv(variable);
+    const int ms = text ? std::atoi(text) : 0;
+    return ms > 0 ? ms : otherwiseMs;
+}
+
 }  // namespace
 
 int ConnectRoadLimitMs() {
-    const char* text = std::getenv("VT_CONNECT_LIMIT_MS");
-    const int ms = text ? std::atoi(text) : 0;
-    return ms > 0 ? ms : kConnectRoadLimitMs;
+    return LimitMs("VT_CONNECT_LIMIT_MS", kConnectRoadLimitMs);
+}
+
+int CommandQueueLimitMs() {
+    return LimitMs("VT_COMMAND_QUEUE_LIMIT_MS", kCommandQueueLimitMs);
 }
 
 bool IsExtendedConfigVersion(std::u16string_view version) {

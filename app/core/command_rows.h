@@ -15,6 +15,9 @@ void RunCommandRow(const SensorCommandRequest& request, CommandReply& reply, VtW
 // set (tests shorten it). A sensor that drips its replies or stays silent
 // after accepting cannot hold the window's connect longer.
 int ConnectRoadLimitMs();
+// How long a direct call of the window waits for the commands posted before
+// it: 60 s, or VT_COMMAND_QUEUE_LIMIT_MS when set (tests shorten it).
+int CommandQueueLimitMs();
 
 // The software version from which a sensor has the extended configuration.
 inline constexpr int kExtendedConfigVersion = 3100;

@@ -23,37 +23,10 @@ void SetLockTimeLimit(int milliseconds) {
     SetCodeBlockingTimeLimit(milliseconds / 1000.0);
 }
 
-// Each lock call waits on the sensor up to the lock library's limit: a
-// direct call, so the window answers meanwhile.
+// The check of a password waits on the sensor up to the lock library's
+// limit: a direct call, so the window answers meanwhile.
 LockOps MakeKeltrovLockOps(CVarnisDatamatrixDlg& dlg) {
     LockOps ops;
-    ops.activate = [&dlg](const QString& password) {
-        MainDialogState& s = dlg.state();
-        std::string framed;
-        EncodeConfigName(framed, password.toStdU16String());
-        const int items = s.m_nLockedItems;
-        const int result =
-            WaitForDirectCall(dlg, [&framed, items] { return ActivateCodeBlocking(framed.c_str(), items); });
-        // The session ended meanwhile: nothing more to say.
-        if (result == kDirectCallSessionEnded) return false;
-        s.m_bSensorLocked = result == 0;
-        if (result != 0)
-            dlg.prompt().message(dlg.frontWindow(), dlg.text(9972), dlg.messageTitle(), QMessageBox::Warning);
-        return result == 0;
-    };
-    ops.deactivate = [&dlg] {
-        MainDialogState& s = dlg.state();
-        const int result = WaitForDirectCall(dlg, [] { return DectivateCodeBlocking(); });
-        if (result == kDirectCallSessionEnded) return false;
-        if (result != 0) {
-            dlg.prompt().message(dlg.frontWindow(), dlg.text(9973), dlg.messageTitle(), QMessageBox::Warning);
-            return false;
-        }
-        s.m_bSensorLocked = 0;
-        s.m_bLoggedIn = 0;
-        s.m_nLockedItems = 0;
-        return true;
-    };
     ops.validate = [&dlg](const std::string& password, int* result) {
         return WaitForDirectCall(
             dlg, [&password, result] { return ValidateCodeBlockingPassword(password.c_str(), result); });

@@ -36,11 +36,10 @@ private:
     QPixmap icon_;
 };
 
-// libkeltrov's calls for LockOps, each a direct call (window/direct_call.h:
-// the window answers while the sensor takes its time); activate and
-// deactivate keep the lock state and show 9972 / 9973 when they fail, and
-// say nothing when the session ended meanwhile (validate then returns
-// kDirectCallSessionEnded).
+// LockOps with libkeltrov's password check, a direct call
+// (window/direct_call.h: the window answers while the sensor takes its
+// time; kDirectCallSessionEnded when the session ended meanwhile). Activate
+// and deactivate are the lock session's (CDialogControl), set by the caller.
 LockOps MakeKeltrovLockOps(CVarnisDatamatrixDlg& dlg);
 // The time limit of every lock call (the connection's communication timeout).
 void SetLockTimeLimit(int milliseconds);

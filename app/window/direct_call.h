@@ -11,6 +11,8 @@
 // the call is given up: it never counts as done and nothing more is said.
 #include <functional>
 
+#include "core/command_rows.h"
+
 class CVarnisDatamatrixDlg;
 
 // RunDirectCall called nothing: a command is outstanding, or a handler holds the sensor.
@@ -37,4 +39,4 @@ int RunDirectCall(CVarnisDatamatrixDlg& dlg, std::function<int()> call);
 // until the replies of the commands posted before it are handled, in the
 // same guarded wait. 0 then; kDirectCallSessionEnded; or
 // kCommandsStillOutstanding after timeoutMs, when the call must not be made.
-int WaitForOutstandingCommands(CVarnisDatamatrixDlg& dlg, int timeoutMs = 60000);
+int WaitForOutstandingCommands(CVarnisDatamatrixDlg& dlg, int timeoutMs = CommandQueueLimitMs());

@@ -19,10 +19,10 @@ enum class WaitEnd {
     TimedOut,
 };
 
-// Runs `loop` until done() holds (looked at whenever the loop is woken, and
-// every few milliseconds), the window resets or closes, the application
-// quits, or timeoutMs (negative: no limit) runs out. A reset or the end
-// wins over done(). loop.quit() (a queued call from another thread too)
-// wakes it to look at done() at once.
+// Runs `loop` until done() holds (looked at every few milliseconds), the
+// window resets or closes, the application quits, or timeoutMs (negative:
+// no limit) runs out. A reset or the end wins over done(). loop.quit() (a
+// queued call from another thread too) ends the loop to look at done() at
+// once.
 WaitEnd GuardedWait(CVarnisDatamatrixDlg& dlg, QEventLoop& loop, const std::function<bool()>& done,
                     int timeoutMs = -1);

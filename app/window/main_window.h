@@ -74,6 +74,9 @@ public:
     QWidget* messageOwner() override { return m_hMessageOwner ? m_hMessageOwner.data() : this; }
     void setMessageOwner(QWidget* owner) { m_hMessageOwner = owner; }
     QWidget* frontWindow() override;
+    // The parent of the window's controls, also while the central area
+    // scrolls (centralWidget() is then the scroll area).
+    QWidget* controlsArea() const { return m_central; }
     QWidget* mainWindow() override { return this; }
 
     // Back to the disconnected state: the library's session ends, the
