@@ -9,6 +9,7 @@
 #include "dravik/results.h"
 #include "readings_fixture.h"
 #include "result_polling.h"
+#include "short_limits.h"
 
 using namespace std::chrono_literals;
 using vt::sim::MethodFaults;
@@ -23,16 +24,8 @@ const MethodFaults kCut{.closeMidReply = true};
 class StalledReplies : public vt::test::ReadingsFixture {
 protected:
     // Every limit a tenth: a poll 2 s, a general result 4.5 s, a code result 7 s.
-    void SetUp() override {
-        ReadingsFixture::SetUp();
-        std::lock_guard lock(dravik::libraryState().mutex);
-        dravik::libraryState().callLimitScale = 0.1;
-    }
-    void TearDown() override {
-        ReadingsFixture::TearDown();
-        std::lock_guard lock(dravik::libraryState().mutex);
-        dravik::libraryState().callLimitScale = 1.0;
-    }
+    vt::test::ShortLimits limits{0.1};
+
     void StartPollingInMonitor() {
         ASSERT_EQ(connect("k", window.window()), COMM_OK);
         model.setState(2);

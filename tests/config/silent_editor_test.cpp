@@ -128,7 +128,10 @@ const Road kRoads[] = {
      [](SilentEditorTest& t) { EXPECT_EQ(t.sensor.server.countCalls("xmlSetConfigData"), t.writesBefore); }},
     // The page's write is done; the live image's stop waits.
     {"ImageQualityNextStopsTheLiveImage", At(kImageQuality), "xmlStopLiveImage", WizardButton(kNext),
-     [](SilentEditorTest& t) { EXPECT_FALSE(t.state().m_bLiveImage); }},
+     [](SilentEditorTest& t) { EXPECT_FALSE(t.state().m_bLiveImage); },
+     [](SilentEditorTest& t) {
+         EXPECT_TRUE(t.state().m_bLiveImage) << "shown as stopped before the stop ended";
+     }},
     // The page's write is done; the quality list's read waits, nothing is set.
     {"ProcessInterfaceSendsTheQualityOutput", QualityOutputChosen, "xmlGetQualityParams", WizardButton(kNext),
      [](SilentEditorTest& t) {
@@ -151,7 +154,10 @@ TEST_P(SilentRoads, TheWindowAnswersTheLossIsToldAndTheWindowIsReset) {
     ASSERT_NO_FATAL_FAILURE(road.prepare(*this));
     const ImageQualitySettings searchArea = state().m_Configuration.imageQuality;
     writesBefore = sensor.server.countCalls("xmlSetConfigData");
-    WhileTheWindowWaits watch(*this, road.silentFrom, [this] { LookAtTheWait(); });
+    WhileTheWindowWaits watch(*this, road.silentFrom, [this, &road] {
+        LookAtTheWait();
+        road.expectWhileWaiting(*this);
+    });
     TimeTheWindowAfterOk();
     QElapsedTimer told;
     told.start();

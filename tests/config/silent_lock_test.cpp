@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
+#include <vector>
 
 #include "keltrov/keltrov.h"
 #include "program/lock_update_features.h"
@@ -93,29 +94,42 @@ bool Shown(SilentEditorTest& t, const char* dialog) {
     return found && found->isVisible();
 }
 
-const Road kLockRoads[] = {
-    {"LockTheSensor", Unlocked, "xmlrpc_ActivateCodeBlocking", LockFromTheMenu,
-     [](SilentEditorTest& t) {
-         EXPECT_FALSE(t.state().m_bSensorLocked);
-         EXPECT_FALSE(Shown(t, "CLockSensorDlg"));
-     }},
-    {"UnlockTheSensor", Locked, "xmlrpc_DeactivateCodeBlocking", UnlockFromTheMenu,
-     [](SilentEditorTest& t) {
-         // Still locked while connected; the reset clears the lock state with the session.
-         EXPECT_EQ(t.state().m_bSensorLocked, t.state().m_bConnected);
-         EXPECT_EQ(t.state().m_nLockedItems, t.state().m_bConnected ? 1 : 0);
-         EXPECT_EQ(t.window->action(MenuIds::kLockSensor)->text(),
-                   t.window->text(t.state().m_bConnected ? 530 : 420));
-     }},
-    {"PasswordCheckOfTheLogin", Locked, "xmlrpc_ValidateCodeBlockingPassword", LogInFromTheMenu,
-     [](SilentEditorTest& t) {
-         EXPECT_FALSE(t.state().m_bLoggedIn);
-         EXPECT_EQ(t.window->action(MenuIds::kLogin)->text(), t.window->text(425));
-         EXPECT_FALSE(Shown(t, "CLogin"));
-     }},
+// What the window shows of the sensor's lock after an unlock that never
+// ended: still locked while the session lasts (at Exit), nothing once the
+// loss's reset has closed the session.
+struct LockShown {
+    bool locked;
+    int items;
+    int menuText;  // the Lock/Unlock menu item's text
 };
+constexpr LockShown kStillLocked{true, 1, 530};
+constexpr LockShown kClearedByTheReset{false, 0, 420};
 
-INSTANTIATE_TEST_SUITE_P(LockRoads, SilentRoads, ::testing::ValuesIn(kLockRoads), vt::test::RoadName);
+std::vector<Road> LockRoads(LockShown afterTheUnlock) {
+    return {
+        {"LockTheSensor", Unlocked, "xmlrpc_ActivateCodeBlocking", LockFromTheMenu,
+         [](SilentEditorTest& t) {
+             EXPECT_FALSE(t.state().m_bSensorLocked);
+             EXPECT_FALSE(Shown(t, "CLockSensorDlg"));
+         }},
+        {"UnlockTheSensor", Locked, "xmlrpc_DeactivateCodeBlocking", UnlockFromTheMenu,
+         [afterTheUnlock](SilentEditorTest& t) {
+             EXPECT_EQ(t.state().m_bSensorLocked, afterTheUnlock.locked);
+             EXPECT_EQ(t.state().m_nLockedItems, afterTheUnlock.items);
+             EXPECT_EQ(t.window->action(MenuIds::kLockSensor)->text(),
+                       t.window->text(afterTheUnlock.menuText));
+         }},
+        {"PasswordCheckOfTheLogin", Locked, "xmlrpc_ValidateCodeBlockingPassword", LogInFromTheMenu,
+         [](SilentEditorTest& t) {
+             EXPECT_FALSE(t.state().m_bLoggedIn);
+             EXPECT_EQ(t.window->action(MenuIds::kLogin)->text(), t.window->text(425));
+             EXPECT_FALSE(Shown(t, "CLogin"));
+         }},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(LockRoads, SilentRoads, ::testing::ValuesIn(LockRoads(kClearedByTheReset)),
+                         vt::test::RoadName);
 
 // Exit while the window waits on a lock call the sensor never answers (the
 // heartbeat still answers, so only leaving ends the wait), in the program's
@@ -138,6 +152,7 @@ TEST_P(ExitDuringALockCall, EndsTheProgramsLoopWithinThreeSeconds) {
     road.expectNotDone(*this);
 }
 
-INSTANTIATE_TEST_SUITE_P(LockRoads, ExitDuringALockCall, ::testing::ValuesIn(kLockRoads), vt::test::RoadName);
+INSTANTIATE_TEST_SUITE_P(LockRoads, ExitDuringALockCall, ::testing::ValuesIn(LockRoads(kStillLocked)),
+                         vt::test::RoadName);
 
 }  // namespace

@@ -157,6 +157,9 @@ struct Road {
     std::function<void(SilentEditorTest&)> act;
     // What would show the call as done.
     std::function<void(SilentEditorTest&)> expectNotDone = [](SilentEditorTest&) {};
+    // What the window still shows while the call hangs (the reset may
+    // clear it afterwards whether the call ended or not).
+    std::function<void(SilentEditorTest&)> expectWhileWaiting = [](SilentEditorTest&) {};
 };
 
 inline void PrintTo(const Road& road, std::ostream* out) {
@@ -199,7 +202,14 @@ inline Leaving LeaveDuringTheCall(SilentEditorTest& t, const char* from, const s
         act();
         seen.roadEnded = true;
     });
+    // A window that never waits, or an Exit that does not end the loop,
+    // fails the assertions on what was seen instead of hanging the test.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, qApp, &QApplication::quit);
+    guard.start(60000);
     QApplication::exec();
+    guard.stop();
     watch.stop();
     if (leaving.isValid()) seen.ms = leaving.elapsed();
     return seen;

@@ -155,7 +155,7 @@ TEST(LockConnect, AbandonEndsAConnectThatIsNeverAnswered) {
     FinishCodeBlockingDll();
     ASSERT_EQ(StartCodeBlockingDll(nobody.address().c_str(), nobody.port()), KELTROV_OK);
     auto inFlight = std::async(std::launch::async, Validate);
-    std::this_thread::sleep_for(300ms);  // the connect under way
+    ASSERT_EQ(inFlight.wait_for(300ms), std::future_status::timeout) << "the connect did not wait";
     EXPECT_EQ(AbandonCodeBlocking(), KELTROV_OK);
     ASSERT_EQ(inFlight.wait_for(3s), std::future_status::ready) << "the connect went on";
     EXPECT_EQ(inFlight.get(), KELTROV_CALL_FAILED);

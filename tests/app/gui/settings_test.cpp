@@ -231,12 +231,15 @@ QByteArray CutFile() {
     return kStoredFile.left(kStoredFile.indexOf("Press\\XMLPort") + 9);
 }
 
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
 struct DamagedSettingsTest : SettingsTest {
-    void write(const QByteArray& bytes) {
-        QFile f(file());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(f.write(bytes), bytes.size());
-    }
+    void write(const QByteArray& bytes) { WriteBytes(file(), bytes); }
     QByteArray read(const QString& path) const {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -328,21 +331,8 @@ TEST_F(DamagedSettingsTest, AFileThatParsesIsLeftAlone) {
 
 // --- The program started against its settings file ---
 
-QString English(int id) {
-    static const vt::StringTable table = EnglishTable();
-    const auto t = table.get(std::uint32_t(id));
-    return t ? QString::fromUtf8(t->data(), qsizetype(t->size())) : QString();
-}
-
 QString Native(const QString& path) {
     return QDir::toNativeSeparators(path);
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
 // One box says what start-up found: a damaged file is named, said to be
@@ -382,10 +372,10 @@ TEST(SettingsFileAtStart, OneBoxSaysWhatBecameOfTheFile) {
             ASSERT_EQ(said.size(), 1);
             EXPECT_EQ(said[0].icon, QMessageBox::Warning);
             if (c.box == 1098) {
-                EXPECT_EQ(said[0].text, English(1098));
+                EXPECT_EQ(said[0].text, window.text(1098));
                 continue;
             }
-            EXPECT_EQ(said[0].text, English(1099).arg(Native(file), Native(file + ".damaged")));
+            EXPECT_EQ(said[0].text, window.text(1099).arg(Native(file), Native(file + ".damaged")));
             EXPECT_TRUE(QFile::exists(file + ".damaged"));
             window.show();
             window.action(64007)->trigger();
@@ -414,7 +404,7 @@ TEST(SettingsFileAtStart, ADamagedFileThatCannotBeRepairedIsSaidOnce) {
     CVarnisDatamatrixDlg window(prompt, MainPanels{});
     ASSERT_EQ(window.OnInitDialog(), CVarnisDatamatrixDlg::StartResult::Run);
     ASSERT_EQ(prompt.messages().size(), 1);
-    EXPECT_EQ(prompt.messages()[0].text, English(1100).arg(Native(file)));
+    EXPECT_EQ(prompt.messages()[0].text, window.text(1100).arg(Native(file)));
     EXPECT_EQ(window.state().colours.regionColour, 255u);  // what could be read
     QFile kept(file);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));

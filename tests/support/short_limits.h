@@ -1,6 +1,7 @@
 // Every call's limit shortened by a factor for the connections made while
 // it lives (the heartbeat keeps its own timing): a held poll or a reply
 // that drips is waited out in seconds, not in the library's 20 to 70 s.
+// Its users include the library's private headers (comm/src).
 #pragma once
 
 #include <mutex>
