@@ -110,7 +110,7 @@ int connect(LibraryState& state, VtWindow window, const std::string& key, const 
         state.window = window;
         state.connection = connection;
         // Given up while this Connect began: its calls fail at once.
-        if (state.abandons != abandons) connection->abandon();
+        if (state.abandons != abandons) connection->cut();
     }
     keepFreedBitmaps(true);
 
@@ -252,7 +252,7 @@ int AbandonConnection() {
             connection = state.connection;
         }
         // First cut the calls, so that the session's end below waits for nothing.
-        if (connection) connection->abandon();
+        if (connection) connection->cut();
         std::lock_guard session(state.sessionMutex);
         dravik::endSession(state, nullptr);
     } catch (...) {

@@ -52,14 +52,14 @@ bool XmlRpcClientTimeout::execute(const char* method, const XmlRpc::XmlRpcValue&
     --waiting_;
     if (retired_) return false;
     {
-        std::lock_guard fd(fdMutex_);
-        if (abandoned_ || interrupted_ == std::this_thread::get_id()) return false;
+        const auto held = lockSocket();
+        if (isCut() || interrupted_ == std::this_thread::get_id()) return false;
         caller_ = std::this_thread::get_id();
     }
     const double limit = timeoutSeconds < 0.0 ? timeoutSeconds : timeoutSeconds * limitScale_;
     const bool ok = XmlRpcClient::executeWithin(method, params, result, limit);
     {
-        std::lock_guard fd(fdMutex_);
+        const auto held = lockSocket();
         caller_ = {};
     }
     if (ok) answered_ = true;
@@ -67,32 +67,21 @@ bool XmlRpcClientTimeout::execute(const char* method, const XmlRpc::XmlRpcValue&
 }
 
 void XmlRpcClientTimeout::interruptCallOf(std::thread::id caller) {
-    std::lock_guard fd(fdMutex_);
+    const auto held = lockSocket();
     if (caller == std::thread::id()) return;
     interrupted_ = caller;
     if (caller_ == caller && getfd() != -1) ::shutdown(getfd(), SHUT_RDWR);
 }
 
-void XmlRpcClientTimeout::abandon() {
-    std::lock_guard fd(fdMutex_);
-    abandoned_ = true;
-    if (getfd() != -1) ::shutdown(getfd(), SHUT_RDWR);
-}
-
-bool XmlRpcClientTimeout::abandoned() {
-    std::lock_guard fd(fdMutex_);
-    return abandoned_;
-}
-
 void XmlRpcClientTimeout::endInterruptOf(std::thread::id caller) {
-    std::lock_guard fd(fdMutex_);
+    const auto held = lockSocket();
     if (interrupted_ == caller) interrupted_ = {};
 }
 
 bool XmlRpcClientTimeout::doConnect() {
-    std::lock_guard fd(fdMutex_);
+    const auto held = lockSocket();
     // An interrupted call must not come back on a fresh connection.
-    if (abandoned_ || interrupted_ == std::this_thread::get_id()) return false;
+    if (interrupted_ == std::this_thread::get_id()) return false;
     return XmlRpcClient::doConnect();
 }
 
@@ -157,10 +146,10 @@ int XmlRpcClientTimeout::SendSideHeartbeat() {
 
 int XmlRpcClientTimeout::Probe() {
     std::unique_lock lock(section_, std::try_to_lock);
-    if (lock.owns_lock()) return retired_ || abandoned() ? kNoProbe : SendHeartbeat();
+    if (lock.owns_lock()) return retired_ || isCut() ? kNoProbe : SendHeartbeat();
     // A call holds the connection and the sensor has said nothing for a
     // round: whether it is still there is asked beside that call.
-    return abandoned() ? kNoProbe : SendSideHeartbeat();
+    return isCut() ? kNoProbe : SendSideHeartbeat();
 }
 
 void XmlRpcClientTimeout::HeartbeatThread() {
@@ -215,7 +204,6 @@ std::string XmlRpcClientTimeout::localAddress() {
 
 void XmlRpcClientTimeout::close() {
     std::lock_guard lock(section_);
-    std::lock_guard fd(fdMutex_);
     XmlRpcClient::close();
 }
 

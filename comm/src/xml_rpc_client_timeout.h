@@ -60,12 +60,10 @@ public:
     bool heartbeatRunning();
 
     // Closes the connection for good: later calls fail without touching the
-    // network. Waits for a call in progress.
+    // network. Waits for a call in progress. (cut() gives it up at once
+    // instead: the call in flight, whoever makes it, fails now, and so does
+    // every later call, the heartbeat's probes included.)
     void retire();
-    // Gives the connection up at once: the call in flight, whoever makes it,
-    // fails now (its socket is shut down, no reconnect), and so does every
-    // later call. Never waits for a call; any thread.
-    void abandon();
     // The local IPv4 address of the connection, "" when there is none.
     std::string localAddress();
 
@@ -90,7 +88,6 @@ private:
     // A probe where it can go now; kNoProbe when the connection is given up.
     int Probe();
     void signal();
-    bool abandoned();
 
     const VtWindow window_;
     const int intervalMs_;
@@ -105,11 +102,9 @@ private:
     std::atomic<bool> answered_{false};
     bool retired_ = false;  // under section_
 
-    // Guards the socket descriptor against an interrupt from another thread.
-    std::recursive_mutex fdMutex_;
-    std::thread::id caller_;       // the thread inside execute(), under fdMutex_
-    std::thread::id interrupted_;  // calls of this thread fail, under fdMutex_
-    bool abandoned_ = false;       // every call fails, under fdMutex_
+    // Both under the client's socket lock, which an interrupt takes to reach the call's socket.
+    std::thread::id caller_;       // the thread inside execute()
+    std::thread::id interrupted_;  // calls of this thread fail
     std::atomic<int> waiting_{0};
 
     std::unique_ptr<XmlRpc::XmlRpcClient> side_;  // the heartbeat thread's own connection

@@ -5,12 +5,13 @@
 #include <new>
 
 #include "keltrov/keltrov.h"
-#include "lock_client.h"
 #include "lock_reply.h"
+#include "xmlrpc/XmlRpcClient.h"
 
 namespace keltrov {
 namespace {
 
+using XmlRpc::XmlRpcClient;
 using XmlRpc::XmlRpcValue;
 
 // Without a limit set, a lock call waits on the sensor as the client does
@@ -29,10 +30,10 @@ struct LibraryState {
     // start, restart, finish and abandon never wait for a call. A call holds
     // its own reference: the client it began with lives until it returns.
     std::mutex clientMutex;
-    std::shared_ptr<LockClient> client;
+    std::shared_ptr<XmlRpcClient> client;
     // The client of the call under way, which a restart or finish may have
     // taken from `client` meanwhile: an abandon cuts it all the same.
-    std::shared_ptr<LockClient> inFlight;
+    std::shared_ptr<XmlRpcClient> inFlight;
 };
 
 LibraryState& state() {
@@ -40,7 +41,7 @@ LibraryState& state() {
     return instance;
 }
 
-std::shared_ptr<LockClient> currentClient() {
+std::shared_ptr<XmlRpcClient> currentClient() {
     auto& s = state();
     std::lock_guard lock(s.clientMutex);
     return s.client;
@@ -61,25 +62,27 @@ public:
     }
     CallInFlight(const CallInFlight&) = delete;
     CallInFlight& operator=(const CallInFlight&) = delete;
-    LockClient* client() const { return client_.get(); }
+    XmlRpcClient* client() const { return client_.get(); }
 
 private:
-    std::shared_ptr<LockClient> client_;
+    std::shared_ptr<XmlRpcClient> client_;
 };
 
-std::shared_ptr<LockClient> makeClient(const char* host, int port) {
+std::shared_ptr<XmlRpcClient> makeClient(const char* host, int port) {
     if (host == nullptr || *host == '\0' || port < 1 || port > 65535) return nullptr;
     try {
-        return std::make_shared<LockClient>(host, port);
+        return std::make_shared<XmlRpcClient>(host, port, "/RPC2");
     } catch (...) {
         return nullptr;
     }
 }
 
-LockStatus callSensor(LockClient& client, const char* method, const XmlRpcValue& params, int* value) {
+LockStatus callSensor(XmlRpcClient& client, const char* method, const XmlRpcValue& params, int* value) {
     XmlRpcValue reply;
     reply[0] = -1;
-    const bool executed = client.callWithin(method, params, reply, timeLimit().load());
+    // The limit bounds the whole call, so a reply that drips ends at it as a
+    // silent sensor does. A cut client sends nothing.
+    const bool executed = !client.isCut() && client.executeWithin(method, params, reply, timeLimit().load());
     return readLockReply(executed, client.isFault(), reply, value);
 }
 
@@ -95,7 +98,7 @@ XmlRpcValue noParams() {
 template <class Call>
 int withClient(int* output, Call&& call) {
     if (output != nullptr) *output = -1;
-    if (auto client = currentClient(); client && client->abandoned()) return KELTROV_CALL_FAILED;
+    if (auto client = currentClient(); client && client->isCut()) return KELTROV_CALL_FAILED;
     std::lock_guard serial(state().callMutex);
     const CallInFlight inFlight;
     if (inFlight.client() == nullptr) return KELTROV_NOT_STARTED;
@@ -137,14 +140,14 @@ int FinishCodeBlockingDll() {
 }
 
 int GetCodeBlockingStatus(int* status) {
-    return withClient(status, [&](LockClient& client) {
+    return withClient(status, [&](XmlRpcClient& client) {
         if (status == nullptr) return KELTROV_CALL_FAILED;
         return callSensor(client, "xmlrpc_GetCodeBlockingStatus", noParams(), status);
     });
 }
 
 int ActivateCodeBlocking(const char* password, int value) {
-    return withClient(nullptr, [&](LockClient& client) {
+    return withClient(nullptr, [&](XmlRpcClient& client) {
         if (password == nullptr) return KELTROV_CALL_FAILED;
         XmlRpcValue params;
         params[0] = password;
@@ -154,13 +157,13 @@ int ActivateCodeBlocking(const char* password, int value) {
 }
 
 int DectivateCodeBlocking() {
-    return withClient(nullptr, [&](LockClient& client) {
+    return withClient(nullptr, [&](XmlRpcClient& client) {
         return callSensor(client, "xmlrpc_DeactivateCodeBlocking", noParams(), nullptr);
     });
 }
 
 int ValidateCodeBlockingPassword(const char* password, int* result) {
-    return withClient(result, [&](LockClient& client) {
+    return withClient(result, [&](XmlRpcClient& client) {
         if (password == nullptr || result == nullptr) return KELTROV_CALL_FAILED;
         XmlRpcValue params;
         params[0] = password;
@@ -173,8 +176,8 @@ void SetCodeBlockingTimeLimit(double seconds) {
 }
 
 int AbandonCodeBlocking() {
-    std::shared_ptr<LockClient> current;
-    std::shared_ptr<LockClient> inFlight;
+    std::shared_ptr<XmlRpcClient> current;
+    std::shared_ptr<XmlRpcClient> inFlight;
     {
         auto& s = state();
         std::lock_guard lock(s.clientMutex);
@@ -182,7 +185,7 @@ int AbandonCodeBlocking() {
         inFlight = s.inFlight;
     }
     // Cut outside the lock: a connect holds the client's descriptor lock.
-    if (inFlight) inFlight->abandon();
-    if (current) current->abandon();
+    if (inFlight) inFlight->cut();
+    if (current) current->cut();
     return current ? KELTROV_OK : KELTROV_NOT_STARTED;
 }

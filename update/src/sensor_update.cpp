@@ -55,7 +55,7 @@ UpdateStatus sendImage(UpdateClient& client, const std::string& host, int port, 
         client.whenWaiting(nullptr);
     }
     client.streamImage(nullptr, nullptr);
-    client.allowCalls();
+    client.uncut();
     int result = 0;
     if (readUpdateResult(executed, client.isFault(), reply, result)) return result;
     // A file that changed on the way was cut off before its request ended:

@@ -2,7 +2,6 @@
 
 #include <linux/sockios.h>
 #include <sys/ioctl.h>
-#include <sys/socket.h>
 
 #include <algorithm>
 #include <limits>
@@ -19,33 +18,11 @@ void UpdateClient::streamImage(ImageFile* image, ImagePieces* pieces) {
     pieces_ = pieces;
 }
 
-void UpdateClient::cutCall() {
-    std::lock_guard fd(fdMutex_);
-    cut_ = true;
-    if (getfd() != -1) ::shutdown(getfd(), SHUT_RDWR);
-}
-
-void UpdateClient::allowCalls() {
-    std::lock_guard fd(fdMutex_);
-    cut_ = false;
-}
-
-void UpdateClient::close() {
-    std::lock_guard fd(fdMutex_);
-    XmlRpcClient::close();
-}
-
 long long UpdateClient::taken() {
-    std::lock_guard fd(fdMutex_);
+    const auto held = lockSocket();
     int queued = 0;
     if (getfd() == -1 || ::ioctl(getfd(), SIOCOUTQ, &queued) != 0) queued = 0;
     return written_.load(std::memory_order_relaxed) - queued;
-}
-
-bool UpdateClient::doConnect() {
-    std::lock_guard fd(fdMutex_);
-    if (cut_) return false;
-    return XmlRpcClient::doConnect();
 }
 
 bool UpdateClient::setupConnection() {

@@ -8,7 +8,6 @@
 
 #include <atomic>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,17 +43,11 @@ public:
     // Empty: nothing is called.
     void whenWaiting(std::function<void()> waiting) { waiting_ = std::move(waiting); }
 
-    // Shuts the call's socket down and refuses to connect again (so the
-    // call cannot come back on a fresh connection) until allowCalls(). Any thread.
-    void cutCall();
-    void allowCalls();
-    void close() override;
     // How much of the call's request the sensor has taken: the bytes written
     // less those still waiting in the socket for its acknowledgement. Any thread.
     long long taken();
 
 protected:
-    bool doConnect() override;
     bool setupConnection() override;
     bool generateRequest(const char* method, const XmlRpc::XmlRpcValue& params) override;
     bool writeRequest() override;
@@ -65,9 +58,6 @@ private:
     // is sent, or when the image's file changed.
     bool nextPiece();
 
-    // Recursive: a connect that fails at once closes the socket under it.
-    std::recursive_mutex fdMutex_;
-    bool cut_ = false;                   // under fdMutex_
     std::atomic<long long> written_{0};  // the request's bytes written, every attempt together
 
     ImageFile* image_ = nullptr;

@@ -49,7 +49,7 @@ void SilenceWatch::run() {
             continue;
         }
         if (++failures < kFailureLimit) continue;
-        client_.cutCall();
+        client_.cut();
         return;
     }
 }

@@ -1,5 +1,7 @@
 #include "xmlrpc/XmlRpcClient.h"
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <limits>
@@ -111,7 +113,25 @@ void XmlRpcClient::keepBinary(XmlRpcValue::BinaryData&& bytes) {
     if (bytes.capacity() > spareBinary_.capacity()) spareBinary_ = std::move(bytes);
 }
 
+void XmlRpcClient::cut() {
+    std::lock_guard lock(socketMutex_);
+    cut_ = true;
+    // Wakes the call's wait at once: its read sees the end, its write fails.
+    if (getfd() != -1) ::shutdown(getfd(), SHUT_RDWR);
+}
+
+void XmlRpcClient::uncut() {
+    std::lock_guard lock(socketMutex_);
+    cut_ = false;
+}
+
+bool XmlRpcClient::isCut() {
+    std::lock_guard lock(socketMutex_);
+    return cut_;
+}
+
 void XmlRpcClient::close() {
+    std::lock_guard lock(socketMutex_);
     XmlRpcUtil::log(4, "XmlRpcClient::close: fd %d.", getfd());
     connectionState_ = NO_CONNECTION;
     connectPending_ = false;
@@ -243,6 +263,8 @@ bool XmlRpcClient::setupConnection() {
 }
 
 bool XmlRpcClient::doConnect() {
+    std::lock_guard lock(socketMutex_);
+    if (cut_) return false;
     int fd = XmlRpcSocket::socket();
     if (fd < 0) {
         XmlRpcUtil::error("Error in XmlRpcClient::doConnect: Could not create socket (%s).",

@@ -9,7 +9,9 @@
 #include <unistd.h>
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -322,6 +324,56 @@ TEST_F(Transport, NothingListeningFails) {
     server.stop();
     XmlRpcValue result;
     EXPECT_FALSE(client().execute("echo", args({1}), result, -1.0));
+}
+
+// A connect that fails before it starts (a port no socket has) closes the
+// socket under the client's descriptor lock: the call must fail, not wait
+// for itself.
+TEST_F(Transport, AConnectThatFailsAtOnceFailsTheCall) {
+    auto ended = std::make_shared<std::promise<bool>>();
+    std::future<bool> result = ended->get_future();
+    const std::string address = server.address();
+    // Detached, so that a client that waits for itself fails the test instead of hanging it.
+    std::thread([ended, address] {
+        XmlRpcClient client(address.c_str(), 65536);
+        XmlRpcValue reply;
+        ended->set_value(client.execute("echo", XmlRpcValue(), reply, 5.0));
+    }).detach();
+    ASSERT_EQ(result.wait_for(5s), std::future_status::ready) << "the call waits for itself";
+    EXPECT_FALSE(result.get());
+    EXPECT_EQ(server.connectionsAccepted(), 0u);
+}
+
+// Another thread cuts a call that waits on a silent server: the call ends at
+// once, its retry opens no fresh connection, and nothing connects until uncut.
+TEST_F(Transport, ACutEndsTheCallInFlightAndRefusesConnectsUntilUncut) {
+    MethodFaults silent;
+    silent.silence = true;
+    server.setFaults("echo", silent);
+    client().setUnlimitedCallDeadline(20.0);  // against a hang only
+    std::atomic<bool> executed{true};
+    std::thread call([&] {
+        XmlRpcValue result;
+        executed = client().execute("echo", args({1}), result, -1.0);
+    });
+    const bool arrived = server.waitForCalls("echo", 1, 10s);
+    const auto cutAt = std::chrono::steady_clock::now();
+    client().cut();
+    call.join();
+    ASSERT_TRUE(arrived);
+    EXPECT_LT(std::chrono::steady_clock::now() - cutAt, 2s);
+    EXPECT_FALSE(executed.load());
+    EXPECT_TRUE(client().isCut());
+
+    server.clearFaults("echo");
+    XmlRpcValue result;
+    EXPECT_FALSE(client().execute("echo", args({1}), result, 5.0)) << "a cut client connected again";
+    EXPECT_EQ(server.connectionsAccepted(), 1u);
+    EXPECT_EQ(server.countCalls("echo"), 1u);
+
+    client().uncut();
+    EXPECT_FALSE(client().isCut());
+    EXPECT_TRUE(client().execute("echo", args({1}), result, 5.0));
 }
 
 // Keep-alive is what ends a call without a limit when the peer vanishes.

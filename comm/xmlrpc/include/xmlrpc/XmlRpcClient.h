@@ -11,7 +11,8 @@
 // notices a peer that vanished.
 //
 // Not safe for concurrent calls: a second execute() while one runs is
-// refused. Callers that share a client serialise their calls.
+// refused. Callers that share a client serialise their calls. Another
+// thread may cut the call in flight (cut).
 #pragma once
 
 #include <chrono>
@@ -86,6 +87,13 @@ public:
     static void setThreadDeadline(Clock::time_point deadline);
     static constexpr Clock::time_point noThreadDeadline() { return Clock::time_point::max(); }
 
+    // Cuts the call in flight: its socket is shut down, so it fails at once,
+    // and no connection is opened again (the call's one retry would open a
+    // fresh one) until uncut(). Never waits for the call; any thread.
+    void cut();
+    void uncut();
+    bool isCut();
+
     void close() override;
     unsigned handleEvent(unsigned eventType) override;
 
@@ -104,6 +112,11 @@ protected:
 
     // Empties a buffer and, when it has grown large, returns its memory.
     static void releaseBuffer(std::string& buffer);
+    // Holds the socket descriptor still (a connect and a close take this
+    // lock), for another thread that reads or shuts down the call's socket.
+    [[nodiscard]] std::unique_lock<std::recursive_mutex> lockSocket() {
+        return std::unique_lock(socketMutex_);
+    }
 
     ClientConnectionState connectionState_ = NO_CONNECTION;
     std::string host_;
@@ -124,6 +137,12 @@ protected:
     XmlRpcDispatch disp_;
 
 private:
+    // Guards the descriptor, set by a connect and cleared by a close on the
+    // call's thread, against cut() from another. Recursive: a connect that
+    // fails closes under it, and subclasses connect under it.
+    std::recursive_mutex socketMutex_;
+    bool cut_ = false;  // under socketMutex_
+
     // One call: waits of at most silenceSeconds (< 0: any), all of it within
     // deadlineSeconds (< 0: none).
     bool call(const char* method, const XmlRpcValue& params, XmlRpcValue& result, double silenceSeconds,
