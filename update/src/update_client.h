@@ -8,8 +8,8 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "image_file.h"
@@ -48,27 +48,25 @@ public:
     long long taken();
 
 protected:
-    bool setupConnection() override;
-    bool generateRequest(const char* method, const XmlRpc::XmlRpcValue& params) override;
     bool writeRequest() override;
 
 private:
-    bool writeImageRequest();
-    // The next stretch of the request into current_; false when all of it
-    // is sent, or when the image's file changed.
-    bool nextPiece();
+    // The image read into its pieces' bytes.
+    class ImageSource final : public XmlRpc::ByteSource {
+    public:
+        ImageSource(ImageFile& image, ImagePieces& pieces) : image_(image), pieces_(pieces) {}
+        std::size_t size() const override { return image_.size(); }
+        const unsigned char* next(std::size_t n) override;
+        bool rewind() override { return image_.rewind(); }
+
+    private:
+        ImageFile& image_;
+        ImagePieces& pieces_;
+    };
 
     std::atomic<long long> written_{0};  // the request's bytes written, every attempt together
-
-    ImageFile* image_ = nullptr;
-    ImagePieces* pieces_ = nullptr;
+    std::optional<ImageSource> image_;
     std::function<void()> waiting_;
-    enum class Stage { TextBefore, Image, TextAfter, Sent };
-    Stage stage_ = Stage::TextBefore;
-    std::size_t imageAt_ = 0;    // where in request_ the image's text belongs
-    std::size_t imageRead_ = 0;  // of the image's bytes, read and encoded so far
-    std::string_view current_;   // what is being sent now
-    std::size_t currentWritten_ = 0;
 };
 
 }  // namespace brimsol

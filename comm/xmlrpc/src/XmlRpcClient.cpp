@@ -161,6 +161,7 @@ bool XmlRpcClient::call(const char* method, const XmlRpcValue& params, XmlRpcVal
     if (executing_) return false;
     ExecutingGuard executing(executing_);
     ForgetAtEnd<std::vector<StreamedBytes>> forget{streamed_};
+    ForgetAtEnd<std::vector<MemorySource>> forgetInMemory{inMemory_};
     sendAttempts_ = 0;
     isFault_ = false;
 
@@ -257,7 +258,7 @@ bool XmlRpcClient::setupConnection() {
     eof_ = false;
     if (connectionState_ == NO_CONNECTION && !doConnect()) return false;
     connectionState_ = WRITE_REQUEST;
-    restartRequest();
+    if (!restartRequest()) return false;
     disp_.addSource(this, XmlRpcDispatch::WritableEvent | XmlRpcDispatch::Exception);
     return true;
 }
@@ -298,19 +299,33 @@ bool XmlRpcClient::generateRequest(const char* method, const XmlRpcValue& params
     const std::size_t room = generateHeader(std::numeric_limits<std::size_t>::max()).size();
     releaseBuffer(request_);
     streamed_.clear();
+    inMemory_.clear();
     std::size_t textHint = 64;
-    if (params.getType() == XmlRpcValue::TypeArray) {
-        for (const auto& p : params.asArray()) textHint += streamed(p) ? 64 : xmlSizeHint(p) + 16;
+    std::size_t streamedCount = 0;
+    const auto hint = [&](const XmlRpcValue& p) {
+        if (!streamed(p)) return xmlSizeHint(p) + 16;
+        ++streamedCount;
+        return std::size_t{64};
+    };
+    if (instead_ != nullptr) {
+        textHint += 64;
+    } else if (params.getType() == XmlRpcValue::TypeArray) {
+        for (const auto& p : params.asArray()) textHint += hint(p);
     } else if (params.valid()) {
-        textHint += streamed(params) ? 64 : xmlSizeHint(params) + 16;
+        textHint += hint(params);
     }
+    inMemory_.reserve(streamedCount);  // streamed_ points into it
     request_.reserve(room + kRequestBegin.size() + std::string_view(method).size() + textHint + 64);
     std::size_t streamedSize = 0;
     request_.append(room, ' ');
     request_ += kRequestBegin;
     request_ += method;
     request_ += "</methodName>\r\n";
-    if (params.valid()) {
+    if (instead_ != nullptr) {
+        request_ += "<params><param>";
+        appendStreamed(*instead_, streamedSize);
+        request_ += "</param></params>";
+    } else if (params.valid()) {
         request_ += "<params>";
         if (params.getType() == XmlRpcValue::TypeArray) {
             for (const auto& p : params.asArray()) {
@@ -336,48 +351,62 @@ bool XmlRpcClient::generateRequest(const char* method, const XmlRpcValue& params
     return true;
 }
 
-void XmlRpcClient::appendParam(const XmlRpcValue& param, std::size_t& streamedSize) {
-    if (!streamed(param)) {
-        param.appendXml(request_);
-        return;
-    }
+void XmlRpcClient::streamInstead(ByteSource* source, std::string* text, std::size_t pieceBytes) {
+    instead_ = source;
+    insteadText_ = text;
+    insteadPieceBytes_ = pieceBytes;
+}
+
+void XmlRpcClient::appendStreamed(ByteSource& source, std::size_t& streamedSize) {
     request_ += "<value><base64>";
-    streamed_.push_back({request_.size(), &param.asBinary()});
-    streamedSize += XmlRpcValue::base64Size(param.asBinary().size());
+    streamed_.push_back({request_.size(), &source});
+    streamedSize += XmlRpcValue::base64Size(source.size());
     request_ += "</base64></value>";
 }
 
-void XmlRpcClient::restartRequest() {
+void XmlRpcClient::appendParam(const XmlRpcValue& param, std::size_t& streamedSize) {
+    if (streamed(param))
+        appendStreamed(inMemory_.emplace_back(param.asBinary()), streamedSize);
+    else
+        param.appendXml(request_);
+}
+
+bool XmlRpcClient::restartRequest() {
     bytesWritten_ = 0;
     current_ = {};
     currentWritten_ = 0;
     textSent_ = requestStart_;
     nextStreamed_ = 0;
     streamedDone_ = 0;
+    return std::all_of(streamed_.begin(), streamed_.end(), [](const auto& s) { return s.source->rewind(); });
 }
 
-bool XmlRpcClient::nextPiece() {
+XmlRpcClient::Piece XmlRpcClient::nextPiece() {
     const std::size_t textEnd =
         nextStreamed_ < streamed_.size() ? streamed_[nextStreamed_].at : request_.size();
     if (textSent_ < textEnd) {
         current_ = std::string_view(request_).substr(textSent_, textEnd - textSent_);
         currentWritten_ = 0;
         textSent_ = textEnd;
-        return true;
+        return Piece::Ready;
     }
-    if (nextStreamed_ == streamed_.size()) return false;
-    const XmlRpcValue::BinaryData& bytes = *streamed_[nextStreamed_].bytes;
-    const std::size_t n = std::min(kStreamPieceBytes, bytes.size() - streamedDone_);
-    encoded_.clear();
-    XmlRpcValue::appendBase64(encoded_, bytes.data() + streamedDone_, n);
+    if (nextStreamed_ == streamed_.size()) return Piece::AllSent;
+    ByteSource& source = *streamed_[nextStreamed_].source;
+    std::string& text = instead_ != nullptr ? *insteadText_ : encoded_;
+    const std::size_t pieceBytes = instead_ != nullptr ? insteadPieceBytes_ : kStreamPieceBytes;
+    const std::size_t n = std::min(pieceBytes, source.size() - streamedDone_);
+    const unsigned char* bytes = source.next(n);
+    if (bytes == nullptr) return Piece::SourceFailed;
+    text.clear();
+    XmlRpcValue::appendBase64(text, bytes, n);
     streamedDone_ += n;
-    if (streamedDone_ == bytes.size()) {
+    if (streamedDone_ == source.size()) {
         ++nextStreamed_;
         streamedDone_ = 0;
     }
-    current_ = encoded_;
+    current_ = text;
     currentWritten_ = 0;
-    return true;
+    return Piece::Ready;
 }
 
 std::string XmlRpcClient::generateHeader(std::size_t bodySize) {
@@ -393,8 +422,9 @@ bool XmlRpcClient::writeRequest() {
         if (bytesWritten_ == 0)
             XmlRpcUtil::log(5, "XmlRpcClient::writeRequest (attempt %d):\n%s\n", sendAttempts_ + 1,
                             request_.c_str() + requestStart_);
+        Piece piece = Piece::Ready;
         for (;;) {
-            if (currentWritten_ == current_.size() && !nextPiece()) break;
+            if (currentWritten_ == current_.size() && (piece = nextPiece()) != Piece::Ready) break;
             int written = static_cast<int>(currentWritten_);
             const bool ok = XmlRpcSocket::nbWrite(getfd(), current_, &written);
             bytesWritten_ += written - static_cast<int>(currentWritten_);
@@ -406,9 +436,13 @@ bool XmlRpcClient::writeRequest() {
             }
             if (currentWritten_ < current_.size()) break;  // the socket is full: wait for it
         }
+        if (piece == Piece::SourceFailed) {
+            // Cut off before its end: the server never has a whole request.
+            XmlRpcUtil::error("Error in XmlRpcClient::writeRequest: a streamed value could not be read.");
+            return false;
+        }
         XmlRpcUtil::log(3, "XmlRpcClient::writeRequest: wrote %d bytes.", bytesWritten_);
-        if (currentWritten_ == current_.size() && nextStreamed_ == streamed_.size() &&
-            textSent_ == request_.size()) {
+        if (piece == Piece::AllSent) {
             releaseBuffer(header_);
             releaseBuffer(response_);
             connectionState_ = READ_HEADER;

@@ -147,6 +147,94 @@ TEST(TransportStreaming, LargeBinaryParametersGoOutAsTheTextOfTheWholeRequest) {
     EXPECT_EQ(calls[1].params, cases.back());
 }
 
+// Bytes given instead of the call's parameters, from a source that can fail
+// at a given piece (counted from 1; 0: never) or refuse to start again.
+class PieceSource : public XmlRpc::ByteSource {
+public:
+    PieceSource(std::size_t size, int failAt, bool canRewind)
+        : bytes_(size), failAt_(failAt), canRewind_(canRewind) {
+        for (std::size_t i = 0; i < size; ++i) bytes_[i] = static_cast<unsigned char>(i * 7);
+    }
+    const XmlRpcValue::BinaryData& bytes() const { return bytes_; }
+    std::size_t size() const override { return bytes_.size(); }
+    const unsigned char* next(std::size_t n) override {
+        if (++pieces_ == failAt_) return nullptr;
+        at_ += n;
+        return bytes_.data() + (at_ - n);
+    }
+    bool rewind() override {
+        at_ = 0;
+        return canRewind_;
+    }
+
+private:
+    XmlRpcValue::BinaryData bytes_;
+    int failAt_;
+    bool canRewind_;
+    int pieces_ = 0;
+    std::size_t at_ = 0;
+};
+
+class SourceClient : public XmlRpcClient {
+public:
+    static constexpr std::size_t kPieceBytes = XmlRpcValue::kBase64LineBytes * 2;
+    using XmlRpcClient::XmlRpcClient;
+    void sendInstead(XmlRpc::ByteSource* source) { streamInstead(source, &text_, kPieceBytes); }
+
+private:
+    std::string text_;
+};
+
+struct SourceCase {
+    const char* name;
+    std::size_t size;
+    int failAt;
+    bool canRewind;
+};
+
+void PrintTo(const SourceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TransportSource : public ::testing::TestWithParam<SourceCase> {};
+
+// A source goes out as the call's one base64 parameter, however small, in
+// pieces; one that cannot give a piece, or cannot start from its first byte,
+// fails the call before the server has a whole request.
+TEST_P(TransportSource, IsSentWholeOrTheRequestIsCutOff) {
+    const SourceCase& c = GetParam();
+    vt::sim::XmlRpcServer server{vt::test::uniqueLoopbackAddress()};
+    server.setMethod("echo", [](const XmlRpcValue& params) { return params; });
+    ASSERT_TRUE(server.start()) << server.error();
+    SourceClient client(server.address().c_str(), server.port());
+    PieceSource source(c.size, c.failAt, c.canRewind);
+    client.sendInstead(&source);
+    XmlRpcValue result;
+    const bool sent = c.failAt == 0 && c.canRewind;
+    EXPECT_EQ(client.execute("echo", vt::test::arrayOf({1, 2}), result, 5.0), sent);
+    if (sent) {
+        EXPECT_EQ(result, vt::test::arrayOf({XmlRpcValue(source.bytes())}));
+    } else {
+        client.close();
+        EXPECT_EQ(server.countCalls("echo"), 0u) << "no whole request arrived";
+    }
+
+    // Without the source, the call's own parameters again.
+    client.sendInstead(nullptr);
+    ASSERT_TRUE(client.execute("echo", vt::test::arrayOf({1, 2}), result, 5.0));
+    EXPECT_EQ(result, vt::test::arrayOf({1, 2}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TransportSource,
+    ::testing::Values(SourceCase{"Small", 5, 0, true},
+                      SourceCase{"WholePieces", 3 * SourceClient::kPieceBytes, 0, true},
+                      SourceCase{"PastAPiece", 3 * SourceClient::kPieceBytes + 1, 0, true},
+                      SourceCase{"FailsAtTheSecondPiece", 3 * SourceClient::kPieceBytes, 2, true},
+                      SourceCase{"FailsAtTheLastPiece", 3 * SourceClient::kPieceBytes + 1, 4, true},
+                      SourceCase{"CannotStartAgain", 100, 0, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Transport, ADelayLongerThanTheLimitFailsWithoutALimitItWaits) {
     MethodFaults slow;
     slow.delay = 1200ms;

@@ -28,6 +28,19 @@
 
 namespace XmlRpc {
 
+// The bytes of a streamed base64 parameter, read a piece at a time as the
+// request is sent (see XmlRpcClient::streamInstead).
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    virtual std::size_t size() const = 0;
+    // The next n bytes (no more than are left), valid until the next call;
+    // null when they cannot be had, which fails the call before its request ends.
+    virtual const unsigned char* next(std::size_t n) = 0;
+    // From the first byte again, for a call sent again; false when it cannot be.
+    virtual bool rewind() = 0;
+};
+
 class XmlRpcClient : public XmlRpcSource {
 public:
     static constexpr const char* kUserAgent = "XMLRPC++ 0.7";
@@ -110,6 +123,12 @@ protected:
     virtual bool readResponse();
     virtual bool parseResponse(XmlRpcValue& result);
 
+    // The next calls send `source` as their one parameter (base64, however
+    // small) instead of the parameters they are given, a piece of
+    // `pieceBytes` (whole base64 lines) at a time encoded into `text`; null:
+    // those parameters again. All must live until then.
+    void streamInstead(ByteSource* source, std::string* text, std::size_t pieceBytes);
+
     // Empties a buffer and, when it has grown large, returns its memory.
     static void releaseBuffer(std::string& buffer);
     // Holds the socket descriptor still (a connect and a close take this
@@ -152,16 +171,40 @@ private:
     // Large base64 parameters (a software image) are not written into
     // request_: each is encoded a piece at a time as the socket takes the
     // request, so no megabytes of text are held, and encoding overlaps sending.
+    class MemorySource final : public ByteSource {
+    public:
+        explicit MemorySource(const XmlRpcValue::BinaryData& bytes) : bytes_(&bytes) {}
+        std::size_t size() const override { return bytes_->size(); }
+        const unsigned char* next(std::size_t n) override {
+            at_ += n;
+            return bytes_->data() + (at_ - n);
+        }
+        bool rewind() override {
+            at_ = 0;
+            return true;
+        }
+
+    private:
+        const XmlRpcValue::BinaryData* bytes_;
+        std::size_t at_ = 0;
+    };
     struct StreamedBytes {
         std::size_t at;  // where in request_ its text belongs
-        const XmlRpcValue::BinaryData* bytes;
+        ByteSource* source;
     };
+    void appendStreamed(ByteSource& source, std::size_t& streamedSize);
     void appendParam(const XmlRpcValue& param, std::size_t& streamedSize);
-    void restartRequest();
-    // The next stretch of the request into current_; false when all is sent.
-    bool nextPiece();
+    // From the request's first byte again; false when a source cannot rewind.
+    bool restartRequest();
+    enum class Piece { Ready, AllSent, SourceFailed };
+    // The next stretch of the request into current_.
+    Piece nextPiece();
     std::vector<StreamedBytes> streamed_;
-    std::string encoded_;       // the piece of a streamed value being sent
+    std::vector<MemorySource> inMemory_;  // the call's own parameters that stream
+    ByteSource* instead_ = nullptr;       // see streamInstead
+    std::string* insteadText_ = nullptr;
+    std::size_t insteadPieceBytes_ = 0;
+    std::string encoded_;       // the piece of a streamed value being sent, unless instead_'s text
     std::string_view current_;  // what is being sent now
     std::size_t currentWritten_ = 0;
     std::size_t textSent_ = 0;  // request_ handed to current_ up to here
