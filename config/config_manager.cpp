@@ -52,6 +52,10 @@ void CConfigManager::ReloadTexts() {
     if (tree_) tree_->ReloadTexts();
 }
 
+bool CConfigManager::TakesKeysOf(const QObject* widget) const {
+    return tree_ && widget == tree_->tree();
+}
+
 void CConfigManager::ShowTree(bool shown) {
     for (QWidget* w : {static_cast<QWidget*>(tree_.data()), static_cast<QWidget*>(buttons_.data())}) {
         if (!w) continue;

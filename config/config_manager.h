@@ -46,6 +46,7 @@ public:
     void OnCommandFailed(int command) override;
     int ActivationAfterUpload() override;
     void ReloadTexts() override;
+    bool TakesKeysOf(const QObject* widget) const override;
 
     // --- For the tree and the dialogs ---
     // 0, -1, or -2 (the trigger-window check failed).

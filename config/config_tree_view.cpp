@@ -11,30 +11,15 @@
 #include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <functional>
 
 #include "config/config_manager.h"
 #include "core/sensor_command.h"
 #include "window/direct_call.h"
 #include "window/main_window.h"
+#include "window/menu_table.h"
 
 namespace {
 constexpr int kEdgePixels = 10;
-
-// The tree's key presses, taken on the application before other filters see them.
-class TreeKeys : public QObject {
-public:
-    TreeKeys(QObject* tree, std::function<bool(QKeyEvent*)> onKey, QObject* parent)
-        : QObject(parent), tree_(tree), onKey_(std::move(onKey)) {}
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        return watched == tree_ && event->type() == QEvent::KeyPress &&
-               onKey_(static_cast<QKeyEvent*>(event));
-    }
-
-private:
-    QObject* tree_;
-    std::function<bool(QKeyEvent*)> onKey_;
-};
 
 QString Q(const std::u16string& s) {
     return QString::fromStdU16String(s);
@@ -60,9 +45,9 @@ CConfigTreeView::CConfigTreeView(CConfigManager& manager, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(tree_);
+    // Its keys here, after the window's filters: the main window leaves them
+    // to the tree, and a wait's input guard drops them first.
     tree_->installEventFilter(this);
-    keys_ = new TreeKeys(
-        tree_, [this](QKeyEvent* key) { return OnKey(key); }, this);
     tree_->viewport()->installEventFilter(this);
     tree_->verticalScrollBar()->installEventFilter(this);
     // The selection, not the current item: a click on empty space leaves the
@@ -132,10 +117,6 @@ void CConfigTreeView::ShowRootText() {
 }
 
 void CConfigTreeView::FillTree() {
-    // The tree's keys come before the main window's (which swallows Esc):
-    // the filter installed last on the application runs first.
-    qApp->removeEventFilter(keys_);
-    qApp->installEventFilter(keys_);
     filling_ = true;
     MainDialogState& s = manager_.window()->state();
     const ConfigStore& store = manager_.store();
@@ -338,7 +319,8 @@ bool CConfigTreeView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool CConfigTreeView::OnKey(QKeyEvent* key) {
-    MainDialogState& s = manager_.window()->state();
+    CVarnisDatamatrixDlg& dlg = *manager_.window();
+    MainDialogState& s = dlg.state();
     QTreeWidgetItem* item = selectedItem();
     const int icon = IconOf(item);
     const bool isConfig = item && item->data(0, KindRole).toInt() == ConfigItem;
@@ -360,21 +342,21 @@ bool CConfigTreeView::OnKey(QKeyEvent* key) {
         case Qt::Key_Delete:
             if (s.m_bLeavingConfigView) return true;
             if (isConfig) {
-                if (!manager_.deletePending()) manager_.DeleteSelectedConfig();
+                if (!manager_.deletePending()) dlg.RunCommand(MenuIds::kDelete);
                 return true;
             }
             return item != nullptr;
         default:
             break;
     }
+    // The keys are the menu's commands, through the same gate.
     if (ctrl && (key->key() == Qt::Key_C || key->key() == Qt::Key_X) && isConfig &&
         icon != TreeIcon::kGroup) {
-        const int r = key->key() == Qt::Key_C ? manager_.Copy() : manager_.Cut();
-        (void)r;  // the key is the command's either way
+        dlg.RunCommand(key->key() == Qt::Key_C ? MenuIds::kCopy : MenuIds::kCut);
         return true;
     }
     if (ctrl && key->key() == Qt::Key_V) {
-        if (manager_.clipboardFilled() && !isConfig) manager_.PasteClipboardConfig();
+        if (manager_.clipboardFilled() && !isConfig) dlg.RunCommand(MenuIds::kPaste);
         return true;
     }
     return false;
@@ -470,8 +452,10 @@ void CConfigTreeView::Drop() {
     tree_->viewport()->unsetCursor();
     // The list read after the last change first: when it refills the tree,
     // the dragged item is gone and the drop does nothing. A session that
-    // ended meanwhile leaves nothing to drop onto.
-    const bool waited = WaitForOutstandingCommands(*manager_.window()) == 0;
+    // ended meanwhile leaves nothing to drop onto; a window still busy after
+    // the wait (a handler holds the sensor) takes no drop, as it takes no command.
+    CVarnisDatamatrixDlg& dlg = *manager_.window();
+    const bool waited = WaitForOutstandingCommands(dlg) == 0 && !dlg.state().m_bBusy;
     if (waited && dragging_ && dropTarget_ != dragItem_ && !outside_) {
         // The drop target's group: the root (no item), a group, or a configuration's parent.
         const bool toRoot = dropGroup() == 0;

@@ -121,6 +121,10 @@ void CSensorNotify::PostFromLibrary(void* context, unsigned message, uintptr_t w
 }
 
 void CSensorNotify::Post(int command) {
+    // A handler whose session a reset ended while it waited (a loss told
+    // during a call to the sensor) starts nothing in the next session. A
+    // disconnect still goes: the notice that posts it waits for its reply.
+    if (handlerResets_ && *handlerResets_ != dlg_.resets() && command != CMD_DISCONNECT) return;
     MainDialogState& s = dlg_.state();
     if (command == CMD_CONNECT) {
         // Never a connection's name as the host: without an address nothing connects.
@@ -201,6 +205,14 @@ void SensorGlobalsWritten(MainPanels& panels, int status) {
 
 void CSensorNotify::OnSensorNotify(int id, int status, CommandReply* reply) {
     MainDialogState& s = dlg_.state();
+    const int resetsAtStart = dlg_.resets();
+    // Handlers nest (one may wait on a call while others run): each restores the outer's.
+    const std::optional<int> outer = std::exchange(handlerResets_, resetsAtStart);
+    struct Restore {
+        std::optional<int>& member;
+        std::optional<int> value;
+        ~Restore() { member = value; }
+    } restore{handlerResets_, outer};
     libraryCallStatus_ = 0;
     bool error = !((status == 0 && id != SN_LIVE_IMAGE_FRAME) || status == -4202);
     bool endsAtOnce = false;
@@ -273,7 +285,9 @@ void CSensorNotify::OnSensorNotify(int id, int status, CommandReply* reply) {
             if (error && id == CMD_GET_RESULT_WITH_IMAGE && s.m_bTestRunning) Post(CMD_RESUME_POLLING);
             break;
     }
-    if (!endsAtOnce && (error || libraryCallStatus_ != 0)) {
+    // A reset meanwhile has told the loss: one box, nothing after it.
+    const bool sessionEnded = dlg_.resets() != resetsAtStart;
+    if (!endsAtOnce && !sessionEnded && (error || libraryCallStatus_ != 0)) {
         EndOfCommand();
         // A file here that could not be written, or that the sensor refused, keeps the connection.
         if (!error || !ShowFileRoadFailure(dlg_, id, status))
@@ -671,7 +685,9 @@ bool CSensorNotify::HandleReplyRow(int id, int status, CommandReply* reply) {
         case CMD_CLOSE_AND_SAVE:
         case CMD_CLOSE_AND_DISCARD:
             // The editor's live image stops now that the close has its answer.
-            if (CMainCommands* commands = dlg_.commandsIfMade()) commands->OnEditorCloseReply();
+            // A session that ended during the stop has reset the window.
+            if (CMainCommands* commands = dlg_.commandsIfMade(); commands && !commands->OnEditorCloseReply())
+                return true;
             Post(CMD_GET_CONFIG_LIST);
             return false;
         case CMD_COPY_CONFIG:

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "commands/read_results.h"
 #include "core/command_engine.h"
@@ -87,8 +88,10 @@ private:
     CSoftwareUpdate* update_ = nullptr;
     QTimer resultsListWait_;
     uint64_t resultsListSession_ = 0;
-    int libraryCallStatus_ = 0;       // the status of a library call the handler made itself
-    bool undoingConnect_ = false;     // the disconnect posted after a connect the lock session failed
+    int libraryCallStatus_ = 0;    // the status of a library call the handler made itself
+    bool undoingConnect_ = false;  // the disconnect posted after a connect the lock session failed
+    // The window's resets when the innermost running handler began; none outside handlers.
+    std::optional<int> handlerResets_;
     int readError_ = 0;               // the first failure of the result reading, shown after the release
     UnreadableReadings unreadable_;   // readings of the running monitor or test dropped in a row
     bool exposureAfterBusy_ = false;  // the live image started while other commands were out

@@ -12,7 +12,8 @@
 #include "window/main_window.h"
 #include "window/menu_table.h"
 
-LockAndUpdateFeatures::LockAndUpdateFeatures(CVarnisDatamatrixDlg& window, CSensorNotify& notify) {
+LockAndUpdateFeatures::LockAndUpdateFeatures(CVarnisDatamatrixDlg& window, CSensorNotify& notify)
+    : window_(window) {
     // The lock session is the state controller's; the check of a password
     // goes to the library directly.
     LockOps ops = MakeKeltrovLockOps(window);
@@ -37,15 +38,19 @@ LockAndUpdateFeatures::LockAndUpdateFeatures(CVarnisDatamatrixDlg& window, CSens
     lock = std::make_unique<CPasswordLock>(window, std::move(ops),
                                            QPixmap(window.resources().picturePath(1025)));
     update = std::make_unique<CSoftwareUpdate>(window);
-    window.commands().setLoginRunner([this] { return lock->RunLogin(); });
+    CMainCommands& commands = window.commands();
+    commands.setLoginRunner([this] { return lock->RunLogin(); });
     notify.setLoginAtConnect([this] { return lock->LoginAtConnect(); });
     notify.setSoftwareUpdate(update.get());
-    if (QAction* a = window.action(MenuIds::kLockSensor))
-        QObject::connect(a, &QAction::triggered, [this] { lock->OnLockSensor(); });
-    if (QAction* a = window.action(MenuIds::kLogin))
-        QObject::connect(a, &QAction::triggered, [this] { lock->OnLogin(); });
-    if (QAction* a = window.action(MenuIds::kUpdate))
-        QObject::connect(a, &QAction::triggered, [this] { update->OnUpdateSoftware(); });
+    // Through the commands' gate: none of them starts while the window is busy.
+    commands.Gate(MenuIds::kLockSensor, [this] { lock->OnLockSensor(); });
+    commands.Gate(MenuIds::kLogin, [this] { lock->OnLogin(); });
+    commands.Gate(MenuIds::kUpdate, [this] { update->OnUpdateSoftware(); });
 }
 
-LockAndUpdateFeatures::~LockAndUpdateFeatures() = default;
+LockAndUpdateFeatures::~LockAndUpdateFeatures() {
+    // The window outlives the features: its entries no longer reach them.
+    if (CMainCommands* commands = window_.commandsIfMade())
+        for (int command : {MenuIds::kLockSensor, MenuIds::kLogin, MenuIds::kUpdate})
+            commands->Ungate(command);
+}

@@ -14,4 +14,7 @@ struct LockAndUpdateFeatures {
 
     std::unique_ptr<CPasswordLock> lock;
     std::unique_ptr<CSoftwareUpdate> update;
+
+private:
+    CVarnisDatamatrixDlg& window_;
 };

@@ -1,6 +1,8 @@
 #pragma once
 // The services of configuration management and sensor settings (config/)
 // that the main window and its reply handler call. config/ implements them.
+#include <QObject>
+
 #include "services/editor_page.h"
 #include "services/panel.h"
 #include "services/sensor_settings_services.h"
@@ -42,6 +44,8 @@ public:
     virtual int ActivationAfterUpload() { return 0; }
     // The language changed: the command bar's captions and the tree's title.
     virtual void ReloadTexts() {}
+    // The widget is the tree, which handles its own keys.
+    virtual bool TakesKeysOf(const QObject* /*widget*/) const { return false; }
 };
 
 // The editor's task buttons (CConfigTaskButtons).

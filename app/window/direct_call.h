@@ -4,11 +4,12 @@
 // after a drag, the trigger-window check of the clipboard, the live-image
 // stop, the current picture, the lock calls): each runs on a thread of its
 // own while the window waits for it (window/guarded_wait.h: it repaints and
-// handles replies and events, its menus open and Exit works, other input is
-// dropped). m_bBusy is held for the wait, so the wait cursor shows and no
-// command or menu action starts meanwhile. When the session ends during the
-// wait (a lost connection told and the window reset) or the program ends,
-// the call is given up: it never counts as done and nothing more is said.
+// handles replies and events, its menus open, other input is dropped).
+// m_bBusy is held for the wait, so the wait cursor shows and the commands'
+// gate (window/main_commands.h) refuses every menu entry but Exit, and every
+// shortcut, meanwhile. When the session ends during the wait (a lost
+// connection told and the window reset) or the program ends, the call is
+// given up: it never counts as done and nothing more is said.
 #include <functional>
 
 #include "core/command_rows.h"

@@ -45,22 +45,30 @@ bool CMainCommands::EditorPageValid() {
     return false;
 }
 
-void CMainCommands::Forward(int command, std::function<void()> action, bool guarded) {
+void CMainCommands::Gate(int command, std::function<void()> action) {
     QAction* a = dlg_.action(command);
     if (!a) return;
-    connect(a, &QAction::triggered, this, [this, action = std::move(action), guarded] {
-        if (guarded && (Busy() || !EditorPageValid())) return;
-        action();
-    });
+    gated_[command] = std::move(action);
+    connect(a, &QAction::triggered, this, [this, command] { Run(command); });
+}
+
+bool CMainCommands::Run(int command) {
+    if (Busy()) return false;
+    const auto found = gated_.find(command);
+    if (found == gated_.end()) return false;
+    // A copy: the table may change while it runs (an owner that goes ungates its entries).
+    const std::function<void()> action = found->second;
+    action();
+    return true;
 }
 
 void CMainCommands::Connect() {
-    Forward(MenuIds::kConnect, [this] { OnConnect(true); });
-    Forward(kConnect, [this] { OnConnect(false); });
-    Forward(kDisconnect, [this] { OnDisconnect(); });
-    Forward(MenuIds::kIpAddress, [this] { OnIpAddress(); });
-    Forward(MenuIds::kOpenServiceReport, [this] { OnOpenServiceReport(); });
-    Forward(MenuIds::kColour, [this] { OnColour(); });
+    Gate(MenuIds::kConnect, [this] { OnConnect(true); });
+    Gate(kConnect, [this] { OnConnect(false); });
+    Gate(kDisconnect, [this] { OnDisconnect(); });
+    Gate(MenuIds::kIpAddress, [this] { OnIpAddress(); });
+    Gate(MenuIds::kOpenServiceReport, [this] { OnOpenServiceReport(); });
+    Gate(MenuIds::kColour, [this] { OnColour(); });
 
     // The configuration commands: the manager acts on the tree's selection.
     auto manager = [this](auto member) {
@@ -68,37 +76,35 @@ void CMainCommands::Connect() {
             if (auto& m = dlg_.panels().configManager) ((*m).*member)();
         };
     };
-    CDialogControl& control = dlg_.dialogControl();
-    Forward(MenuIds::kNewConfig, [this] { dlg_.dialogControl().NewConfiguration(); });
-    Forward(kNew, [this] { dlg_.dialogControl().NewConfiguration(); });
-    Forward(MenuIds::kActivate, manager(&ConfigManagerService::ActivateSelected));
-    Forward(MenuIds::kEdit, manager(&ConfigManagerService::EditSelectedConfig));
-    Forward(MenuIds::kGroupMaster, [this] {
+    Gate(MenuIds::kNewConfig, [this] { dlg_.dialogControl().NewConfiguration(); });
+    Gate(kNew, [this] { dlg_.dialogControl().NewConfiguration(); });
+    Gate(MenuIds::kActivate, manager(&ConfigManagerService::ActivateSelected));
+    Gate(MenuIds::kEdit, manager(&ConfigManagerService::EditSelectedConfig));
+    Gate(MenuIds::kGroupMaster, [this] {
         if (auto& m = dlg_.panels().configManager) {
             m->GetMasterRequestType(0);
             m->SetSelectedAsGroupMaster();
         }
     });
-    Forward(MenuIds::kCaptureMaster, [this] {
+    Gate(MenuIds::kCaptureMaster, [this] {
         if (auto& m = dlg_.panels().configManager) {
             m->GetMasterRequestType(1);
             m->SetSelectedAsGroupMaster();
         }
     });
-    Forward(MenuIds::kUpload, manager(&ConfigManagerService::SaveConfigToFile));
-    Forward(kUpload, manager(&ConfigManagerService::SaveConfigToFile));
-    Forward(MenuIds::kDownload, [this] { dlg_.dialogControl().DownloadConfigToDevice(); });
-    Forward(kDownload, [this] { dlg_.dialogControl().DownloadConfigToDevice(); });
-    Forward(kDelete, manager(&ConfigManagerService::DeleteSelectedConfig));
-    Forward(MenuIds::kDelete, manager(&ConfigManagerService::DeleteSelectedConfig));
-    Forward(MenuIds::kCut, manager(&ConfigManagerService::CutSelectedConfig));
-    Forward(MenuIds::kCopy, manager(&ConfigManagerService::CopySelectedConfig));
-    Forward(MenuIds::kPaste, manager(&ConfigManagerService::PasteClipboardConfig));
-    Forward(MenuIds::kInfo, manager(&ConfigManagerService::RequestConfigInfo));
-    Forward(MenuIds::kRename, [this] {
+    Gate(MenuIds::kUpload, manager(&ConfigManagerService::SaveConfigToFile));
+    Gate(kUpload, manager(&ConfigManagerService::SaveConfigToFile));
+    Gate(MenuIds::kDownload, [this] { dlg_.dialogControl().DownloadConfigToDevice(); });
+    Gate(kDownload, [this] { dlg_.dialogControl().DownloadConfigToDevice(); });
+    Gate(kDelete, manager(&ConfigManagerService::DeleteSelectedConfig));
+    Gate(MenuIds::kDelete, manager(&ConfigManagerService::DeleteSelectedConfig));
+    Gate(MenuIds::kCut, manager(&ConfigManagerService::CutSelectedConfig));
+    Gate(MenuIds::kCopy, manager(&ConfigManagerService::CopySelectedConfig));
+    Gate(MenuIds::kPaste, manager(&ConfigManagerService::PasteClipboardConfig));
+    Gate(MenuIds::kInfo, manager(&ConfigManagerService::RequestConfigInfo));
+    Gate(MenuIds::kRename, [this] {
         if (auto& d = dlg_.panels().configDialogs) d->RunRename();
     });
-    (void)control;
 
     if (QPushButton* b = dlg_.wizardButton(1028))
         connect(b, &QPushButton::clicked, this, &CMainCommands::OnNext);
@@ -341,10 +347,12 @@ void CMainCommands::OnEscape() {
     dlg_.dialogControl().Apply();
 }
 
-void CMainCommands::OnEditorCloseReply() {
-    if (!stopLiveOnCloseReply_) return;
+bool CMainCommands::OnEditorCloseReply() {
+    if (!stopLiveOnCloseReply_) return true;
     stopLiveOnCloseReply_ = false;
-    dlg_.StopLiveImage();
+    // Another failure of the stop is not the close's: the list read next tells
+    // whether the sensor still answers.
+    return dlg_.StopLiveImage() != kDirectCallSessionEnded;
 }
 
 void CMainCommands::LeaveEditor() {
@@ -434,6 +442,9 @@ bool CMainCommands::FilterKey(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     // Keys of the main window and its pages only, not of other windows.
     if (!widget || widget->window() != &dlg_) return false;
+    // The configuration tree takes its keys itself (Escape drops a cut, Delete
+    // and Ctrl+X, C, V run the commands through the gate).
+    if (auto& manager = dlg_.panels().configManager; manager && manager->TakesKeysOf(widget)) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     switch (key->key()) {
         case Qt::Key_Tab:

@@ -565,7 +565,7 @@ void CVarnisDatamatrixDlg::ShowDisconnectNotice() {
 }
 
 void CVarnisDatamatrixDlg::PostSensorCommand(int command) {
-    if (m_postCommand) m_postCommand(command);
+    if (m_postCommand && !m_released) m_postCommand(command);
 }
 
 void CVarnisDatamatrixDlg::EndProgram() {

@@ -85,17 +85,27 @@ public:
     void ResetUserInterface() override;
     void ShowDisconnectNotice() override;
     CDisconnectMesg* disconnectNotice() const { return m_disconnectMesg.get(); }
-    // Commands go to the command engine that plugs itself in here.
+    // Commands go to the command engine that plugs itself in here; none
+    // once the window has closed (a call the closing cut short starts nothing).
     void PostSensorCommand(int command) override;
+    // The window has closed: the program is ending.
+    bool closed() const { return m_released; }
     void setCommandPoster(std::function<void(int)> poster) { m_postCommand = std::move(poster); }
     // Ends the library's session on a reset (the engine plugs it in).
     void setSessionEnder(std::function<void()> ender) { m_endLibrarySession = std::move(ender); }
     void EndProgram() override;
     void ClearStatusPart(int part) override;
     void ConnectionLostTold() override;
+    // Resets of the user interface so far: a handler that waited tells by it
+    // whether its session ended meanwhile.
+    int resets() const { return m_resets; }
 
     // The action of a menu or toolbar command; null for an unknown id.
     QAction* action(int command) const { return m_actions.value(command); }
+    // An operator's command by its menu or toolbar id, through the commands'
+    // gate (window/main_commands.h): false when the window is busy and
+    // nothing ran.
+    bool RunCommand(int command);
     QMenu* languageMenu() const { return m_languageMenu; }
     // Where pages and panels are placed (the right-hand area).
     QWidget* panelArea() const { return m_panelArea; }

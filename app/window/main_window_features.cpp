@@ -10,6 +10,7 @@
 
 #include "core/code_types.h"
 #include "window/dialog_control.h"
+#include "window/main_commands.h"
 #include "window/main_window.h"
 
 QPushButton* CVarnisDatamatrixDlg::wizardButton(int id) const {
@@ -116,6 +117,10 @@ QWidget* CVarnisDatamatrixDlg::ConnectionPanelOctet() const {
 void CVarnisDatamatrixDlg::ClearResultRegions() {
     // The regions live with the image view; it forgets them with its code boxes.
     if (m_panels.imageView) m_panels.imageView->RemoveOverlaysOfKind(1);
+}
+
+bool CVarnisDatamatrixDlg::RunCommand(int command) {
+    return m_commands && m_commands->Run(command);
 }
 
 int CVarnisDatamatrixDlg::StopLiveImage() {

@@ -267,8 +267,13 @@ bool CConfigImageQtyParam::SendImageSetting(const ImageQualitySettings& before) 
     const bool live = s.m_bLiveImage;
     if (live) {
         if (const int stopped = dlg_.StopLiveImage(); stopped != 0) {
-            // The session's end has told its loss already.
-            if (stopped != kDirectCallSessionEnded) dlg_.errors().ShowError(stopped);
+            // The session's end has told its loss already, and the program's
+            // end wants nothing more either: nothing is sent or said.
+            if (stopped == kDirectCallSessionEnded) {
+                PutBackUnsent(before);
+                return false;
+            }
+            dlg_.errors().ShowError(stopped);
             // The message ended the connection: nothing is sent and the page shows
             // what the sensor had.
             if (!s.m_bConnected) {

@@ -143,6 +143,10 @@ void XmlRpcServer::stop() {
         char b = 1;
         [[maybe_unused]] ssize_t n = ::write(wakeWrite_, &b, 1);
     }
+    {
+        std::lock_guard lock(holdMutex_);
+        released_.notify_all();
+    }
     if (acceptor_.joinable()) acceptor_.join();
     std::list<std::unique_ptr<Connection>> connections;
     {
@@ -180,6 +184,19 @@ void XmlRpcServer::clearFaults(const std::string& method) {
 
 void XmlRpcServer::setSilent(bool silent) {
     silent_ = silent;
+}
+
+void XmlRpcServer::releaseHeld() {
+    std::lock_guard lock(holdMutex_);
+    ++releases_;
+    released_.notify_all();
+}
+
+bool XmlRpcServer::waitForRelease() {
+    std::unique_lock lock(holdMutex_);
+    const uint64_t before = releases_;
+    released_.wait(lock, [&] { return releases_ != before || stopping_; });
+    return !stopping_;
 }
 
 std::vector<ReceivedCall> XmlRpcServer::calls() const {
@@ -467,6 +484,7 @@ bool XmlRpcServer::answer(int fd, std::string raw, std::size_t bodyOffset, Decod
     // A request too short to be cut in the middle is dropped whole.
     if (faults.closeWithoutReply || faults.closeMidRequest) return false;
     if (!pause(faults.delay)) return false;
+    if (faults.hold && !waitForRelease()) return false;
 
     std::string body;
     try {

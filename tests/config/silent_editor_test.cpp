@@ -8,6 +8,7 @@
 #include "silent_roads.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -180,6 +181,32 @@ TEST_P(SilentRoads, TheWindowAnswersTheLossIsToldAndTheWindowIsReset) {
 
 INSTANTIATE_TEST_SUITE_P(EveryRoad, SilentRoads, ::testing::ValuesIn(kRoads), vt::test::RoadName);
 
+// "Next >" on the function test, Yes (close and save): the save's reply
+// stops the live image, and the sensor falls silent on the picture taken
+// after the stop. The loss is told once; after its OK nothing more is said,
+// and nothing of the ended session (the list's read) goes to the sensor.
+struct SilentSave : SilentEditorTest {
+    vt::test::QuickHeartbeat quick;  // before the fixture connects
+};
+
+TEST_F(SilentSave, ASaveWhoseLiveImageStopHangsTellsTheLossOnce) {
+    ASSERT_NO_FATAL_FAILURE(OpenAt(kFunctionTest));
+    const std::size_t lists = sensor.server.countCalls("xmlGetConfigList");
+    WhileTheWindowWaits watch(*this, "xmlGetCurrentImage", [this] { LookAtTheWait(); });
+    Wizard(kNext);
+    ASSERT_EQ(prompt.messages().size(), 1);
+    EXPECT_EQ(prompt.messages()[0].text, window->text(6007));
+    prompt.clear();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt.messages().isEmpty(); }, 15000)) << "nothing said";
+    EXPECT_TRUE(watch.looked()) << "the window never waited on the stop";
+    EXPECT_TRUE(menuOpened);
+    EXPECT_TRUE(waitCursor);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheLossAndTheReset());
+    QTest::qWait(300);  // a second box would come as the list's read failed
+    EXPECT_EQ(prompt.messages().size(), 1) << prompt.messages().last().text.toStdString();
+    EXPECT_EQ(sensor.server.countCalls("xmlGetConfigList"), lists);
+}
+
 // A sensor that takes its time over the page's write but answers (its
 // heartbeat as the program has it): while
 // the window waits, what the operator types or clicks on the page is
@@ -255,6 +282,27 @@ TEST_P(ExitWhileWaiting, EndsTheProgramsLoopSoon) {
     }
     EXPECT_FALSE(state().m_bBusy.held());
     EXPECT_EQ(state().m_nWizardStep, 11) << "the page was left although its write never ended";
+}
+
+// Exit while a lighting change waits on the live image's stop (the sensor
+// never answers it): the change is neither sent nor said, now or as the
+// program ends.
+TEST_F(SilentEditorTest, ExitDuringALightingChangeSendsNothing) {
+    ASSERT_NO_FATAL_FAILURE(OpenAt(kImageQuality));
+    ASSERT_TRUE(state().m_bLiveImage);
+    const std::size_t writes = sensor.server.countCalls("xmlSetConfigData");
+    auto* external = window->findChild<QAbstractButton*>(QStringLiteral("id1077"));
+    ASSERT_TRUE(external && external->isEnabled());
+    const vt::test::Leaving seen = vt::test::LeaveDuringTheCall(
+        *this, "xmlStopLiveImage", [external] { QTest::mouseClick(external, Qt::LeftButton); },
+        [this] { ChooseFromFileMenu(MenuIds::kExit); });
+    ASSERT_TRUE(seen.waited) << "the window never waited on the stop";
+    EXPECT_TRUE(seen.roadEnded);
+    QTest::qWait(200);  // a command posted at the end would have reached the sensor by now
+    EXPECT_EQ(state().m_nOutstandingCommands, 0);
+    EXPECT_EQ(sensor.server.countCalls("xmlSetConfigData"), writes) << "the change was sent";
+    ASSERT_EQ(prompt.messages().size(), 1);
+    EXPECT_EQ(prompt.messages()[0].text, window->text(6041));
 }
 
 INSTANTIATE_TEST_SUITE_P(ByExitOrQuit, ExitWhileWaiting, ::testing::Bool(),

@@ -110,6 +110,8 @@ public:
     void clearFaults(const std::string& method);
     // A silent sensor reads every request and answers none.
     void setSilent(bool silent);
+    // Lets every reply held back by a `hold` fault go (the server's stop does too).
+    void releaseHeld();
 
     std::vector<ReceivedCall> calls() const;
     std::size_t countCalls(const std::string& method) const;
@@ -149,6 +151,8 @@ private:
     bool pause(std::chrono::milliseconds duration) const;
     bool sendAll(int fd, const char* data, std::size_t n) const;
     void waitUntilClosed(int fd) const;
+    // Waits for the next releaseHeld(); false when the server stops first.
+    bool waitForRelease();
     std::string replyBody(const std::string& method, const XmlRpc::XmlRpcValue& params,
                           const MethodFaults& faults);
     // One call took the method's faults: counts it against their `times`. Under mutex_.
@@ -173,6 +177,10 @@ private:
     std::atomic<bool> silent_{false};
     std::atomic<std::size_t> accepted_{0};
     std::thread acceptor_;
+
+    std::mutex holdMutex_;
+    std::condition_variable released_;
+    uint64_t releases_ = 0;
 
     mutable std::mutex mutex_;
     mutable std::condition_variable callArrived_;
