@@ -300,30 +300,52 @@ std::vector<Command> Join(const Tables&... tables) {
     return all;
 }
 
-// Info posts its command, which the sensor holds: every command of every
-// way, whatever it selects, is refused until its reply; then each starts.
-TEST_F(BusyGate, NothingStartsWhileACommandIsOut) {
+// A command of the operator's whose reply the sensor holds back: Info (its
+// one command), or Activate of group 1 (the chain's second command, the
+// list's read). Every command of every way, whatever it selects, is refused
+// until the reply; then each starts.
+struct HeldCommand {
+    const char* name;
+    int command;    // the menu entry that starts it
+    int selection;  // what it acts on
+    const char* heldCall;
+    const char* ownCall;  // the command's own call among kCommandCalls
+};
+
+struct BusyGateHeld : BusyGate, ::testing::WithParamInterface<HeldCommand> {};
+
+TEST_P(BusyGateHeld, NothingStartsUntilItsReply) {
+    const HeldCommand& held = GetParam();
     ASSERT_NO_FATAL_FAILURE(Overview());
-    // Paste's copy, made while the window is free.
+    std::vector<Command> commands =
+        Join(kMenuCommands, kMenuCommandsElsewhere, kOtherWays, kOtherWaysElsewhere);
+    // Paste's copy, made while the window is free, when the command keeps it
+    // (the configuration commands empty the clipboard).
     ASSERT_NO_FATAL_FAILURE(Prepare(kMenuCommandsElsewhere[4]));
     const auto callsBefore = CommandCalls();
-    sensor.server.setFaults("xmlGetInfoConfig", vt::sim::MethodFaults{.hold = true, .times = 1});
-    const std::size_t infos = sensor.server.countCalls("xmlGetInfoConfig");
-    Select(ItemOf(kGrouped));
-    ASSERT_NO_FATAL_FAILURE(ChooseFromMenus(MenuIds::kInfo));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sensor.server.countCalls("xmlGetInfoConfig") > infos; }, 10000));
+    sensor.server.setFaults(held.heldCall, vt::sim::MethodFaults{.hold = true, .times = 1});
+    const std::size_t calls = sensor.server.countCalls(held.heldCall);
+    Select(ItemOf(held.selection));
+    ASSERT_NO_FATAL_FAILURE(ChooseFromMenus(held.command));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sensor.server.countCalls(held.heldCall) > calls; }, 10000));
     ASSERT_GT(state().m_nOutstandingCommands, 0);
-    const std::vector<Command> commands =
-        Join(kMenuCommands, kMenuCommandsElsewhere, kOtherWays, kOtherWaysElsewhere);
+    if (!manager().clipboardFilled()) std::erase_if(commands, [](const Command& c) { return c.copied; });
     ASSERT_NO_FATAL_FAILURE(ExpectEachRefused(commands, true));
     sensor.server.releaseHeld();
     ASSERT_TRUE(Idle());
     EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.messages().value(0).text.toStdString();
     auto expected = callsBefore;
-    ++expected["xmlGetInfoConfig"];
+    ++expected[held.ownCall];
     EXPECT_EQ(CommandCalls(), expected);
     ASSERT_NO_FATAL_FAILURE(ExpectEachStarts(commands));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ACommandOrAChain, BusyGateHeld,
+    ::testing::Values(HeldCommand{"Info", MenuIds::kInfo, kGrouped, "xmlGetInfoConfig", "xmlGetInfoConfig"},
+                      HeldCommand{"ActivateThenTheList", MenuIds::kActivate, -1, "xmlGetConfigList",
+                                  "xmlActivateGroup"}),
+    [](const ::testing::TestParamInfo<HeldCommand>& info) { return std::string(info.param.name); });
 
 // Cut of a configuration outside a group asks the sensor whether it uses the
 // trigger window, and the window waits on that call: the menus open, and
