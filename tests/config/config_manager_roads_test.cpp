@@ -188,14 +188,16 @@ TEST_F(ConfigRoads, LanguageSwitchRenamesTheCommandBarAndTheTree) {
     expectTexts("English");
 }
 
-// Cut or Copy while a command is still out (the list read after the last
-// change) waits for it and runs the trigger-window check: the clipboard
-// knows where it may be pasted.
+// Cut or Copy while a command is still out that leaves the window free (its
+// poster cleared busy, as the editor's page switches do; while busy the
+// window refuses them) waits for it and runs the trigger-window check: the
+// clipboard knows where it may be pasted.
 TEST_F(ConfigRoads, CutOrCopyWhileACommandIsOutChecksTheTriggerWindow) {
     UseTriggerWindow(0);
     ClickItem(Config(3));
-    Post(CMD_GET_CONFIG_LIST);
+    window->PostSensorCommand(CMD_GET_CONFIG_LIST);
     ASSERT_GT(state().m_nOutstandingCommands, 0);
+    ASSERT_FALSE(state().m_bBusy);
     Key(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(state().m_nOutstandingCommands, 0);
     EXPECT_EQ(manager->mayPasteIntoGroup(), 1);
@@ -211,7 +213,7 @@ TEST_F(ConfigRoads, CutOrCopyWhileACommandIsOutChecksTheTriggerWindow) {
     // One that uses the trigger window stays off the groups, and is shown cut.
     prompt.clear();
     ClickItem(Config(1));
-    Post(CMD_GET_CONFIG_LIST);
+    window->PostSensorCommand(CMD_GET_CONFIG_LIST);
     Key(Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(manager->mayPasteIntoGroup(), 0);
     EXPECT_EQ(CConfigTreeView::IconOf(Config(1)), TreeIcon::kConfigCut);
