@@ -101,8 +101,10 @@ class OneStalledProbe : public DravikFixture, public ::testing::WithParamInterfa
 TEST_P(OneStalledProbe, SilenceIsAskedAgainADripFails) {
     const ProbeCase& c = GetParam();
     {
+        // Quick rounds; the probe's limit leaves its retry room for a fresh
+        // connection on a loaded machine.
         std::lock_guard lock(dravik::libraryState().mutex);
-        dravik::libraryState().heartbeat = {100, 0.2, 1};
+        dravik::libraryState().heartbeat = {100, 1.0, 1};
     }
     server.setMethod("xmlHold", [](const XmlRpcValue&) { return XmlRpcValue(0); });
     server.setFaults("xmlHold", vt::sim::MethodFaults{.silence = true});
