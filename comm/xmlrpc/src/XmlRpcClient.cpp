@@ -174,8 +174,9 @@ bool XmlRpcClient::call(const char* method, const XmlRpcValue& params, XmlRpcVal
     armTimeLimit();
     int rc = disp_.work();
     // A silent server may have dropped the connection without a word: the
-    // request goes once more on a fresh one. A reply that has begun and
-    // stalls is no such case where each attempt has its own deadline.
+    // request goes once more on a fresh one. Where each attempt has a
+    // deadline of its own, a reply that has begun and stalls is not sent
+    // again: the server is there, and a retry would only double the wait.
     const bool silent =
         deadlineKind == Deadline::WholeCall
             ? rc == XmlRpcDispatch::kSilence
