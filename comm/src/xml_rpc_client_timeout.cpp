@@ -15,6 +15,15 @@ namespace {
 constexpr auto kCyclePause = std::chrono::milliseconds(50);
 constexpr int kNoProbe = 1;
 
+// A probe is bounded whole, as every call is: a probe that drips is no
+// answer either, and a silent one is sent once more on a fresh connection.
+int probeOn(XmlRpc::XmlRpcClient& client, const std::string& method, double limitSeconds) {
+    XmlRpc::XmlRpcValue result;
+    result[0] = -1;
+    if (!client.executeWithin(method.c_str(), XmlRpc::XmlRpcValue(), result, limitSeconds)) return -2;
+    return result.getType() == XmlRpc::XmlRpcValue::TypeArray ? 0 : -1;
+}
+
 }  // namespace
 
 XmlRpcClientTimeout::XmlRpcClientTimeout(VtWindow window, int intervalMs, double heartbeatLimitSeconds,
@@ -123,25 +132,12 @@ void XmlRpcClientTimeout::PostConnectionLost() {
 }
 
 int XmlRpcClientTimeout::SendHeartbeat() {
-    XmlRpc::XmlRpcValue result;
-    result[0] = -1;
-    if (!XmlRpcClient::execute(heartbeatMethod_.c_str(), XmlRpc::XmlRpcValue(), result,
-                               heartbeatLimitSeconds_))
-        return -2;
-    return result.getType() == XmlRpc::XmlRpcValue::TypeArray ? 0 : -1;
+    return probeOn(*this, heartbeatMethod_, heartbeatLimitSeconds_);
 }
 
 int XmlRpcClientTimeout::SendSideHeartbeat() {
-    if (!side_) {
-        side_ = std::make_unique<XmlRpc::XmlRpcClient>(host_.c_str(), port_, uri_.c_str());
-        // A probe that drips is no answer either.
-        side_->setMinimumCallDeadline(XmlRpc::XmlRpcClient::kCallDeadlineFactor * heartbeatLimitSeconds_);
-    }
-    XmlRpc::XmlRpcValue result;
-    result[0] = -1;
-    if (!side_->execute(heartbeatMethod_.c_str(), XmlRpc::XmlRpcValue(), result, heartbeatLimitSeconds_))
-        return -2;
-    return result.getType() == XmlRpc::XmlRpcValue::TypeArray ? 0 : -1;
+    if (!side_) side_ = std::make_unique<XmlRpc::XmlRpcClient>(host_.c_str(), port_, uri_.c_str());
+    return probeOn(*side_, heartbeatMethod_, heartbeatLimitSeconds_);
 }
 
 int XmlRpcClientTimeout::Probe() {

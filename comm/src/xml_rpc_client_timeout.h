@@ -28,9 +28,10 @@ public:
 
     // One call under the connection's lock; an answer (true) tells the
     // heartbeat the sensor is there. False at once after retire(). The
-    // limit (< 0: none) bounds the whole call, from the request's start to
-    // the reply's last byte: a sensor that drips its reply, however
-    // briskly, fails the call when the limit is spent, as a silent one does.
+    // limit (< 0: none) bounds each attempt whole (the client's
+    // executeWithin): a sensor that drips its reply, however briskly, fails
+    // the call when the limit is spent; one that said nothing by then gets
+    // the call once more on a fresh connection. At most twice the limit.
     bool execute(const char* method, const XmlRpc::XmlRpcValue& params, XmlRpc::XmlRpcValue& result,
                  double timeoutSeconds);
     // Test seam: every call's limit times `factor` (1: as the calls give
@@ -50,7 +51,8 @@ public:
     void StopHeartbeat();
     void PostConnectionLost();
     // 0: the probe answered with an array; -1: it answered with anything
-    // else; -2: no answer. Called with the connection's lock held.
+    // else; -2: no answer, within the probe's limit and its one retry after
+    // silence. Called with the connection's lock held.
     int SendHeartbeat();
     // The same on the heartbeat's own connection, while a call holds this
     // one. Heartbeat thread only.

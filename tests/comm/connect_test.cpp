@@ -5,6 +5,7 @@
 
 #include "compatible_list_algorithm.h"
 #include "dravik_fixture.h"
+#include "short_limits.h"
 #include "xmlrpc/array_of.h"
 
 using namespace std::chrono_literals;
@@ -205,6 +206,42 @@ TEST_F(DravikFixture, DisconnectWithoutKeyStopsTheLiveImageButSendsNoDisconnect)
     EXPECT_EQ(server.countCalls("xmlDisconnect"), 0u);
     EXPECT_EQ(dravik::leaseConnection(), nullptr);
 }
+
+// A sensor that says nothing to one of Connect's calls for the call's limit
+// (a connection it dropped without a word) gets that call once more on a
+// fresh connection after the limit, and Connect goes on: a Connect whose
+// first "help" met a dropped connection used to give up on it unasked.
+struct SilentOnceCase {
+    const char* method;
+    double limitSeconds;  // the call's own
+    double scale;         // applied to every limit, so the wait is short
+};
+
+void PrintTo(const SilentOnceCase& c, std::ostream* os) {
+    *os << c.method;
+}
+
+class SilentOnce : public DravikFixture, public ::testing::WithParamInterface<SilentOnceCase> {};
+
+TEST_P(SilentOnce, TheCallIsSentAgainAndConnectConnects) {
+    const SilentOnceCase& c = GetParam();
+    vt::test::ShortLimits limits{c.scale};
+    server.setFaults(c.method, vt::sim::MethodFaults{.silence = true, .times = 1});
+    const auto begin = std::chrono::steady_clock::now();
+    ASSERT_EQ(connect("k"), COMM_OK);
+    std::vector<vt::sim::ReceivedCall> sent;
+    for (auto& call : server.calls())
+        if (call.method == c.method) sent.push_back(std::move(call));
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_GE(sent[1].received - begin, std::chrono::duration<double>(c.limitSeconds * c.scale));
+    EXPECT_GE(server.connectionsAccepted(), 2u);
+    EXPECT_EQ(std::string(type), sensor.identity().sensorType);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, SilentOnce,
+                         ::testing::Values(SilentOnceCase{"help", 3.0, 0.1},
+                                           SilentOnceCase{"xmlConnect", 60.0, 0.01}),
+                         [](const auto& info) { return std::string(info.param.method); });
 
 struct ReplyListCase {
     const char* name;

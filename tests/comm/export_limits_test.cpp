@@ -169,8 +169,9 @@ TEST_P(ExportLimits, EachExportGivesItsCallItsOwnLimit) {
 INSTANTIATE_TEST_SUITE_P(Table, ExportLimits, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Connect waits for "xmlConnect" at most a minute: a sensor that accepts
-// and stays silent must not hold the program's busy state for good.
+// Connect gives "xmlConnect" a limit of a minute (a silent sensor gets it
+// once more, two in all): a sensor that accepts and stays silent must not
+// hold the program's busy state for good.
 class ConnectLimits : public vt::test::DravikFixture {};
 
 TEST_F(ConnectLimits, ConnectAndDisconnectBoundTheirCalls) {

@@ -79,6 +79,77 @@ TEST_F(DravikFixture, ASensorSilentWhileACallWaitsIsReportedLostBesideIt) {
     EXPECT_EQ(lostCount(window.messages()), 1u);
 }
 
+// A probe is bounded as every call is: one the sensor leaves unanswered
+// for its limit is sent once more on a fresh connection, and an answer then
+// shows the sensor is there; one whose reply drips fails at its limit, not
+// sent again. One failed probe is a loss here, so a silent probe not sent
+// again would report one, and a dripping probe that held its round would
+// report none for a minute (the whole drip). On the connection and beside
+// a call that holds it alike.
+struct ProbeCase {
+    const char* name;
+    vt::sim::MethodFaults faults;  // of the next probe
+    bool besideAHeldCall;
+    bool lost;
+};
+void PrintTo(const ProbeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OneStalledProbe : public DravikFixture, public ::testing::WithParamInterface<ProbeCase> {};
+
+TEST_P(OneStalledProbe, SilenceIsAskedAgainADripFails) {
+    const ProbeCase& c = GetParam();
+    {
+        // Quick rounds; the probe's limit leaves its retry room for a fresh
+        // connection on a loaded machine.
+        std::lock_guard lock(dravik::libraryState().mutex);
+        dravik::libraryState().heartbeat = {100, 1.0, 1};
+    }
+    server.setMethod("xmlHold", [](const XmlRpcValue&) { return XmlRpcValue(0); });
+    server.setFaults("xmlHold", vt::sim::MethodFaults{.silence = true});
+    // The first probe: Connect's own calls answered, the heartbeat skips a
+    // round, and the held call is under way by then (if not, the probe goes
+    // on the connection, which holds for it just the same).
+    vt::sim::MethodFaults once = c.faults;
+    once.times = 1;
+    server.setFaults("xmlHeartbeat", once);
+    vt::test::RecordingTarget window;
+    ASSERT_EQ(connect("k", window.window()), COMM_OK);
+    auto connection = dravik::leaseConnection();
+    std::thread held;
+    if (c.besideAHeldCall) {
+        held = std::thread([connection] {
+            XmlRpcValue result;
+            connection->execute("xmlHold", XmlRpcValue(), result, 20.0);
+        });
+        EXPECT_TRUE(server.waitForCalls("xmlHold", 1, 10s));
+    }
+    if (c.lost) {
+        EXPECT_TRUE(window.waitFor([](const auto& m) { return lostCount(m) >= 1; }, 10s));
+        EXPECT_EQ(server.countCalls("xmlHeartbeat"), 1u) << "the dripping probe was sent again";
+    } else {
+        // The stalled probe, its second sending and two probes after them.
+        EXPECT_TRUE(server.waitForCalls("xmlHeartbeat", 4, 10s));
+        EXPECT_EQ(lostCount(window.messages()), 0u);
+        EXPECT_TRUE(connection->heartbeatRunning());
+    }
+    if (held.joinable()) {
+        AbandonConnection();
+        held.join();
+    }
+}
+
+const vt::sim::MethodFaults kSilentProbe{.silence = true};
+const vt::sim::MethodFaults kDrippingProbe{.dripBytes = 1, .dripInterval = 300ms};
+
+INSTANTIATE_TEST_SUITE_P(Table, OneStalledProbe,
+                         ::testing::Values(ProbeCase{"silentOnTheConnection", kSilentProbe, false, false},
+                                           ProbeCase{"silentBesideAHeldCall", kSilentProbe, true, false},
+                                           ProbeCase{"dripsOnTheConnection", kDrippingProbe, false, true},
+                                           ProbeCase{"dripsBesideAHeldCall", kDrippingProbe, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A probe answered with something else than an array (a number, a fault)
 // was answered: the sensor is there and the heartbeat goes on, so a sensor
 // that falls silent later is still reported lost (the heartbeat used to end

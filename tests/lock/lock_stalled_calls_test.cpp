@@ -65,8 +65,9 @@ const LockCall kCalls[] = {
 struct Stall {
     const char* name;
     MethodFaults faults;
+    std::size_t sends;  // of the call, each on a connection of its own
 };
-const Stall kStalls[] = {{"Silent", kSilent}, {"Drips", kDrip}};
+const Stall kStalls[] = {{"Silent", kSilent, 2}, {"Drips", kDrip, 1}};
 void PrintTo(const Stall& stall, std::ostream* out) {
     *out << stall.name;
 }
@@ -90,17 +91,23 @@ protected:
     const Stall& stall() const { return std::get<1>(GetParam()); }
 };
 
-// The whole call is bounded: a reply that drips ends at the limit as
-// silence does, and neither is sent a second time (a silent sensor used to
-// get the call again on a fresh connection, and a drip held it for four
-// times the limit, at least 60 s). The client serves the next call.
-TEST_P(StalledCall, EndsAtTheTimeLimitSentOnce) {
-    SetCodeBlockingTimeLimit(0.5);
+// Each attempt is bounded whole: a reply that drips ends at the limit, not
+// sent again (it held the call for four times the limit, at least 60 s); a
+// sensor that said nothing by then gets the call once more on a fresh
+// connection, and silence again ends it at twice the limit. The client
+// serves the next call.
+TEST_P(StalledCall, EndsAtTheTimeLimitSilenceSentOnceMore) {
+    constexpr double kLimit = 0.5;
+    SetCodeBlockingTimeLimit(kLimit);
     server.setFaults(call().method, stall().faults);
+    const std::size_t connections = server.connectionsAccepted();
     const auto begin = std::chrono::steady_clock::now();
     EXPECT_EQ(call().call(), KELTROV_CALL_FAILED);
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, 20s);  // the stall alone takes a minute
-    EXPECT_EQ(server.countCalls(call().method), 1u) << "sent again";
+    const auto took = std::chrono::steady_clock::now() - begin;
+    EXPECT_LT(took, 20s);  // the stall alone takes a minute
+    EXPECT_GE(took, std::chrono::duration<double>(kLimit * static_cast<double>(stall().sends)));
+    EXPECT_EQ(server.countCalls(call().method), stall().sends);
+    EXPECT_EQ(server.connectionsAccepted() - connections, stall().sends);
     server.clearFaults(call().method);
     EXPECT_EQ(call().call(), KELTROV_OK);
 }
@@ -124,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(EveryCall, StalledCall,
                              return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
                          });
 
-// The limit bounds a call; it does not cut a reply that comes whole in it.
+// The limit bounds a call; it does not cut a reply that comes whole in it,
+// nor one that comes on the call's second sending after a silent first.
 // Without one, a slow reply is waited for as long as it takes.
 TEST_F(LockStalls, RepliesThatComeWholeAreReadWithOrWithoutALimit) {
     struct Case {
@@ -134,6 +142,7 @@ TEST_F(LockStalls, RepliesThatComeWholeAreReadWithOrWithoutALimit) {
     } const cases[] = {
         {"late within the limit", 3.0, {.delay = 300ms}},
         {"dripping within the limit", 3.0, {.dripBytes = 64, .dripInterval = 20ms}},
+        {"sent again after silence", 0.5, {.silence = true, .times = 1}},
         {"late without a limit", 0.0, {.delay = 1200ms}},
         {"dripping without a limit", 0.0, {.dripBytes = 8, .dripInterval = 20ms}},
     };

@@ -33,14 +33,12 @@ void SilenceWatch::run() {
             std::unique_lock lock(mutex_);
             if (wake_.wait_for(lock, kRound, [this] { return stop_; })) return;
         }
-        if (!probe) {
-            probe.emplace(host_.c_str(), port_, "/RPC2");
-            // A probe that drips is no answer either.
-            probe->setMinimumCallDeadline(XmlRpc::XmlRpcClient::kCallDeadlineFactor * kProbeLimitSeconds);
-        }
+        if (!probe) probe.emplace(host_.c_str(), port_, "/RPC2");
         XmlRpc::XmlRpcValue reply;
+        // Bounded whole, as the heartbeat's probes: a probe that drips is no
+        // answer either; a silent one is sent once more on a fresh connection.
         const bool answered =
-            probe->execute("xmlHeartbeat", XmlRpc::XmlRpcValue(), reply, kProbeLimitSeconds);
+            probe->executeWithin("xmlHeartbeat", XmlRpc::XmlRpcValue(), reply, kProbeLimitSeconds);
         const long long now = client_.taken();
         const bool takingTheImage = now != taken;
         taken = now;

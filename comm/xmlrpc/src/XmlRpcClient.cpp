@@ -145,17 +145,17 @@ bool XmlRpcClient::execute(const char* method, const XmlRpcValue& params, XmlRpc
     const double deadline = timeoutSeconds < 0.0
                                 ? unlimitedDeadline_
                                 : std::max(kCallDeadlineFactor * timeoutSeconds, minimumDeadline_);
-    return call(method, params, result, timeoutSeconds, deadline);
+    return call(method, params, result, timeoutSeconds, deadline, Deadline::WholeCall);
 }
 
 bool XmlRpcClient::executeWithin(const char* method, const XmlRpcValue& params, XmlRpcValue& result,
                                  double limitSeconds) {
     if (limitSeconds < 0.0) return execute(method, params, result, limitSeconds);
-    return call(method, params, result, limitSeconds, limitSeconds);
+    return call(method, params, result, limitSeconds, limitSeconds, Deadline::PerAttempt);
 }
 
 bool XmlRpcClient::call(const char* method, const XmlRpcValue& params, XmlRpcValue& result,
-                        double silenceSeconds, double deadlineSeconds) {
+                        double silenceSeconds, double deadlineSeconds, Deadline deadlineKind) {
     if (method == nullptr) return false;
     XmlRpcUtil::log(1, "XmlRpcClient::execute: method %s (_connectionState %d).", method, connectionState_);
     if (executing_) return false;
@@ -165,7 +165,46 @@ bool XmlRpcClient::call(const char* method, const XmlRpcValue& params, XmlRpcVal
     sendAttempts_ = 0;
     isFault_ = false;
 
-    double deadline = deadlineSeconds;
+    if (!armDeadline(method, deadlineSeconds)) return false;
+    if (!generateRequest(method, params)) return false;
+    if (!setupConnection()) return false;
+
+    result.clear();
+    callLimit_ = silenceSeconds;
+    armTimeLimit();
+    int rc = disp_.work();
+    // A silent server may have dropped the connection without a word: the
+    // request goes once more on a fresh one. Where each attempt has a
+    // deadline of its own, a reply that has begun and stalls is not sent
+    // again: the server is there, and a retry would only double the wait.
+    const bool silent =
+        deadlineKind == Deadline::WholeCall
+            ? rc == XmlRpcDispatch::kSilence
+            : (rc == XmlRpcDispatch::kSilence || rc == XmlRpcDispatch::kDeadline) && replyNotBegun();
+    if (silent && getKeepOpen()) {
+        XmlRpcUtil::log(4, "XmlRpcClient::execute: re-trying connection");
+        ++sendAttempts_;
+        close();
+        eof_ = false;
+        if (deadlineKind == Deadline::PerAttempt && !armDeadline(method, deadlineSeconds)) return false;
+        if (!setupConnection()) return false;
+        armTimeLimit();
+        rc = disp_.work();
+        if (rc == XmlRpcDispatch::kSilence) return false;
+    }
+    if (rc == XmlRpcDispatch::kDeadline)
+        XmlRpcUtil::error("Error in XmlRpcClient::execute: method %s did not complete in time.", method);
+
+    if (connectionState_ != IDLE || !parseResponse(result)) return false;
+    XmlRpcUtil::log(1, "XmlRpcClient::execute: method %s completed.", method);
+    releaseBuffer(request_);
+    releaseBuffer(encoded_);
+    releaseBuffer(response_);
+    return true;
+}
+
+bool XmlRpcClient::armDeadline(const char* method, double seconds) {
+    double deadline = seconds;
     if (threadDeadline != noThreadDeadline()) {
         const double left = std::chrono::duration<double>(threadDeadline - Clock::now()).count();
         if (left <= 0.0) {
@@ -174,33 +213,12 @@ bool XmlRpcClient::call(const char* method, const XmlRpcValue& params, XmlRpcVal
         }
         deadline = deadline < 0.0 ? left : std::min(deadline, left);
     }
-
-    if (!generateRequest(method, params)) return false;
-    if (!setupConnection()) return false;
-
-    result.clear();
-    callLimit_ = silenceSeconds;
     disp_.setDeadline(deadline);
-    armTimeLimit();
-    int rc = disp_.work();
-    if (rc == XmlRpcDispatch::kDeadline)
-        XmlRpcUtil::error("Error in XmlRpcClient::execute: method %s did not complete in time.", method);
-    if (rc == XmlRpcDispatch::kSilence && getKeepOpen()) {
-        XmlRpcUtil::log(4, "XmlRpcClient::execute: re-trying connection");
-        ++sendAttempts_;
-        close();
-        eof_ = false;
-        if (!setupConnection()) return false;
-        armTimeLimit();
-        if (disp_.work() == XmlRpcDispatch::kSilence) return false;
-    }
-
-    if (connectionState_ != IDLE || !parseResponse(result)) return false;
-    XmlRpcUtil::log(1, "XmlRpcClient::execute: method %s completed.", method);
-    releaseBuffer(request_);
-    releaseBuffer(encoded_);
-    releaseBuffer(response_);
     return true;
+}
+
+bool XmlRpcClient::replyNotBegun() const {
+    return connectionState_ == WRITE_REQUEST || (connectionState_ == READ_HEADER && header_.empty());
 }
 
 void XmlRpcClient::armTimeLimit() {

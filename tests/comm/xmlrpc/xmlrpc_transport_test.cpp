@@ -258,14 +258,18 @@ TEST_F(Transport, ADripKeepsTheCallAlivePastItsLimit) {
     EXPECT_EQ(server.countCalls("echo"), 1u);
 }
 
-// executeWithin: the limit bounds the whole call. A reply that drips (each
-// pause well within the limit, so no silence timer ever fires) or a server
-// that stays silent fails the call once the limit is spent, the request sent
-// once; a reply that comes whole within the limit, slowly or late, is read.
+// executeWithin: the limit bounds each attempt whole. A reply that has
+// begun and drips (each pause well within the limit, so no silence timer
+// ever fires) fails the call once the limit is spent, the request sent
+// once; a server that sent nothing by then gets the request once more on a
+// fresh connection with a fresh limit, so a silent one fails the call after
+// twice the limit; a reply that comes whole within the limit, slowly or
+// late, is read.
 struct WholeCallCase {
     const char* name;
     MethodFaults faults;
     bool succeeds;
+    std::size_t sends;  // requests the server saw, each on a connection of its own
 };
 void PrintTo(const WholeCallCase& c, std::ostream* os) {
     *os << c.name;
@@ -274,18 +278,31 @@ void PrintTo(const WholeCallCase& c, std::ostream* os) {
 class WholeCallLimit : public Transport, public ::testing::WithParamInterface<WholeCallCase> {};
 
 TEST_P(WholeCallLimit, EndsTheCallWhenItsLimitIsSpent) {
-    server.setFaults("echo", GetParam().faults);
+    constexpr double kLimit = 1.0;
+    const WholeCallCase& c = GetParam();
+    server.setFaults("echo", c.faults);
     const XmlRpcValue params = args({"a somewhat longer text so the reply needs several pieces"});
     XmlRpcValue result;
     const auto begin = std::chrono::steady_clock::now();
-    EXPECT_EQ(client().executeWithin("echo", params, result, 1.0), GetParam().succeeds);
+    EXPECT_EQ(client().executeWithin("echo", params, result, kLimit), c.succeeds);
+    const auto took = std::chrono::steady_clock::now() - begin;
     // The slow drips would take a minute and more to the last byte.
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, 20s);
-    EXPECT_EQ(server.countCalls("echo"), 1u);
-    if (GetParam().succeeds) {
+    EXPECT_LT(took, 20s);
+    EXPECT_EQ(server.countCalls("echo"), c.sends);
+    EXPECT_EQ(server.connectionsAccepted(), c.sends);
+    if (c.succeeds) {
         EXPECT_EQ(result, params);
     } else {
         EXPECT_FALSE(result.valid());
+        // Never given up before each attempt had its whole limit.
+        EXPECT_GE(took, std::chrono::duration<double>(kLimit * static_cast<double>(c.sends)));
+    }
+    if (c.sends == 2) {
+        // The second request only after the first one's limit ran out.
+        const auto calls = server.calls();
+        ASSERT_EQ(calls.size(), 2u);
+        EXPECT_GE(calls[1].received - begin, std::chrono::duration<double>(kLimit));
+        EXPECT_EQ(calls[1].params, calls[0].params);
     }
     // The next call goes through on a fresh connection.
     server.clearFaults("echo");
@@ -296,12 +313,27 @@ TEST_P(WholeCallLimit, EndsTheCallWhenItsLimitIsSpent) {
 INSTANTIATE_TEST_SUITE_P(
     Table, WholeCallLimit,
     ::testing::Values(
-        WholeCallCase{"byteASecond", MethodFaults{.dripBytes = 1, .dripInterval = 1000ms}, false},
-        WholeCallCase{"briskTrickle", MethodFaults{.dripBytes = 1, .dripInterval = 100ms}, false},
-        WholeCallCase{"silent", MethodFaults{.silence = true}, false},
-        WholeCallCase{"answeredLateWithin", MethodFaults{.delay = 300ms}, true},
-        WholeCallCase{"drippedWithin", MethodFaults{.dripBytes = 128, .dripInterval = 50ms}, true}),
+        WholeCallCase{"byteASecond", MethodFaults{.dripBytes = 1, .dripInterval = 1000ms}, false, 1},
+        WholeCallCase{"briskTrickle", MethodFaults{.dripBytes = 1, .dripInterval = 100ms}, false, 1},
+        WholeCallCase{"silent", MethodFaults{.silence = true}, false, 2},
+        WholeCallCase{"silentOnce", MethodFaults{.silence = true, .times = 1}, true, 2},
+        WholeCallCase{"answeredLateWithin", MethodFaults{.delay = 300ms}, true, 1},
+        WholeCallCase{"drippedWithin", MethodFaults{.dripBytes = 128, .dripInterval = 50ms}, true, 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A thread's bound covers the retry too: a call whose first attempt used it
+// up is not sent again, however much of its own limit a retry would have.
+TEST_F(Transport, AThreadsBoundLeavesNoRoomForTheRetryAfterSilence) {
+    server.setFaults("echo", MethodFaults{.silence = true});
+    XmlRpcClient::setThreadDeadline(XmlRpcClient::Clock::now() + 500ms);
+    XmlRpcValue result;
+    const auto begin = std::chrono::steady_clock::now();
+    EXPECT_FALSE(client().executeWithin("echo", args({1}), result, 5.0));
+    const auto took = std::chrono::steady_clock::now() - begin;
+    XmlRpcClient::setThreadDeadline(XmlRpcClient::noThreadDeadline());
+    EXPECT_LT(took, 5s);  // the limit alone, let alone twice it
+    EXPECT_EQ(server.countCalls("echo"), 1u);
+}
 
 struct LengthCase {
     const char* name;

@@ -6,9 +6,10 @@
 // makes the client retry once on a fresh connection, and silence again
 // fails the call. Every call also has an overall deadline, with or without
 // a limit, and a thread may bound all of its calls together
-// (setThreadDeadline). executeWithin: the limit bounds the whole call.
-// Without a limit the connect phase is still bounded, and TCP keep-alive
-// notices a peer that vanished.
+// (setThreadDeadline). executeWithin: the limit bounds each attempt whole,
+// and only a server that sent nothing of its reply gets a second one, so
+// a call ends within twice its limit. Without a limit the connect phase is
+// still bounded, and TCP keep-alive notices a peer that vanished.
 //
 // Not safe for concurrent calls: a second execute() while one runs is
 // refused. Callers that share a client serialise their calls. Another
@@ -74,11 +75,14 @@ public:
     // True when a well-formed reply arrived; isFault() tells a fault reply.
     bool execute(const char* method, const XmlRpcValue& params, XmlRpcValue& result,
                  double timeoutSeconds = -1.0);
-    // As execute, but the limit bounds the whole call, from the request's
-    // first byte to the reply's last: a server that stays silent, or drips
-    // its reply however briskly, fails the call when the limit is spent (no
-    // second try: nothing is left of it). limitSeconds < 0: as execute
-    // without a limit.
+    // As execute, but the limit bounds a whole attempt, from the connect
+    // and the request's first byte to the reply's last: a reply that has
+    // begun and is not complete when the limit is spent (one that drips,
+    // however briskly) fails the call. A server that sent no byte of its
+    // reply by then gets the request once more on a fresh connection, with
+    // a fresh limit: a connection dropped without a word is not the end of
+    // the call. So the call ends within twice the limit (and the thread's
+    // bound). limitSeconds < 0: as execute without a limit.
     bool executeWithin(const char* method, const XmlRpcValue& params, XmlRpcValue& result,
                        double limitSeconds);
     bool isFault() const { return isFault_; }
@@ -162,10 +166,20 @@ private:
     std::recursive_mutex socketMutex_;
     bool cut_ = false;  // under socketMutex_
 
+    // How a call's deadline stands to its retry after silence.
+    enum class Deadline {
+        WholeCall,   // the retry gets what is left of it
+        PerAttempt,  // the retry, only when no byte of the reply came, gets a fresh one
+    };
     // One call: waits of at most silenceSeconds (< 0: any), all of it within
     // deadlineSeconds (< 0: none).
     bool call(const char* method, const XmlRpcValue& params, XmlRpcValue& result, double silenceSeconds,
-              double deadlineSeconds);
+              double deadlineSeconds, Deadline deadlineKind);
+    // Sets the dispatcher's deadline: seconds (< 0: none) cut to what is
+    // left of the thread's bound; false, and nothing set, when none is left.
+    bool armDeadline(const char* method, double seconds);
+    // Nothing of the reply has come (the request may not even be all sent).
+    bool replyNotBegun() const;
     // The dispatcher's limit: the call's, but bounded while a connect is pending.
     void armTimeLimit();
     // Large base64 parameters (a software image) are not written into
