@@ -106,6 +106,12 @@ void CConnectNetscan::CreateControls() {
         if (m_bScanning || dlg_.state().m_bBusy) return;
         delete_->setEnabled(row >= 0);
     });
+    // A search turns Delete off and leaves its zone current: a click on that
+    // zone changes no row, yet must turn Delete on again.
+    connect(zones_, &QListWidget::itemClicked, this, [this](QListWidgetItem* zone) {
+        if (m_bScanning || dlg_.state().m_bBusy) return;
+        delete_->setEnabled(zone->isSelected());
+    });
     foundGroup_ = new QGroupBox(this);
     foundGroup_->setObjectName(idName(1140));
     foundGroup_->setGeometry(8, 184, 584, 352);

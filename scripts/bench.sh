@@ -8,6 +8,8 @@
 #   --smoke      one short repetition of each (VT_BENCH_SMOKE=1), as CI runs
 #                them: a few seconds each
 #   --build DIR  the build tree (build/default)
+# It builds the benchmarks it runs first (in a tree configured without them,
+# as the run command's may be, it switches the tests on: BUILD_TESTING).
 # A benchmark fails the run when it crashes or ends with an error, when a
 # run reports an error, or when it prints no comparison line or one it could
 # not measure. The figures themselves never fail it.
@@ -33,23 +35,61 @@ export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-/tmp/vt-runtime-$(id -u)}"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 if [ "$smoke" = 1 ]; then export VT_BENCH_SMOKE=1; fi
 
-programs=()
+# The benchmarks are built here, before they run: the run command builds
+# none, and scripts/test.sh first configures the default tree with the tests
+# (and so the benchmarks) off. A tree without them gets them switched on, as
+# the test command's own configure does; a preset that leaves them out
+# (sanitizers, fuzzing) keeps its choice.
+cache="$build/CMakeCache.txt"
+cached() { sed -n "s/^$1:[A-Z]*=//p" "$cache" 2>/dev/null; }
+is_on() { case "${1^^}" in ON | 1 | TRUE | YES | Y) return 0 ;; *) return 1 ;; esac; }
+if [ ! -f "$cache" ]; then
+  if [ "$build" != build/default ]; then
+    echo "=== bench: no build tree in $build" >&2
+    exit 1
+  fi
+  cmake --preset default >/dev/null || exit 1
+fi
+if ! is_on "$(cached VT_BUILD_BENCH)" || is_on "$(cached VT_FUZZ)"; then
+  echo "=== bench: $build is configured without benchmarks; the default build has them:" \
+    "bash scripts/bench.sh" >&2
+  exit 1
+fi
+list="$build/bench/benchmarks.txt"
+hidden='^CMAKE_DISABLE_FIND_PACKAGE_(GTest|Qt6Test|benchmark):[A-Z]*=(ON|1|TRUE|YES|Y)$'
+if ! is_on "$(cached BUILD_TESTING)" || grep -Eqi "$hidden" "$cache" || [ ! -f "$list" ]; then
+  echo "=== bench: configuring $build with the tests and benchmarks"
+  cmake -S . -B "$build" -DBUILD_TESTING=ON -U CMAKE_DISABLE_FIND_PACKAGE_GTest \
+    -U CMAKE_DISABLE_FIND_PACKAGE_Qt6Test -U CMAKE_DISABLE_FIND_PACKAGE_benchmark >/dev/null || exit 1
+fi
+
+targets=()
 if [ ${#names[@]} -eq 0 ]; then
-  while IFS= read -r p; do programs+=("$p"); done < <(find "$build/bench" -maxdepth 1 -type f -perm -u+x | sort)
+  while IFS= read -r t; do [ -z "$t" ] || targets+=("$t"); done <"$list"
 else
   for name in "${names[@]}"; do
     found=""
-    for p in "$build/bench/$name" "$build/bench/${name}_bench" "$build/bench/${name}_soak"; do
-      if [ -f "$p" ] && [ -x "$p" ]; then found="$p"; break; fi
+    for t in "$name" "${name}_bench" "${name}_soak"; do
+      if grep -qxF -- "$t" "$list"; then found="$t"; break; fi
     done
-    if [ -z "$found" ]; then echo "=== bench: no benchmark named $name in $build/bench" >&2; exit 1; fi
-    programs+=("$found")
+    if [ -z "$found" ]; then
+      echo "=== bench: no benchmark named $name in $build; there are: $(tr '\n' ' ' <"$list")" >&2
+      exit 1
+    fi
+    targets+=("$found")
   done
 fi
-if [ ${#programs[@]} -eq 0 ]; then
-  echo "=== bench: no benchmarks in $build/bench (built with VT_BUILD_BENCH=ON?)" >&2
+if [ ${#targets[@]} -eq 0 ]; then
+  echo "=== bench: no benchmarks in $build" >&2
   exit 1
 fi
+# CMAKE_BUILD_PARALLEL_LEVEL, when set, says how many jobs build at once.
+if ! cmake --build "$build" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target "${targets[@]}"; then
+  echo "=== bench: the benchmarks did not build" >&2
+  exit 1
+fi
+programs=()
+for t in "${targets[@]}"; do programs+=("$build/bench/$t"); done
 
 log_dir=$(mktemp -d)
 trap 'rm -rf "$log_dir"' EXIT

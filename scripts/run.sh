@@ -73,8 +73,21 @@ for ((tries = 0; ; tries++)); do
     wait "$sim" || status=$?
     echo "run.sh: the simulator did not start (its message is above); the program is not started." >&2
     if [ "$status" -ne 2 ]; then
+      # The command given again with the next port: the address and every
+      # other argument stay as they were.
+      retry=()
+      moved=0
+      for ((i = 0; i < ${#sim_args[@]}; i++)); do
+        retry+=("${sim_args[i]}")
+        if [ "${sim_args[i]}" = --port ] && [ $((i + 1)) -lt ${#sim_args[@]} ]; then
+          retry+=("$((port + 1))")
+          moved=1
+          i=$((i + 1))
+        fi
+      done
+      [ "$moved" -eq 1 ] || retry+=(--port "$((port + 1))")
       echo "run.sh: if another program holds port $port, give the simulator another one:" \
-        "bash scripts/run.sh --port $((port + 1)) (--live-port N moves the live image's port $live_port)." >&2
+        "bash scripts/run.sh$(printf ' %q' "${retry[@]}") (--live-port N moves the live image's port $live_port)." >&2
     fi
     exit 1
   fi

@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QShowEvent>
 #include <QStandardPaths>
 #include <algorithm>
@@ -54,17 +53,15 @@ QString SensorPictureOf(const QString& page, int resultId) {
     return file.dir().filePath(file.completeBaseName() + QString::number(resultId) + QStringLiteral(".bmp"));
 }
 
-// What a service report writes into its folder: the report, its style
-// sheets, and a picture "<result>_<hh>_<mm>_<ss>.bmp" of each result (names
-// an earlier report's pictures share).
+// The files of a service report that a save into `folder` writes over: the
+// report and its style sheets. Its pictures take the time of day the report
+// is made ("<result>_<hh>_<mm>_<ss>.bmp"), so an earlier report's pictures
+// stay beside them and are not asked about.
 QStringList ReportFiles(const QString& folder) {
     const QDir dir(folder);
     QStringList files;
     for (const char* name : {"Report.xml", "Report.xsl", "Report.css", "language.xsl"})
         files << dir.filePath(QLatin1String(name));
-    static const QRegularExpression picture(QStringLiteral("^\\d+_\\d\\d_\\d\\d_\\d\\d\\.bmp$"));
-    for (const QString& name : dir.entryList({QStringLiteral("*.bmp")}, QDir::Files, QDir::Name))
-        if (picture.match(name).hasMatch()) files << dir.filePath(name);
     return files;
 }
 

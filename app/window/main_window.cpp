@@ -203,7 +203,8 @@ void CVarnisDatamatrixDlg::WarnSettingsDamaged(const CReg::FileDamage& damage) {
 void CVarnisDatamatrixDlg::WarnSettingsNotSaved() {
     if (m_settingsWarned) return;
     m_settingsWarned = true;
-    m_prompt.message(messageOwner(), text(1098), m_strMsgTitle, QMessageBox::Warning);
+    const QString file = QDir::toNativeSeparators(m_reg.fileName());
+    m_prompt.message(messageOwner(), text(1098).arg(file), m_strMsgTitle, QMessageBox::Warning);
 }
 
 void CVarnisDatamatrixDlg::CreateControls() {

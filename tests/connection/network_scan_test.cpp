@@ -304,6 +304,45 @@ TEST_F(NetworkScan, ASweepThatKeepsNoSensorSaysSo) {
     EXPECT_FALSE(scanButton(1015)->isEnabled());
 }
 
+// A search turns the zone's Delete off and leaves the zone selected: a click
+// on it turns Delete on again, as before any search, whether the search found
+// sensors or none (its box answered), and Delete then removes the zone.
+TEST_F(NetworkScan, AZoneClickedAfterASearchCanBeDeleted) {
+    SimulatedSubnet others(28, net.port());
+    others.add(1, SimulatedSubnet::foreign());
+    struct Case {
+        const char* what;
+        SimulatedSubnet& subnet;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"no sensor found", others, {text(8810)}},
+        {"sensors found", net, {}},
+    };
+    open();
+    QListWidget& zones = *dialog().zoneList();
+    const auto clickZone = [&] {
+        ASSERT_EQ(zones.count(), 1);
+        ClickAt(*zones.viewport(), zones.visualItemRect(zones.item(0)).center());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompt.clear();
+        addZone(c.subnet.networkText(), c.subnet.maskText());
+        ASSERT_NO_FATAL_FAILURE(clickZone());
+        EXPECT_TRUE(scanButton(1071)->isEnabled()) << "a click before any search";
+        ASSERT_NO_FATAL_FAILURE(scan());
+        EXPECT_EQ(messages(), c.messages);
+        EXPECT_TRUE(zones.item(0)->isSelected());
+        ASSERT_NO_FATAL_FAILURE(clickZone());
+        EXPECT_TRUE(scanButton(1071)->isEnabled());
+        SaveScreenshot(dialog(), "network_scan_zone_clicked_after_search");
+        ClickAt(*scanButton(1071));
+        EXPECT_EQ(zones.count(), 0);
+        EXPECT_FALSE(scanButton(1072)->isEnabled());
+    }
+}
+
 // A search whose sockets cannot open (refused as on a machine out of
 // descriptors) says so, and the dialog is ready for the next try, which finds the sensors.
 TEST_F(NetworkScan, ASearchWhoseSocketsCannotOpenSaysWhyAndCanBeTriedAgain) {

@@ -8,6 +8,7 @@ The script runs in a copy of the repository's few files it reads, with the
 build's bin/ linked in; cmake, the package tools and xvfb-run are stand-ins
 on PATH that write down how they were called.
 Usage: run_script_test.py SOURCE_DIR BIN_DIR"""
+import errno
 import os
 import shutil
 import socket
@@ -81,21 +82,37 @@ class RunScript(unittest.TestCase):
                 self.assertEqual(self.called(), [])
 
     def test_a_simulator_that_cannot_listen_stops_the_script(self):
+        """The hint gives the command back as typed, with the next port in
+        place of the taken one (or added, when the default one is taken)."""
         address = loopback_address(0)
-        with socket.socket() as holder:
-            holder.bind((address, 0))
-            holder.listen()
-            port = holder.getsockname()[1]
-            started = time.monotonic()
-            result = self.run_script("--address", address, "--port", str(port), "--discovery-port", "0",
-                                     "--live-port", "0")
-        self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
-        self.assertIn(f"varnis-sim: cannot listen on {address}:{port}: Address already in use", result.stderr)
-        self.assertIn("the program is not started", result.stderr)
-        self.assertIn(f"bash scripts/run.sh --port {port + 1}", result.stderr)
-        self.assertFalse([c for c in self.called() if c.startswith("xvfb-run")])
-        # Told at once, not after the program's connect gave up (about a minute).
-        self.assertLess(time.monotonic() - started, 30)
+        others = ["--discovery-port", "0", "--live-port", "0"]
+        cases = [
+            ("the port given", 0,
+             lambda port: ["--address", address, "--port", str(port), *others],
+             lambda port: ["--address", address, "--port", str(port + 1), *others]),
+            ("the default port", 8080,
+             lambda port: ["--address", address, *others],
+             lambda port: ["--address", address, *others, "--port", str(port + 1)]),
+        ]
+        for what, wanted, args, retry in cases:
+            with self.subTest(what), socket.socket() as holder:
+                try:
+                    holder.bind((address, wanted))
+                    holder.listen()
+                except OSError as e:
+                    # Taken by another program already: as good a holder.
+                    self.assertEqual(e.errno, errno.EADDRINUSE, e)
+                port = holder.getsockname()[1] or wanted
+                started = time.monotonic()
+                result = self.run_script(*args(port))
+                self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
+                self.assertIn(f"varnis-sim: cannot listen on {address}:{port}: Address already in use",
+                              result.stderr)
+                self.assertIn("the program is not started", result.stderr)
+                self.assertIn(f"bash scripts/run.sh {' '.join(retry(port))} (", result.stderr)
+                self.assertFalse([c for c in self.called() if c.startswith("xvfb-run")])
+                # Told at once, not after the program's connect gave up (about a minute).
+                self.assertLess(time.monotonic() - started, 30)
 
     def test_a_bad_option_shows_the_simulators_answer_without_the_port_advice(self):
         result = self.run_script("--port", "70000")

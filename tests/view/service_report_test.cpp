@@ -725,7 +725,8 @@ TEST_F(ServicePanelInWindow, SavesKeepTheirFilesApart) {
 
 // Files a save writes are asked about before any of them is replaced: the
 // dialog asks about the name chosen (completed with ".bmp"), the panel about
-// the files it writes beside it. No keeps every file byte for byte and sends
+// the files it writes beside it, never about files it leaves alone (an
+// earlier report's pictures). No keeps every file byte for byte and sends
 // the sensor nothing; Yes writes them all. The archive of all evaluations
 // never takes the name of a file that is there.
 TEST_F(ServicePanelInWindow, SavesAskBeforeReplacingFilesAndNoKeepsThem) {
@@ -737,6 +738,10 @@ TEST_F(ServicePanelInWindow, SavesAskBeforeReplacingFilesAndNoKeepsThem) {
     const auto replaceQuestion = [&](const QString& names) {
         return English(6140).arg(QDir::toNativeSeparators(folder), names);
     };
+    // Pictures of results this sensor does not keep (it keeps only result 1),
+    // so no save of this test writes them.
+    const QStringList earlierPictures{"21_06_13_16.bmp", "21_06_13_17.bmp"};
+    const QStringList neverWritten = QStringList{"photo.bmp"} + earlierPictures;
     struct Case {
         const char* what;
         int button;
@@ -783,19 +788,22 @@ TEST_F(ServicePanelInWindow, SavesAskBeforeReplacingFilesAndNoKeepsThem) {
          {QMessageBox::Yes, QMessageBox::Yes},
          {"replace " + folder + "/eval.bmp", replaceQuestion("eval.htm\n" + own)},
          true},
+        // An earlier report's pictures carry its time of day: the save
+        // writes its own beside them and asks about none of them.
+        {"only an earlier report's pictures there", 1139, folder, earlierPictures, {}, {}, true},
         {"a report there, No",
          1139,
          folder,
-         {"Report.xml", "Report.css", "3_10_00_00.bmp", "photo.bmp"},
+         QStringList{"Report.xml", "Report.xsl", "Report.css", "language.xsl", "photo.bmp"} + earlierPictures,
          {QMessageBox::No},
-         {replaceQuestion("Report.xml\nReport.css\n3_10_00_00.bmp")},
+         {replaceQuestion("Report.xml\nReport.xsl\nReport.css\nlanguage.xsl")},
          false},
         {"a report there, Yes",
          1139,
          folder,
-         {"Report.xml"},
+         QStringList{"Report.xml", "Report.css"} + earlierPictures,
          {QMessageBox::Yes},
-         {replaceQuestion("Report.xml")},
+         {replaceQuestion("Report.xml\nReport.css")},
          true},
     };
     for (const Case& c : cases) {
@@ -829,7 +837,7 @@ TEST_F(ServicePanelInWindow, SavesAskBeforeReplacingFilesAndNoKeepsThem) {
         EXPECT_EQ(Count(command), before + (c.written ? 1 : 0));
         for (const QString& name : c.existing) {
             const bool replaced = ReadFile(folder + "/" + name) != "kept " + name.toUtf8();
-            EXPECT_EQ(replaced, c.written && name != "photo.bmp") << name.toStdString();
+            EXPECT_EQ(replaced, c.written && !neverWritten.contains(name)) << name.toStdString();
         }
         if (c.button == 1140 && c.written) {
             // The picture, the page and the sensor's picture, each with its extension.
@@ -837,6 +845,9 @@ TEST_F(ServicePanelInWindow, SavesAskBeforeReplacingFilesAndNoKeepsThem) {
             EXPECT_TRUE(ReadFile(folder + "/eval.htm").startsWith("\xFF\xFE"));
             EXPECT_TRUE(ReadFile(folder + "/" + own).startsWith("BM"));
             EXPECT_FALSE(QFile::exists(folder + "/eval"));
+        }
+        if (c.button == 1139 && c.written) {  // the report's own picture of result 1
+            EXPECT_EQ(QDir(folder).entryList({QStringLiteral("1_*.bmp")}).size(), 1);
         }
         EXPECT_TRUE(state().m_bConnected);
         EXPECT_FALSE(state().m_bBusy);

@@ -16,6 +16,7 @@
 #include "services/main_panels.h"
 #include "services/recording_prompt.h"
 #include "settings/quorren_reg.h"
+#include "unwritable_file.h"
 #include "unwritable_folder.h"
 #include "window/main_window.h"
 
@@ -337,7 +338,7 @@ QString Native(const QString& path) {
 
 // One box says what start-up found: a damaged file is named, said to be
 // damaged and where its copy is kept; a whole file says nothing; a file that
-// cannot be written keeps the box that changes are lost. The language chosen
+// cannot be written is named in the box that changes are lost. The language chosen
 // after a repair is the one of the next start, which says nothing more.
 TEST(SettingsFileAtStart, OneBoxSaysWhatBecameOfTheFile) {
     struct Case {
@@ -372,7 +373,8 @@ TEST(SettingsFileAtStart, OneBoxSaysWhatBecameOfTheFile) {
             ASSERT_EQ(said.size(), 1);
             EXPECT_EQ(said[0].icon, QMessageBox::Warning);
             if (c.box == 1098) {
-                EXPECT_EQ(said[0].text, window.text(1098));
+                EXPECT_TRUE(said[0].text.contains(Native(file))) << said[0].text.toStdString();
+                EXPECT_EQ(said[0].text, window.text(1098).arg(Native(file)));
                 continue;
             }
             EXPECT_EQ(said[0].text, window.text(1099).arg(Native(file), Native(file + ".damaged")));
@@ -389,6 +391,33 @@ TEST(SettingsFileAtStart, OneBoxSaysWhatBecameOfTheFile) {
         EXPECT_EQ(window.state().colours.regionColour, c.region);
         EXPECT_FALSE(QFile::exists(file + ".damaged.2"));
     }
+}
+
+// A whole settings file that cannot be written (read-only, also for root):
+// start-up names it in the one box that changes are lost, goes on with the
+// values it holds and leaves its bytes as they were; later failed writes say
+// nothing more.
+TEST(SettingsFileAtStart, AFileThatCannotBeWrittenIsNamed) {
+    LibCopy lib;
+    const QString file = lib.settingsFile();
+    ASSERT_NO_FATAL_FAILURE(WriteBytes(file, kStoredFile));
+    const vt::test::UnwritableFile locked(file.toStdString());
+    if (!locked.made()) GTEST_SKIP() << "no file that takes nothing can be made here";
+    RecordingPrompt prompt;
+    CVarnisDatamatrixDlg window(prompt, MainPanels{});
+    ASSERT_EQ(window.OnInitDialog(), CVarnisDatamatrixDlg::StartResult::Run);
+    ASSERT_EQ(prompt.messages().size(), 1);
+    const RecordingPrompt::Request box = prompt.messages()[0];
+    EXPECT_EQ(box.icon, QMessageBox::Warning);
+    EXPECT_TRUE(box.text.contains(Native(file))) << box.text.toStdString();
+    EXPECT_EQ(box.text, window.text(1098).arg(Native(file)));
+    EXPECT_EQ(window.state().colours.regionColour, 255u);  // what the file holds
+    EXPECT_NE(window.settings().WriteUserLanguage("7"), 0);
+    window.WarnSettingsNotSaved();
+    EXPECT_EQ(prompt.messages().size(), 1);
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), kStoredFile);
 }
 
 // A damaged file in a folder that takes nothing (no copy can be made beside
