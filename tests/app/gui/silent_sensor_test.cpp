@@ -154,10 +154,10 @@ TEST_F(SilentSensorTest, TheLockStatusQueryTheSensorHoldsLeavesTheWindowAnswerin
     vt::test::HeldMethod query(
         sensor.server, "xmlrpc_GetCodeBlockingStatus",
         [this](const XmlRpc::XmlRpcValue&) {
-            XmlRpc::XmlRpcValue unlocked;
-            unlocked[0] = 0;
-            unlocked[1] = sensor.lock.lockedItems();
-            return unlocked;
+            XmlRpc::XmlRpcValue status;
+            status[0] = 0;
+            status[1] = sensor.lock.lockedItems();
+            return status;
         },
         10s);
     ConnectByTyping();
