@@ -24,6 +24,7 @@
 #include "dravik/comm_status.h"
 #include "file_size_limit.h"
 #include "folder_faults.h"
+#include "held_method.h"
 #include "settings/quorren_reg.h"
 #include "sim/reply_script.h"
 #include "temp_dir.h"
@@ -320,8 +321,7 @@ TEST_F(FunctionTestPage, AFreeRunningTestReadsOnItsOwnAndAlwaysStops) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return images().frameCount() >= 2; }, 30000));
     // The start does not hold the window busy: once the readings pause,
     // Reset is taken while the test runs.
-    sensor.readings.setRate(std::chrono::milliseconds(0));
-    ASSERT_TRUE(Idle());
+    ASSERT_TRUE(StopReadings());
     EXPECT_TRUE(page().testRunning());
     QTest::mouseClick(page().resetButton(), Qt::LeftButton);
     ASSERT_TRUE(WaitHandled(CMD_RESET_STATISTICS));
@@ -329,7 +329,9 @@ TEST_F(FunctionTestPage, AFreeRunningTestReadsOnItsOwnAndAlwaysStops) {
     EXPECT_EQ(images().frameCount(), 0);
     EXPECT_EQ(page().statistics().totalEdit->text(), QStringLiteral("0"));
     sensor.readings.setRate(std::chrono::milliseconds(40));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return images().frameCount() >= 2; }, 30000));
+    // The sensor's count, not the pictures: the grid can keep a reading
+    // twice (a fetch locks the newest reading, which the next poll reports).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().m_nTotalReadings >= 2; }, 30000));
     // Busy or not, the test stops.
     state().m_bBusy = 1;
     QTest::mouseClick(page().testOffButton(), Qt::LeftButton);
@@ -391,6 +393,38 @@ TEST_F(FunctionTestPage, ResetClearsTheCountsAndThePictures) {
     ExpectFirstRowHighlighted();
     SimulatedReading(true);
     ExpectStatistics("1", "0", "1", "100.00", " 0.00");
+}
+
+// Reset clicked while a reading is being fetched: that reading goes with
+// the counts, and the sensor's next readings are counted and kept as before
+// (the sensor's result is released and polling goes on).
+TEST_F(FunctionTestPage, ReadingsGoOnAfterAResetClickedDuringAFetch) {
+    OpenOnFunctionTest(0);
+    QTest::mouseClick(page().testOnButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitHandled(CMD_TEST_CONFIG_ON));
+    ASSERT_TRUE(Idle());
+    // The sensor holds its lock of the reading until the Reset is clicked.
+    vt::test::HeldMethod lock(sensor.server, "xmlLockResult", [this](const XmlRpc::XmlRpcValue& p) {
+        return sensor.readings.lock(p[0].asInt(), p[1].asInt());
+    });
+
+    ASSERT_TRUE(sensor.readings.takeReading());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lock.reached(); }, 30000));
+    ASSERT_EQ(Count(CMD_GET_RESULT_WITH_IMAGE), 0);
+    QTest::mouseClick(page().resetButton(), Qt::LeftButton);
+    lock.LetGo();
+    ASSERT_TRUE(WaitHandled(CMD_RESET_STATISTICS));
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(images().frameCount(), 0);
+    ExpectStatistics("0", "0", "0", "0.00", "0.00");
+
+    ASSERT_TRUE(sensor.readings.takeReading());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return images().frameCount() == 1; }, 30000))
+        << "the reading after the reset never came";
+    ASSERT_TRUE(Idle());
+    ExpectStatistics("1", "0", "1", "100.00", " 0.00");
+    EXPECT_EQ(sensor.readings.counts().locks, sensor.readings.counts().unlocks);
+    EXPECT_TRUE(prompt.messages().isEmpty()) << Shown();
 }
 
 // The live image locks the page and its list until it is stopped.

@@ -229,6 +229,11 @@ TEST_F(SensorStateRoads, DisconnectOrExitWithTheEditorOpenThenNewWorks) {
             EXPECT_EQ(prompt.messages()[0].text, window->text(6041));
             // The program ends: its notifications go, then the window; it starts again.
             StartWindow();
+            // Its disconnect ends the sensor's session and with it the edit;
+            // leaving gives the disconnect a second, which a loaded machine
+            // can spend before it is sent: the sensor then ends the session
+            // once it has been silent for its limit.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !sensor.model.snapshot().editing; }, 30000));
             EXPECT_FALSE(SlotUsed(1));
         } else {
             ASSERT_NO_FATAL_FAILURE(EditExisting());

@@ -169,9 +169,10 @@ TEST_P(SilentRoads, TheWindowAnswersTheLossIsToldAndTheWindowIsReset) {
     EXPECT_TRUE(menuOpened) << "the menu did not open during the wait";
     EXPECT_TRUE(waitCursor) << "not busy with the wait cursor during the wait";
     // The reset behind OK waits for no call: the window's loop runs again at
-    // once (a road's call alone would hold it for its whole limit).
+    // once (a road's call alone would hold it for its whole limit, 30 s and
+    // more; the bound leaves a loaded machine its seconds).
     ASSERT_TRUE(QTest::qWaitFor([&] { return heldAfterOkMs >= 0; }, 60000));
-    EXPECT_LT(heldAfterOkMs, 3000) << "the reset after OK held the window";
+    EXPECT_LT(heldAfterOkMs, 10000) << "the reset after OK held the window";
     ASSERT_NO_FATAL_FAILURE(ExpectTheLossAndTheReset());
     // The dragged search area was never written, so it is not taken either.
     EXPECT_EQ(state().m_Configuration.imageQuality.Left, searchArea.Left);

@@ -332,8 +332,7 @@ TEST_F(ConnectRoadsTest, TheRunScriptsSimulatorIsOfferedAndItsMonitorReads) {
     EXPECT_TRUE(state().m_bMonitorView);
     EXPECT_EQ(sensor.model.state(), 2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return state().m_nTotalReadings >= 2; }, 20000));
-    sensor.readings.setRate(std::chrono::milliseconds(0));
-    ASSERT_TRUE(Idle());
+    ASSERT_TRUE(StopReadings());
     EXPECT_GE(state().m_nGoodReadings, 2);  // every code of the line is read
     EXPECT_EQ(state().m_nReadCount, 1);     // the shown reading's code
     EXPECT_NE(window->panels().imageView->surface(), before);

@@ -4,12 +4,12 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include "core/error_codes.h"
 #include "dravik/comm_status.h"
 #include "dravik/sensor_commands.h"
+#include "held_method.h"
 #include "program/lock_update_features.h"
 #include "quick_heartbeat.h"
 
@@ -149,18 +149,27 @@ TEST_F(SilentSensorTest, TheDisconnectAfterAFailedLockSessionLeavesTheWindowAnsw
 // busy with the wait cursor and not yet connected; the answer leads on to
 // the configuration overview.
 TEST_F(SilentSensorTest, TheLockStatusQueryTheSensorHoldsLeavesTheWindowAnswering) {
-    sensor.server.setFaults("xmlrpc_GetCodeBlockingStatus", vt::sim::MethodFaults{.delay = 2s});
+    // Held until the window has been looked at (a window that waited for
+    // the query itself would open its menu only after the longest hold).
+    vt::test::HeldMethod query(
+        sensor.server, "xmlrpc_GetCodeBlockingStatus",
+        [this](const XmlRpc::XmlRpcValue&) {
+            XmlRpc::XmlRpcValue status;
+            status[0] = 0;
+            status[1] = sensor.lock.lockedItems();
+            return status;
+        },
+        10s);
     ConnectByTyping();
-    ASSERT_TRUE(WaitForCall("xmlrpc_GetCodeBlockingStatus"));
-    QElapsedTimer answered;
-    answered.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return query.reached(); }, 20000));
     EXPECT_TRUE(FileMenuOpens());
-    EXPECT_LT(answered.elapsed(), 1000) << "the menu opened while the sensor held the query";
+    EXPECT_FALSE(query.answered()) << "the menu opened only once the sensor answered the query";
     EXPECT_TRUE(state().m_bBusy);
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     EXPECT_FALSE(state().m_bConnected) << "connected before the sensor answered the query";
 
+    query.LetGo();
     ASSERT_TRUE(WaitHandled(CMD_GET_CONFIG_LIST));
     ASSERT_TRUE(Idle());
     EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.messages().value(0).text.toStdString();

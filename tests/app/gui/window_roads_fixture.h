@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "commands/sensor_notify.h"
@@ -66,6 +67,20 @@ struct WindowRoadsFixture : ::testing::Test {
     bool Idle() {
         return QTest::qWaitFor([&] { return state().m_nOutstandingCommands == 0 && !state().m_bBusy; },
                                10000);
+    }
+    // The sensor's own rate stopped, and every reading it took handled. Idle
+    // alone is not enough: a reading the sensor has reported may not have
+    // reached the window yet. A poll begun after the stop reports what is
+    // left, and the next begins only once the window has fetched that (a
+    // short hold, so a poll that finds nothing answers soon).
+    ::testing::AssertionResult StopReadings() {
+        sensor.readings.setRate(std::chrono::milliseconds(0));
+        sensor.readings.setPollHold(std::chrono::milliseconds(100));
+        const int polls = sensor.readings.counts().polls;
+        if (!QTest::qWaitFor([&] { return sensor.readings.counts().polls >= polls + 2; }, 30000))
+            return ::testing::AssertionFailure() << "the window stopped asking for readings";
+        if (!Idle()) return ::testing::AssertionFailure() << "the window stayed busy";
+        return ::testing::AssertionSuccess();
     }
     QLineEdit* Field(int id) { return window->findChild<QLineEdit*>(QStringLiteral("id%1").arg(id)); }
 
