@@ -192,10 +192,18 @@ void XmlRpcServer::releaseHeld() {
     released_.notify_all();
 }
 
+int XmlRpcServer::heldNow() {
+    std::lock_guard lock(holdMutex_);
+    return held_;
+}
+
 bool XmlRpcServer::waitForRelease() {
+    constexpr std::chrono::minutes kLongestHold{1};
     std::unique_lock lock(holdMutex_);
     const uint64_t before = releases_;
-    released_.wait(lock, [&] { return releases_ != before || stopping_; });
+    ++held_;
+    released_.wait_for(lock, kLongestHold, [&] { return releases_ != before || stopping_; });
+    --held_;
     return !stopping_;
 }
 

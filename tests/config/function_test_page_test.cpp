@@ -24,7 +24,6 @@
 #include "dravik/comm_status.h"
 #include "file_size_limit.h"
 #include "folder_faults.h"
-#include "held_method.h"
 #include "settings/quorren_reg.h"
 #include "sim/reply_script.h"
 #include "temp_dir.h"
@@ -404,15 +403,13 @@ TEST_F(FunctionTestPage, ReadingsGoOnAfterAResetClickedDuringAFetch) {
     ASSERT_TRUE(WaitHandled(CMD_TEST_CONFIG_ON));
     ASSERT_TRUE(Idle());
     // The sensor holds its lock of the reading until the Reset is clicked.
-    vt::test::HeldMethod lock(sensor.server, "xmlLockResult", [this](const XmlRpc::XmlRpcValue& p) {
-        return sensor.readings.lock(p[0].asInt(), p[1].asInt());
-    });
+    sensor.server.setFaults("xmlLockResult", vt::sim::MethodFaults{.hold = true, .times = 1});
 
     ASSERT_TRUE(sensor.readings.takeReading());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lock.reached(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sensor.server.heldNow() == 1; }, 30000));
     ASSERT_EQ(Count(CMD_GET_RESULT_WITH_IMAGE), 0);
     QTest::mouseClick(page().resetButton(), Qt::LeftButton);
-    lock.LetGo();
+    sensor.server.releaseHeld();
     ASSERT_TRUE(WaitHandled(CMD_RESET_STATISTICS));
     ASSERT_TRUE(Idle());
     EXPECT_EQ(images().frameCount(), 0);

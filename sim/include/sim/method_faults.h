@@ -19,6 +19,7 @@ enum class LengthField {
 struct MethodFaults {
     std::chrono::milliseconds delay{0};         // wait this long before answering
     bool hold = false;                          // answer only once XmlRpcServer::releaseHeld() is called
+                                                // (a minute at the most, so a test fails rather than hangs)
     bool silence = false;                       // read the request and never answer
     std::size_t dripBytes = 0;                  // > 0: send the reply this many bytes at a time ...
     std::chrono::milliseconds dripInterval{0};  // ... with this pause between the pieces

@@ -112,6 +112,8 @@ public:
     void setSilent(bool silent);
     // Lets every reply held back by a `hold` fault go (the server's stop does too).
     void releaseHeld();
+    // Replies held back by a `hold` fault now.
+    int heldNow();
 
     std::vector<ReceivedCall> calls() const;
     std::size_t countCalls(const std::string& method) const;
@@ -181,6 +183,7 @@ private:
     std::mutex holdMutex_;
     std::condition_variable released_;
     uint64_t releases_ = 0;
+    int held_ = 0;
 
     mutable std::mutex mutex_;
     mutable std::condition_variable callArrived_;

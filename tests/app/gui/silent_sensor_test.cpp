@@ -9,7 +9,6 @@
 #include "core/error_codes.h"
 #include "dravik/comm_status.h"
 #include "dravik/sensor_commands.h"
-#include "held_method.h"
 #include "program/lock_update_features.h"
 #include "quick_heartbeat.h"
 
@@ -150,26 +149,18 @@ TEST_F(SilentSensorTest, TheDisconnectAfterAFailedLockSessionLeavesTheWindowAnsw
 // the configuration overview.
 TEST_F(SilentSensorTest, TheLockStatusQueryTheSensorHoldsLeavesTheWindowAnswering) {
     // Held until the window has been looked at (a window that waited for
-    // the query itself would open its menu only after the longest hold).
-    vt::test::HeldMethod query(
-        sensor.server, "xmlrpc_GetCodeBlockingStatus",
-        [this](const XmlRpc::XmlRpcValue&) {
-            XmlRpc::XmlRpcValue status;
-            status[0] = 0;
-            status[1] = sensor.lock.lockedItems();
-            return status;
-        },
-        10s);
+    // the query itself would open its menu only once it was let go).
+    sensor.server.setFaults("xmlrpc_GetCodeBlockingStatus", vt::sim::MethodFaults{.hold = true, .times = 1});
     ConnectByTyping();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return query.reached(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sensor.server.heldNow() == 1; }, 20000));
     EXPECT_TRUE(FileMenuOpens());
-    EXPECT_FALSE(query.answered()) << "the menu opened only once the sensor answered the query";
+    EXPECT_EQ(sensor.server.heldNow(), 1) << "the menu opened only once the sensor answered the query";
     EXPECT_TRUE(state().m_bBusy);
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     EXPECT_FALSE(state().m_bConnected) << "connected before the sensor answered the query";
 
-    query.LetGo();
+    sensor.server.releaseHeld();
     ASSERT_TRUE(WaitHandled(CMD_GET_CONFIG_LIST));
     ASSERT_TRUE(Idle());
     EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.messages().value(0).text.toStdString();
