@@ -238,6 +238,13 @@ void CSensorNotify::OnSensorNotify(int id, int status, CommandReply* reply) {
             error = false;
             endsAtOnce = true;
             break;
+        case SN_POLL_UNUSABLE:
+            // Told as each comes, so the log says why no reading comes before
+            // the run ends in the loss; the library polls again by itself.
+            if (s.m_bConnected) dlg_.log().Add(dlg_.text(kPollUnusableText), s.colours.failColour);
+            error = false;
+            endsAtOnce = true;
+            break;
         case SN_CONNECTION_LOST:
             OnConnectionLost();
             error = false;

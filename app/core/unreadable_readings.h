@@ -10,6 +10,8 @@
 inline constexpr int kUnreadableReadingsLimit = 5;
 // The log line of a dropped reading.
 inline constexpr int kReadingDroppedText = 6086;
+// The log line of a poll answer the library could not use (SN_POLL_UNUSABLE).
+inline constexpr int kPollUnusableText = 6087;
 
 // A status that says the sensor's reply could not be read: none came whole
 // within the call's limit (11), or what came is no answer of the call's

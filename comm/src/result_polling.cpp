@@ -34,9 +34,12 @@ int StartPollingThread(LibraryState& state, const std::shared_ptr<XmlRpcClientTi
     auto othersWaiting = [connection, &sectionWaiting] {
         return connection->callersWaiting() || sectionWaiting.load() > 0;
     };
+    // The run of unusable answers is timed against the limit the polls really get.
+    CResultPollingThread::Timing timing;
+    timing.pollLimit *= connection->limitScale();
     std::shared_ptr<CResultPollingThread> thread;
     try {
-        thread = std::make_shared<CResultPollingThread>(window, poll, interrupt, othersWaiting);
+        thread = std::make_shared<CResultPollingThread>(window, poll, interrupt, othersWaiting, timing);
     } catch (const std::bad_alloc&) {
         return COMM_NOT_CONNECTED;
     }

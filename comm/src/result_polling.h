@@ -9,8 +9,6 @@
 
 namespace dravik {
 
-inline constexpr double kPollLimitSeconds = 20.0;
-
 // Starts polling on `connection` for the window of the session. An earlier
 // polling thread is stopped and joined first, so there is never more than
 // one. COMM_OK; COMM_NOT_CONNECTED when the connection is no longer the

@@ -24,11 +24,6 @@ CResultPollingThread::CResultPollingThread(VtWindow window, PollCall poll, Inter
       othersWaiting_(std::move(othersWaiting)),
       timing_(timing) {}
 
-CResultPollingThread::CResultPollingThread(VtWindow window, PollCall poll, InterruptCall interrupt,
-                                           OthersWaiting othersWaiting)
-    : CResultPollingThread(window, std::move(poll), std::move(interrupt), std::move(othersWaiting),
-                           Timing{}) {}
-
 CResultPollingThread::~CResultPollingThread() {
     Stop();
 }
@@ -84,14 +79,24 @@ bool CResultPollingThread::WaitUnlessStopped(std::chrono::milliseconds duration)
     return !stopWake_.wait_for(lock, duration, [this] { return !run_.load(); });
 }
 
+bool CResultPollingThread::UnusableRunIsLoss(int failures, Clock::time_point runStart) const {
+    if (failures >= timing_.failureLimit) return true;
+    // Timed from the start of the run's first poll: two polls that each ran
+    // out their limit make the run, and so does one silent poll that the
+    // client sent twice.
+    return Clock::now() - runStart >= kUnusableRunInPollLimits * timing_.pollLimit;
+}
+
 void CResultPollingThread::Run() {
     vt::setCurrentThreadIdlePriority();
     auto backOff = timing_.firstBackOff;
     int failures = 0;
+    Clock::time_point runStart;
     while (run_) {
         while (othersWaiting_ && othersWaiting_() && run_) WaitUnlessStopped(kYieldPause);
         if (!run_) break;
 
+        const Clock::time_point pollStart = Clock::now();
         XmlRpc::XmlRpcValue reply;
         const bool answered = poll_(reply);
         if (!run_) break;  // a stop may have cut the call short
@@ -118,9 +123,12 @@ void CResultPollingThread::Run() {
             case PollStep::Action::Unusable:
                 // Never an end without a word: a sensor that answers the
                 // heartbeat but not the polls would leave the program waiting
-                // for readings that never come. A sensor gone silent is
-                // usually reported by the heartbeat first.
-                if (++failures >= timing_.failureLimit) {
+                // for readings that never come. Each answer is told as it
+                // comes, so the program can say why the readings stopped. A
+                // sensor gone silent is usually reported by the heartbeat first.
+                if (failures++ == 0) runStart = pollStart;
+                vt_post_message(window_, WM_SENSORNOTIFY, SN_POLL_UNUSABLE, failures);
+                if (UnusableRunIsLoss(failures, runStart)) {
                     vt_post_message(window_, WM_SENSORNOTIFY, SN_CONNECTION_LOST, 0);
                     exitCode_ = COMM_NO_REPLY;
                     run_ = false;

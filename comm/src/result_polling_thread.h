@@ -16,6 +16,14 @@
 
 namespace dravik {
 
+// How long one "xmlPollResults" may take as a whole: the sensor holds a poll
+// 19 s at most, and the limit keeps a margin above that.
+inline constexpr double kPollLimitSeconds = 20.0;
+// An unbroken run of unusable poll answers that began this many poll limits
+// ago counts as a lost connection, however few polls it took: a sensor that
+// drips every reply would otherwise keep the monitor silent for five limits.
+inline constexpr int kUnusableRunInPollLimits = 2;
+
 class CResultPollingThread {
 public:
     // One "xmlPollResults" exchange into reply; true when a well-formed
@@ -34,6 +42,9 @@ public:
         // Polls in a row without a usable answer (not sent, unanswered,
         // unreadable) after which the connection counts as lost.
         int failureLimit = 5;
+        // The limit each poll runs under (the connection may scale it); the
+        // run of unusable answers is bounded by kUnusableRunInPollLimits of it.
+        std::chrono::duration<double> pollLimit{kPollLimitSeconds};
         // After a "no result" answer: short, so that results still come at
         // once, but a sensor that answers at once does not spin the thread.
         std::chrono::milliseconds noResultPause{20};
@@ -41,8 +52,6 @@ public:
 
     CResultPollingThread(VtWindow window, PollCall poll, InterruptCall interrupt, OthersWaiting othersWaiting,
                          Timing timing);
-    CResultPollingThread(VtWindow window, PollCall poll, InterruptCall interrupt,
-                         OthersWaiting othersWaiting);
     // Stops and joins.
     ~CResultPollingThread();
     CResultPollingThread(const CResultPollingThread&) = delete;
@@ -65,7 +74,12 @@ public:
     int exitCode() const { return exitCode_.load(); }
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     void Run();
+    // Whether a run of `failures` unusable answers, its first poll begun at
+    // `runStart`, counts as a lost connection.
+    bool UnusableRunIsLoss(int failures, Clock::time_point runStart) const;
     // Sleeps, but returns false at once when the thread is stopped.
     bool WaitUnlessStopped(std::chrono::milliseconds duration);
 

@@ -38,6 +38,7 @@ public:
     // it), so a test waits out a held poll or a dripping reply quickly. The
     // heartbeat keeps its own timing. Set before the first call.
     void scaleLimits(double factor) { limitScale_ = factor; }
+    double limitScale() const { return limitScale_; }
 
     // Test seam: sees the method and time limit of every call of every
     // connection before it goes out (null: none). Set while no call runs.

@@ -1,14 +1,19 @@
 // The polling thread on its own, fed by a scripted poll: what each reply
 // makes it do, that it waits after an event until resumed (an early resume
-// included), that failures back off, and that a stop ends a held poll.
+// included), that failures back off and are each told, when a run of them
+// is a lost connection, and that a stop ends a held poll.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "dravik/dravik.h"
 #include "poll_reply.h"
@@ -162,6 +167,33 @@ protected:
     }
 };
 
+// What the thread said, in order: each event's wParam and lParam.
+using Said = std::vector<std::pair<uintptr_t, intptr_t>>;
+Said saidTo(const vt::test::RecordingTarget& target) {
+    Said said;
+    for (const auto& m : target.messages())
+        if (m.message == WM_SENSORNOTIFY) said.emplace_back(m.wParam, m.lParam);
+    return said;
+}
+std::pair<uintptr_t, intptr_t> unusable(int inARow) {
+    return {SN_POLL_UNUSABLE, inARow};
+}
+// A run of n unusable answers as told: 1, 2, ..., n in a row.
+Said unusableRun(int n) {
+    Said run;
+    for (int i = 1; i <= n; ++i) run.push_back(unusable(i));
+    return run;
+}
+const std::pair<uintptr_t, intptr_t> kLost{SN_CONNECTION_LOST, 0};
+bool waitForEvent(vt::test::RecordingTarget& target, unsigned wParam) {
+    return target.waitFor(
+        [wParam](const auto& messages) {
+            return std::any_of(messages.begin(), messages.end(),
+                               [&](const auto& m) { return m.wParam == wParam; });
+        },
+        20s);
+}
+
 TEST_F(PollingThreadTest, AnEventIsPostedOnceAndTheThreadWaitsUntilResumed) {
     ASSERT_TRUE(thread.Start());
     sensor.push(arrayOf({0, 2}));
@@ -210,10 +242,10 @@ TEST_F(PollingThreadTest, NothingNewAndRefusalsPostNothingAndPollAgain) {
     ASSERT_TRUE(thread.Start());
     sensor.push(arrayOf({0, 0}));
     sensor.push(arrayOf({-7050, 1}));
-    sensor.push(arrayOf({0, "x"}));
+    sensor.push(arrayOf({0, "x"}));  // unusable: told, and asked again
     sensor.push(arrayOf({0, 1}));
-    ASSERT_TRUE(window.waitForCount(1, 20s));
-    EXPECT_EQ(events(SN_POLL_RESULT_1), 1u);
+    ASSERT_TRUE(waitForEvent(window, SN_POLL_RESULT_1));
+    EXPECT_EQ(saidTo(window), (Said{unusable(1), {SN_POLL_RESULT_1, 0}}));
     EXPECT_EQ(sensor.polls(), 4);
 }
 
@@ -256,26 +288,26 @@ TEST_F(PollingThreadTest, APollWithoutAUsableAnswerIsAskedAgainAndTheReadingsGoO
     sensor.push(XmlRpcValue(), false);
     sensor.push(faultReply());
     sensor.push(arrayOf({0, 2}));
-    ASSERT_TRUE(window.waitForCount(1, 20s));
-    EXPECT_EQ(events(SN_POLL_RESULT_2), 1u);
+    ASSERT_TRUE(waitForEvent(window, SN_POLL_RESULT_2));
+    EXPECT_EQ(saidTo(window), (Said{unusable(1), unusable(2), {SN_POLL_RESULT_2, 0}}));
     EXPECT_EQ(sensor.polls(), 3);
     EXPECT_FALSE(thread.ended());
 }
 
-// Every poll without a usable answer, whatever the kind: the connection is
-// reported lost once and the thread ends, so the program never waits in
-// silence for readings.
+// Every poll without a usable answer, whatever the kind: each is told as it
+// comes, then the connection is reported lost once and the thread ends, so
+// the program never waits in silence for readings.
 TEST_F(PollingThreadTest, PollsWithoutAUsableAnswerInARowReportALostConnection) {
     ASSERT_TRUE(thread.Start());
     sensor.push(untouched(), false);       // not sent
     sensor.push(XmlRpcValue(), false);     // no answer, or none that could be read
     sensor.push(arrayOf({0, "2"}), true);  // no [status, kind]
-    ASSERT_TRUE(window.waitForCount(1, 20s));
-    EXPECT_EQ(events(SN_CONNECTION_LOST), 1u);
+    ASSERT_TRUE(waitForEvent(window, SN_CONNECTION_LOST));
     for (int i = 0; i < 2000 && !thread.ended(); ++i) std::this_thread::sleep_for(10ms);
     EXPECT_TRUE(thread.ended());
     EXPECT_EQ(thread.exitCode(), COMM_NO_REPLY);
     EXPECT_EQ(sensor.polls(), 3);
+    EXPECT_EQ(saidTo(window), (Said{unusable(1), unusable(2), unusable(3), kLost}));
 }
 
 TEST_F(PollingThreadTest, AUsableAnswerClearsTheFailureCount) {
@@ -286,10 +318,120 @@ TEST_F(PollingThreadTest, AUsableAnswerClearsTheFailureCount) {
         sensor.push(arrayOf({-120, 0}));  // the sensor's own refusal is an answer
     }
     sensor.push(arrayOf({0, 2}));
-    ASSERT_TRUE(window.waitForCount(1, 20s));
-    EXPECT_EQ(events(SN_POLL_RESULT_2), 1u);
-    EXPECT_EQ(events(SN_CONNECTION_LOST), 0u);
+    ASSERT_TRUE(waitForEvent(window, SN_POLL_RESULT_2));
+    const Said round = unusableRun(2);
+    Said expected;
+    for (int i = 0; i < 3; ++i) expected.insert(expected.end(), round.begin(), round.end());
+    expected.emplace_back(SN_POLL_RESULT_2, 0);
+    EXPECT_EQ(saidTo(window), expected);
 }
+
+// A run of unusable answers is a lost connection after five of them, or
+// once it began two poll limits ago, whichever comes first: a sensor that
+// drips every reply to the poll's limit is told lost after two polls, not
+// five. The count is the thread's own (five); each test sets the limit.
+class UnusableRun : public ::testing::Test {
+protected:
+    // Declared before the thread, which uses them until it is joined.
+    vt::test::RecordingTarget window;
+    ScriptedSensor sensor;
+    std::unique_ptr<CResultPollingThread> thread;
+
+    void Start(std::chrono::milliseconds pollLimit) {
+        CResultPollingThread::Timing timing;
+        timing.firstBackOff = 1ms;
+        timing.longestBackOff = 4ms;
+        timing.pollLimit = pollLimit;
+        thread = std::make_unique<CResultPollingThread>(
+            window.window(), [this](XmlRpcValue& r) { return sensor.poll(r); },
+            [this](std::thread::id, bool on) {
+                if (on) sensor.interrupt();
+            },
+            nullptr, timing);
+        ASSERT_TRUE(thread->Start());
+    }
+    // Poll number `poll` held for `held`, then answered.
+    void AnswerAfter(int poll, std::chrono::milliseconds held, XmlRpcValue answer, bool ok) {
+        ASSERT_TRUE(sensor.waitForPolls(poll));
+        std::this_thread::sleep_for(held);
+        sensor.push(std::move(answer), ok);
+    }
+    bool Ended() {
+        for (int i = 0; i < 2000 && !thread->ended(); ++i) std::this_thread::sleep_for(10ms);
+        return thread->ended();
+    }
+
+    // Polls that fail at once never span the bound here: only the count ends their run.
+    static constexpr std::chrono::milliseconds kLongLimit = 60s;
+    // Long beside the thread's own steps, so that a poll answered at once, or
+    // after one limit, ends well inside the bound (2 s) even under load;
+    // short enough for a quick test.
+    static constexpr std::chrono::milliseconds kShortLimit = 1s;
+};
+
+TEST_F(UnusableRun, FastFailuresStillNeedFive) {
+    ASSERT_NO_FATAL_FAILURE(Start(kLongLimit));
+    for (int i = 0; i < 4; ++i) sensor.push(XmlRpcValue(), false);
+    sensor.push(arrayOf({0, 2}));
+    ASSERT_TRUE(waitForEvent(window, SN_POLL_RESULT_2));
+    thread->Resume();
+    for (int i = 0; i < 5; ++i) sensor.push(XmlRpcValue(), false);
+    ASSERT_TRUE(waitForEvent(window, SN_CONNECTION_LOST));
+    ASSERT_TRUE(Ended());
+    EXPECT_EQ(thread->exitCode(), COMM_NO_REPLY);
+    Said expected = unusableRun(4);
+    expected.emplace_back(SN_POLL_RESULT_2, 0);
+    const Said second = unusableRun(5);
+    expected.insert(expected.end(), second.begin(), second.end());
+    expected.push_back(kLost);
+    EXPECT_EQ(saidTo(window), expected);
+}
+
+// Two polls that each run out their limit, as replies that drip do: the
+// run is timed from the first poll's start, so the loss is told at the end
+// of the second, with two of five.
+TEST_F(UnusableRun, ARunThatSpansTwoPollLimitsIsALossWithFewerThanFive) {
+    ASSERT_NO_FATAL_FAILURE(Start(kShortLimit));
+    ASSERT_NO_FATAL_FAILURE(AnswerAfter(1, kShortLimit, XmlRpcValue(), false));
+    ASSERT_TRUE(waitForEvent(window, SN_POLL_UNUSABLE));
+    ASSERT_NO_FATAL_FAILURE(AnswerAfter(2, kShortLimit, XmlRpcValue(), false));
+    ASSERT_TRUE(waitForEvent(window, SN_CONNECTION_LOST));
+    ASSERT_TRUE(Ended());
+    EXPECT_EQ(thread->exitCode(), COMM_NO_REPLY);
+    EXPECT_EQ(saidTo(window), (Said{unusable(1), unusable(2), kLost}));
+    EXPECT_EQ(sensor.polls(), 2);
+}
+
+// A usable answer between two unusable ones starts the run again: its time
+// as well as its count. A nothing-new answer and a refusal of the sensor's
+// own each count as usable.
+struct BreakCase {
+    const char* name;
+    XmlRpcValue usable;
+};
+void PrintTo(const BreakCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UnusableRunBroken : public UnusableRun, public ::testing::WithParamInterface<BreakCase> {};
+
+TEST_P(UnusableRunBroken, AUsableAnswerInBetweenStartsTheRunAgain) {
+    ASSERT_NO_FATAL_FAILURE(Start(kShortLimit));
+    sensor.push(XmlRpcValue(), false);
+    // Held past the bound of the run begun before it.
+    ASSERT_NO_FATAL_FAILURE(AnswerAfter(2, 2 * kShortLimit, GetParam().usable, true));
+    ASSERT_TRUE(sensor.waitForPolls(3));
+    sensor.push(XmlRpcValue(), false);
+    sensor.push(arrayOf({0, 3}));
+    ASSERT_TRUE(waitForEvent(window, SN_POLL_RESULT_3));
+    EXPECT_EQ(saidTo(window), (Said{unusable(1), unusable(1), {SN_POLL_RESULT_3, 0}}));
+    EXPECT_FALSE(thread->ended());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, UnusableRunBroken,
+                         ::testing::Values(BreakCase{"nothingNew", arrayOf({0, 0})},
+                                           BreakCase{"sensorRefusal", arrayOf({-120, 0})}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PollingThreadTest, StopEndsAHeldPollAndJoins) {
     ASSERT_TRUE(thread.Start());

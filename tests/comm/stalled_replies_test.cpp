@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "dravik/results.h"
 #include "readings_fixture.h"
@@ -93,10 +94,18 @@ INSTANTIATE_TEST_SUITE_P(
         StalledCall{"codeResultCut", "xmlGetCodeResult", kCut, CodeResult, COMM_STATUS_NOT_INT}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// What the poller said, in order: each event's wParam.
+std::vector<uintptr_t> Said(const vt::test::RecordingTarget& window) {
+    std::vector<uintptr_t> said;
+    for (const auto& m : window.messages()) said.push_back(m.wParam);
+    return said;
+}
+
 // A poll whose reply drips ends at the poll's limit like a poll answered
-// with bytes that are no reply: no event, no loss, and the next poll
-// brings the next reading. The readings used to stop for four times the
-// limit (80 s with the 20 s poll), the connection's lock held all along.
+// with bytes that are no reply: told as an unusable answer, no loss, and
+// the next poll brings the next reading. The readings used to stop for four
+// times the limit (80 s with the 20 s poll), the connection's lock held all
+// along.
 TEST_F(StalledReplies, APollThatDripsEndsAtItsLimitAndPollingGoesOn) {
     ASSERT_NO_FATAL_FAILURE(StartPollingInMonitor());
     const std::size_t polls = server.countCalls("xmlPollResults");
@@ -107,9 +116,25 @@ TEST_F(StalledReplies, APollThatDripsEndsAtItsLimitAndPollingGoesOn) {
     // The drip's poll ends at 2 s; it alone would take minutes.
     ASSERT_TRUE(server.waitForCalls("xmlPollResults", polls + 2, 30s)) << "polling stalled";
     ASSERT_TRUE(readings.takeReading());
-    ASSERT_TRUE(window.waitForCount(1, 20s));
-    EXPECT_EQ(window.messages().back().wParam, static_cast<uintptr_t>(SN_POLL_RESULT_3));
-    EXPECT_EQ(window.count(), 1u) << "a loss was reported";
+    ASSERT_TRUE(window.waitForCount(2, 20s));
+    EXPECT_EQ(Said(window), (std::vector<uintptr_t>{SN_POLL_UNUSABLE, SN_POLL_RESULT_3}));
+    EXPECT_EQ(window.messages().front().lParam, 1);
+}
+
+// Every poll reply drips: each poll ends at its limit (2 s here) and is
+// told, and the loss follows the poll that ends two limits after the run
+// began, two polls in, not five. The monitor used to stay silent for five
+// limits (100 s with the 20 s poll) before the loss.
+TEST_F(StalledReplies, EveryPollDrippingIsToldEachTimeAndLostAfterTwoLimits) {
+    ASSERT_NO_FATAL_FAILURE(StartPollingInMonitor());
+    server.setFaults("xmlPollResults", kDrip);
+    ASSERT_TRUE(window.waitFor(
+        [](const auto& m) { return !m.empty() && m.back().wParam == SN_CONNECTION_LOST; }, 60s))
+        << "no loss";
+    const auto said = window.messages();
+    ASSERT_EQ(Said(window), (std::vector<uintptr_t>{SN_POLL_UNUSABLE, SN_POLL_UNUSABLE, SN_CONNECTION_LOST}));
+    EXPECT_EQ(said[0].lParam, 1);
+    EXPECT_EQ(said[1].lParam, 2);
 }
 
 }  // namespace

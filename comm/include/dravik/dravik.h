@@ -31,6 +31,12 @@ enum SensorNotification : int {
     SN_POLL_RESULT_2 = 1002,
     SN_POLL_RESULT_3 = 1003,
     SN_CONNECTION_LOST = 5000,
+    // Posted by the result-polling thread for each poll whose answer could
+    // not be used (none whole within the poll's limit, cut off, not sent,
+    // or not of the call's shape); lParam the number of such answers in a
+    // row, 1 for the first. The thread polls again; when the run ends the
+    // connection, SN_CONNECTION_LOST follows this event.
+    SN_POLL_UNUSABLE = 5001,
 };
 
 // Connects to the sensor at host:port (XML-RPC on "/RPC2") and checks that

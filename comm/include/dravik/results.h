@@ -4,11 +4,14 @@
 // While a test or monitor mode runs, a polling thread asks the sensor for
 // new results and posts WM_SENSORNOTIFY to the window given to Connect:
 // wParam SN_POLL_RESULT_1 (trigger test), SN_POLL_RESULT_2 (configuration
-// test) or SN_POLL_RESULT_3 (monitor) for a new reading, lParam 0; or
-// SN_CONNECTION_LOST when the sensor reports a kind of result it does not
-// know, or when polls cannot be sent for a while. After each event it waits
-// for ResumePollingThread (or a getter's "no result" path); a resume that
-// comes early is kept, never lost.
+// test) or SN_POLL_RESULT_3 (monitor) for a new reading, lParam 0;
+// SN_POLL_UNUSABLE for each poll whose answer could not be used, lParam the
+// number in a row; or SN_CONNECTION_LOST when the sensor reports a kind of
+// result it does not know, or when polls bring nothing usable five times in
+// a row or for two poll limits (40 s). After SN_POLL_UNUSABLE it polls
+// again after a back-off; after the loss of such a run it ends. After the
+// other events it waits for ResumePollingThread (or a getter's "no result"
+// path); a resume that comes early is kept, never lost.
 //
 // Threads: any thread; every sensor call goes through the connection's lock.
 // Lists, byte vectors and bitmaps are the caller's: the library empties and

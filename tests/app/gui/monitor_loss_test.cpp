@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QSignalSpy>
 
+#include "core/unreadable_readings.h"
 #include "quick_heartbeat.h"
 #include "view/image_view_service.h"
 #include "window/menu_table.h"
@@ -33,6 +34,9 @@ protected:
     }
     std::size_t Polls() const { return sensor.server.countCalls("xmlPollResults"); }
     QImage Picture() { return window->panels().imageView->surface(); }
+    int PollLines() {
+        return static_cast<int>(window->log().GetMarkedText().count(window->text(kPollUnusableText)));
+    }
 };
 
 // One spoiled answer: polling goes on after it, and the sensor's next
@@ -44,6 +48,9 @@ TEST_P(SpoiledPollTest, TheReadingsGoOnAfterOneSpoiledAnswer) {
     SpoilPolls(1);
     // The spoiled answer and polls after it (one may have been on its way already).
     ASSERT_TRUE(QTest::qWaitFor([&] { return Polls() >= polls + 3; }, 20000)) << "polling ended";
+    // Its line stays until the next reading's lines replace the log.
+    EXPECT_EQ(Count(SN_POLL_UNUSABLE), 1);
+    EXPECT_EQ(PollLines(), 1) << window->log().GetMarkedText().toStdString();
 
     const QImage before = Picture();
     const int resumed = Count(CMD_RESUME_POLLING);
@@ -60,13 +67,21 @@ TEST_P(SpoiledPollTest, TheReadingsGoOnAfterOneSpoiledAnswer) {
     ExpectTableState();
 }
 
-// Every answer spoiled: the polling reports the connection lost, so the
-// operator is told and the window reset, and the next connect reads again.
+// Every answer spoiled: each gets its line in the log, five in a row report
+// the connection lost, so the operator is told and the window reset, and
+// the next connect reads again.
 TEST_P(SpoiledPollTest, EveryAnswerSpoiledIsReportedAsALostConnection) {
     ASSERT_NO_FATAL_FAILURE(ConnectInMonitor());
+    int linesBehind = -1;
+    prompt.setMessageHook([&](const RecordingPrompt::Request&) {
+        if (linesBehind < 0) linesBehind = PollLines();
+    });
     SpoilPolls(0);
     ASSERT_NO_FATAL_FAILURE(ExpectLossShown("11060", 30000));
+    prompt.setMessageHook({});
     SaveScreenshot(*window, "monitor_polls_spoiled");
+    EXPECT_EQ(Count(SN_POLL_UNUSABLE), 5);
+    EXPECT_EQ(linesBehind, 5);
 
     sensor.server.clearFaults("xmlPollResults");
     ASSERT_NO_FATAL_FAILURE(ExpectTheNextConnectReads());

@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include "core/code_types.h"
+#include "core/unreadable_readings.h"
 #include "dravik/dravik.h"
 #include "sim/reply_script.h"
 #include "window/dialog_control.h"
@@ -84,6 +85,25 @@ TEST_F(SensorNotifyTest, ALostConnectionShowsOnceOnlyWhileConnected) {
     notify->OnSensorNotify(SN_CONNECTION_LOST, 0);
     ASSERT_EQ(prompt.messages().size(), 1);
     EXPECT_TRUE(prompt.messages()[0].text.contains("11060")) << prompt.messages()[0].text.toStdString();
+}
+
+// A poll answer the library could not use is a line in the log, whatever
+// number in a row its lParam says, never a box; none while disconnected.
+TEST_F(SensorNotifyTest, AnUnusablePollIsALogLineOnlyWhileConnected) {
+    const QString line = window->text(kPollUnusableText);
+    auto lines = [&] { return window->log().GetMarkedText().count(line); };
+    ASSERT_FALSE(line.isEmpty());
+    notify->OnSensorNotify(SN_POLL_UNUSABLE, 1);
+    EXPECT_EQ(lines(), 0);
+    Connect();
+    ASSERT_TRUE(Idle());
+    prompt.clear();
+    notify->OnSensorNotify(SN_POLL_UNUSABLE, 1);
+    notify->OnSensorNotify(SN_POLL_UNUSABLE, 2);
+    EXPECT_EQ(lines(), 2);
+    EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.messages().value(0).text.toStdString();
+    EXPECT_TRUE(state().m_bConnected);
+    EXPECT_TRUE(Idle());
 }
 
 TEST_F(SensorNotifyTest, AConnectWithoutAnAddressIsAnErrorNeverAConnectionName) {

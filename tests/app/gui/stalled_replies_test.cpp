@@ -1,6 +1,7 @@
 // The monitor with sensor replies that drip or break off, through the
 // program's whole window: a poll that drips ends at its limit and the
-// readings go on, a click meanwhile takes effect; a reading whose reply
+// readings go on, a click meanwhile takes effect; every poll dripping is
+// logged poll by poll and then told as the loss; a reading whose reply
 // cannot be read is dropped with a line in the log, and after several in a
 // row the loss is told with nothing counting behind its box.
 #include "window_roads_fixture.h"
@@ -97,6 +98,51 @@ TEST_F(StalledReplies, APollThatDripsEndsAtItsLimitAndAClickMeanwhileTakesEffect
     ASSERT_TRUE(MonitorReadingCounted(1));
     SCOPED_TRACE("after the dripping poll");
     ExpectMonitorReading(1);
+}
+
+// Every poll reply drips: each poll ends at its limit with its line in the
+// log as it ends, and the loss is told once the run of them began two poll
+// limits ago (4 s here), with the readings stopped and the status bar no
+// longer saying "Connected" behind its box. The monitor used to say
+// "Monitor mode" with nothing in the log for five limits (100 s with the
+// 20 s poll) before the loss.
+TEST_F(StalledReplies, EveryPollDrippingIsLoggedAsItEndsAndTheLossFollowsWithinTwoLimits) {
+    vt::test::ShortLimits::Set(0.1);  // a poll 2 s, the run's bound 4 s
+    // Polls held briefly, well inside their 2 s, so none runs out before the drip.
+    sensor.readings.setPollHold(200ms);
+    ASSERT_NO_FATAL_FAILURE(ConnectInMonitor());
+    auto pollLines = [&] { return static_cast<int>(LogText().count(window->text(kPollUnusableText))); };
+
+    sensor.server.setFaults("xmlPollResults", kDrip);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Count(SN_POLL_UNUSABLE) > 0; }, 30000)) << "no poll ended";
+    EXPECT_EQ(pollLines(), Count(SN_POLL_UNUSABLE));
+    EXPECT_TRUE(prompt.messages().isEmpty()) << "the loss came with the first unusable poll";
+
+    int linesBehind = -1, unusableBehind = -1;
+    bool testRunningBehind = true;
+    QString connectionPane, readingsPane;
+    prompt.setMessageHook([&](const RecordingPrompt::Request&) {
+        if (linesBehind >= 0) return;
+        linesBehind = pollLines();
+        unusableBehind = Count(SN_POLL_UNUSABLE);
+        testRunningBehind = state().m_bTestRunning;
+        connectionPane = Pane(1);
+        readingsPane = Pane(7);
+        SaveScreenshot(*window, "every_poll_drips_loss_told");
+    });
+    ASSERT_NO_FATAL_FAILURE(ExpectLossShown("11060", 30000));
+    prompt.setMessageHook({});
+
+    EXPECT_EQ(linesBehind, unusableBehind) << LogText().toStdString();
+    // The time ended the run, not the count of five.
+    EXPECT_GE(unusableBehind, 2);
+    EXPECT_LT(unusableBehind, 5);
+    EXPECT_FALSE(testRunningBehind) << "the readings went on behind the box";
+    EXPECT_EQ(connectionPane.toStdString(), window->text(1005).toStdString());
+    EXPECT_TRUE(readingsPane.isEmpty()) << readingsPane.toStdString();
+
+    sensor.server.clearFaults("xmlPollResults");
+    ASSERT_NO_FATAL_FAILURE(ExpectTheNextConnectReads());
 }
 
 // Which reply of a reading cannot be read: a cut or dripping general
