@@ -54,6 +54,11 @@ bool IsImageQualityRoad(int id) {
     return id == CMD_SET_CONFIG_DATA || id == CMD_CALCULATE_EXPOSURE || id == CMD_GET_CONFIG_DATA;
 }
 
+// The fetch of the reading a polling event announces.
+int FetchOf(int pollEvent) {
+    return pollEvent == SN_POLL_RESULT_1 ? CMD_GET_TEST_TRIGGER_RESULTS : CMD_GET_RESULT_WITH_IMAGE;
+}
+
 std::string Utf8(const std::u16string& text) {
     std::string out;
     Utf16ToUtf8String(out, text);
@@ -139,6 +144,7 @@ void CSensorNotify::Post(int command) {
         ::PostSensorCommand(s, engine_, command, control ? control->lockLibrary() : nullptr);
         return;
     }
+    if (command == CMD_RESET_STATISTICS) ++resetsOut_;
     ::PostSensorCommand(s, engine_, command);
 }
 
@@ -146,6 +152,7 @@ void CSensorNotify::EndSession() {
     // A reset drops the reply of that disconnect: the next disconnect is a plain one.
     undoingConnect_ = false;
     unreadable_.Reset();
+    pollHeldForReset_ = 0;
     engine_.EndSession();
     engine_.FlushPending();
     engine_.Pause();
@@ -163,6 +170,7 @@ void CSensorNotify::GiveUpCalls() {
 
 void CSensorNotify::OnReply(CommandReply reply) {
     MainDialogState& s = dlg_.state();
+    if (reply.id == CMD_RESET_STATISTICS && resetsOut_ > 0) --resetsOut_;
     if (!TakeSensorReply(s, engine_, reply)) {
         // Replaced, flushed or of an ended session: counted, nothing else.
         if (s.m_nOutstandingCommands == 0 && reply.session != engine_.Session()) s.m_bBusy = 0;
@@ -228,13 +236,15 @@ void CSensorNotify::OnSensorNotify(int id, int status, CommandReply* reply) {
             endsAtOnce = true;
             break;
         case SN_POLL_RESULT_1:
-            if (s.m_bTestRunning) Post(CMD_GET_TEST_TRIGGER_RESULTS);
-            error = false;
-            endsAtOnce = true;
-            break;
         case SN_POLL_RESULT_2:
         case SN_POLL_RESULT_3:
-            if (s.m_bTestRunning) Post(CMD_GET_RESULT_WITH_IMAGE);
+            if (s.m_bTestRunning)
+                Post(FetchOf(id));
+            else if (resetsOut_ > 0)
+                // A Reset stops the readings until its reply, but the sensor
+                // reported this one after the reset: it is fetched then. Dropped,
+                // it would stop the readings for good (the library waits for it).
+                pollHeldForReset_ = id;
             error = false;
             endsAtOnce = true;
             break;
@@ -578,6 +588,8 @@ void CSensorNotify::OnResetStatistics() {
         if (panels.monitor) panels.monitor->ResetStatistics();
         clearPicture();
     }
+    if (const int held = std::exchange(pollHeldForReset_, 0); held != 0 && s.m_bTestRunning)
+        Post(FetchOf(held));
 }
 
 // A configuration read: the typed configuration and the code definition's

@@ -92,6 +92,8 @@ private:
     bool undoingConnect_ = false;  // the disconnect posted after a connect the lock session failed
     // The window's resets when the innermost running handler began; none outside handlers.
     std::optional<int> handlerResets_;
+    int resetsOut_ = 0;               // Reset statistics posted, their replies not handled yet
+    int pollHeldForReset_ = 0;        // a reading's event that came while a Reset was on its way
     int readError_ = 0;               // the first failure of the result reading, shown after the release
     UnreadableReadings unreadable_;   // readings of the running monitor or test dropped in a row
     bool exposureAfterBusy_ = false;  // the live image started while other commands were out

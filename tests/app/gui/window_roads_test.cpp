@@ -6,6 +6,7 @@
 
 #include "code_box_pointer.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
@@ -155,6 +156,34 @@ TEST_F(WindowRoadsTest, TheDisconnectShowsThePlaceholderReadAtTheStartAgain) {
     EXPECT_TRUE(view->view().placeholderShown());
     EXPECT_EQ(view->view().picture().cacheKey(), atStart.cacheKey()) << "the picture was read again";
     EXPECT_EQ(view->surface(), shownAtStart);
+}
+
+// Reset statistics stops the readings until its reply. The sensor may
+// report a reading after the reset but before that reply is handled (a
+// loaded worker): the reading is fetched once the reply is in, not dropped,
+// which left the library waiting for its fetch and the monitor still for good.
+TEST_F(WindowRoadsTest, AReadingReportedAheadOfTheResetsReplyIsFetchedAfterIt) {
+    ASSERT_NO_FATAL_FAILURE(ConnectInMonitor());
+    const int fetches = Count(CMD_GET_RESULT_WITH_IMAGE);
+    const int resets = Count(CMD_RESET_STATISTICS);
+    auto* reset = window->findChild<QAbstractButton*>(QStringLiteral("id1144"));
+    ASSERT_TRUE(reset && reset->isEnabled());
+    QTest::mouseClick(reset, Qt::LeftButton);
+    ASSERT_FALSE(state().m_bTestRunning);
+    // The polling thread's event, ahead of the reset's reply.
+    notify->OnSensorNotify(SN_POLL_RESULT_3, 0);
+    EXPECT_EQ(Count(CMD_GET_RESULT_WITH_IMAGE), fetches) << "fetched before the reset's reply";
+    ASSERT_TRUE(WaitHandled(CMD_RESET_STATISTICS, resets + 1));
+    ASSERT_TRUE(WaitHandled(CMD_GET_RESULT_WITH_IMAGE, fetches + 1)) << "the reading was dropped";
+    ASSERT_TRUE(Idle());
+    EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.messages().value(0).text.toStdString();
+    // The readings go on and count from the reset.
+    const int resumed = Count(CMD_RESUME_POLLING);
+    ASSERT_TRUE(sensor.readings.takeReading());
+    ASSERT_TRUE(WaitHandled(CMD_RESUME_POLLING, resumed + 1));
+    ASSERT_TRUE(Idle());
+    EXPECT_TRUE(state().m_bTestRunning);
+    EXPECT_GE(state().m_nReadCount, 1);
 }
 
 TEST_F(WindowRoadsTest, ALockedSensorAsksTheLoginBeforeTheModesItsMaskProtects) {
