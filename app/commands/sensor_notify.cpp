@@ -704,9 +704,8 @@ bool CSensorNotify::HandleReplyRow(int id, int status, CommandReply* reply) {
         case CMD_CLOSE_AND_SAVE:
         case CMD_CLOSE_AND_DISCARD:
             // The editor's live image stops now that the close has its answer.
-            // A session that ended during the stop has reset the window.
-            if (CMainCommands* commands = dlg_.commandsIfMade(); commands && !commands->OnEditorCloseReply())
-                return true;
+            // A session that ended during the stop posts no list read (Post).
+            if (CMainCommands* commands = dlg_.commandsIfMade()) commands->OnEditorCloseReply();
             Post(CMD_GET_CONFIG_LIST);
             return false;
         case CMD_COPY_CONFIG:

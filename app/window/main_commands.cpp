@@ -347,12 +347,13 @@ void CMainCommands::OnEscape() {
     dlg_.dialogControl().Apply();
 }
 
-bool CMainCommands::OnEditorCloseReply() {
-    if (!stopLiveOnCloseReply_) return true;
+void CMainCommands::OnEditorCloseReply() {
+    if (!stopLiveOnCloseReply_) return;
     stopLiveOnCloseReply_ = false;
-    // Another failure of the stop is not the close's: the list read next tells
-    // whether the sensor still answers.
-    return dlg_.StopLiveImage() != kDirectCallSessionEnded;
+    // A failure of the stop is not the close's: the list read next tells
+    // whether the sensor still answers (a session that ended during the
+    // stop reads nothing: its handler starts nothing more).
+    dlg_.StopLiveImage();
 }
 
 void CMainCommands::LeaveEditor() {

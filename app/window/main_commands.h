@@ -47,9 +47,8 @@ public:
     void OnOpenServiceReport();
     void OnColour();
     // The reply to a close of the editor (save or discard) has arrived: the
-    // live image stops now, not while the close is still outstanding. False
-    // when the session ended (or the program) during the stop: nothing follows.
-    bool OnEditorCloseReply();
+    // live image stops now, not while the close is still outstanding.
+    void OnEditorCloseReply();
     // The editor's pages end, back to the configuration overview.
     void LeaveEditor();
 
