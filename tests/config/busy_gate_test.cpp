@@ -359,6 +359,7 @@ TEST_F(BusyGate, NothingStartsWhileTheWindowWaitsOnACall) {
     const std::vector<Command> commands = Join(kMenuCommands, kOtherWays);
     DuringTheWait("xmlGetInfoConfig", [&] {
         LookAtTheWait();
+        SaveScreenshot(*window, "overview_waiting_on_the_trigger_window_check");
         ExpectEachRefused(commands, false);
         // The list's refill, as a reply handled during the wait makes it: the
         // tree's keys still go to the wait's guard first.
@@ -399,7 +400,10 @@ TEST_F(BusyGate, TheLockMenusWaitForThePageWrite) {
     };
     const auto callsBefore = CommandCalls();
     sensor.server.setFaults("xmlSetConfigData", vt::sim::MethodFaults{.hold = true, .times = 1});
-    DuringTheWait("xmlSetConfigData", [&] { ExpectEachRefused(commands, false); });
+    DuringTheWait("xmlSetConfigData", [&] {
+        ExpectEachRefused(commands, false);
+        SaveScreenshot(*window, "process_interface_waiting_on_its_write_lock_refused");
+    });
     Wizard(1028);
     ASSERT_TRUE(waited) << "the window never waited on the write";
     ASSERT_TRUE(Idle());

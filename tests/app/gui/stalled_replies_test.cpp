@@ -117,6 +117,7 @@ TEST_F(StalledReplies, EveryPollDrippingIsLoggedAsItEndsAndTheLossFollowsWithinT
     ASSERT_TRUE(QTest::qWaitFor([&] { return Count(SN_POLL_UNUSABLE) > 0; }, 30000)) << "no poll ended";
     EXPECT_EQ(pollLines(), Count(SN_POLL_UNUSABLE));
     EXPECT_TRUE(prompt.messages().isEmpty()) << "the loss came with the first unusable poll";
+    SaveScreenshot(*window, "every_poll_drips_first_line");
 
     int linesBehind = -1, unusableBehind = -1;
     bool testRunningBehind = true;
