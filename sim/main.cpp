@@ -1,6 +1,6 @@
 // varnis-sim: a stand-in sensor on this machine, for trying the program
-// without a real one. Stops on Ctrl+C or SIGTERM.
-#include <cerrno>
+// without a real one. Stops on Ctrl+C or SIGTERM; a second one while it
+// stops ends it at once.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -22,6 +22,7 @@
 #include "sim/sensor_globals_record.h"
 #include "sim/sensor_model.h"
 #include "sim/sensor_state.h"
+#include "sim/thread_start.h"
 #include "sim/update_methods.h"
 #include "sim/xmlrpc_server.h"
 #include "usage_text.h"
@@ -33,6 +34,12 @@ namespace {
 // keeps at most 32 MB of each.
 constexpr long kDefaultImageMemoryMb = 8;
 constexpr long kMaxImageMemoryMb = 20;
+
+// Exit statuses besides 0: scripts/run.sh offers another port only for the
+// one taken.
+constexpr int kCannotListen = 1;
+constexpr int kBadOption = 2;
+constexpr int kPortTaken = 3;
 
 void usage(std::FILE* to) {
     std::fputs(kUsageText, to);
@@ -51,6 +58,20 @@ bool readNumber(const std::string& value, long max, const char* what, long& numb
 
 bool readPort(const std::string& value, long& port) {
     return readNumber(value, 65535, "a port", port);
+}
+
+// Tests: each thread of the simulator waits up to this long before its first
+// step (VT_SIM_THREAD_START_DELAY_MS, at most 1000), as on a loaded machine.
+void delayThreadStartsAsTheEnvironmentSays() {
+    const char* text = std::getenv("VT_SIM_THREAD_START_DELAY_MS");
+    long ms = 0;
+    if (text != nullptr && readNumber(text, 1000, "a delay in ms", ms))
+        vt::sim::setThreadStartDelay(std::chrono::milliseconds(ms));
+}
+
+// The simulator is ending: a stop signal from now on ends it at once.
+void endOnTheNextStopSignal(const sigset_t& stopSignals) {
+    pthread_sigmask(SIG_UNBLOCK, &stopSignals, nullptr);
 }
 
 // The settings name the endpoints this sensor serves, so a connection
@@ -86,21 +107,26 @@ int main(int argc, char** argv) {
                    i + 1 < argc) {
             std::string value = argv[++i];
             if (arg == "--address") {
+                if (!vt::parseIpv4(value.c_str())) {
+                    std::fprintf(stderr, "varnis-sim: not an IPv4 address: %s\n", value.c_str());
+                    return kBadOption;
+                }
                 address = value;
             } else if (arg == "--reading-period-ms") {
-                if (!readNumber(value, 3600000, "a period", readingPeriodMs)) return 2;
+                if (!readNumber(value, 3600000, "a period", readingPeriodMs)) return kBadOption;
             } else if (arg == "--image-memory") {
-                if (!readNumber(value, kMaxImageMemoryMb, "a size in MB", imageMemoryMb)) return 2;
+                if (!readNumber(value, kMaxImageMemoryMb, "a size in MB", imageMemoryMb)) return kBadOption;
             } else if (!readPort(value, arg == "--port"             ? port
                                         : arg == "--discovery-port" ? discoveryPort
                                                                     : livePort)) {
-                return 2;
+                return kBadOption;
             }
         } else {
             usage(stderr);
-            return 2;
+            return kBadOption;
         }
     }
+    delayThreadStartsAsTheEnvironmentSays();
 
     // Block the stop signals before any thread starts, then wait for one.
     sigset_t stopSignals;
@@ -144,7 +170,8 @@ int main(int argc, char** argv) {
     session.install(server, sensor);
     if (!server.start()) {
         std::fprintf(stderr, "varnis-sim: %s\n", server.error().c_str());
-        return 1;
+        endOnTheNextStopSignal(stopSignals);
+        return server.portTaken() ? kPortTaken : kCannotListen;
     }
     std::printf("varnis-sim: XML-RPC on %s:%u\n", server.address().c_str(), unsigned(server.port()));
 
@@ -157,17 +184,15 @@ int main(int argc, char** argv) {
     identity.mask = globals.subnetMask;
     identity.mac = globals.macAddress;
     vt::sim::DiscoveryResponder discovery(identity);
-    auto discoveryAddress = vt::parseIpv4(address.c_str());
-    int discoveryError =
-        discoveryAddress ? discovery.start(*discoveryAddress, static_cast<uint16_t>(discoveryPort)) : EINVAL;
+    const uint32_t ownAddress = *vt::parseIpv4(address.c_str());
+    const int discoveryError = discovery.start(ownAddress, static_cast<uint16_t>(discoveryPort));
     if (discoveryError == 0)
         std::printf("varnis-sim: discovery on %s:%u\n", address.c_str(), unsigned(discovery.port()));
     else
         std::fprintf(stderr, "varnis-sim: no discovery on %s:%ld: %s\n", address.c_str(), discoveryPort,
                      std::strerror(discoveryError));
 
-    int liveError =
-        discoveryAddress ? liveImage.start(*discoveryAddress, static_cast<uint16_t>(livePort)) : EINVAL;
+    const int liveError = liveImage.start(ownAddress, static_cast<uint16_t>(livePort));
     if (liveError == 0)
         std::printf("varnis-sim: live image on %s:%u\n", address.c_str(), unsigned(liveImage.port()));
     else
@@ -181,6 +206,9 @@ int main(int argc, char** argv) {
 
     int signal = 0;
     sigwait(&stopSignals, &signal);
+    endOnTheNextStopSignal(stopSignals);
+    // Held polls answer now, so the server's stop waits for none of them.
+    readings.shutdown();
     discovery.stop();
     server.stop();
     liveImage.stop();

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/ipv4.h"
+#include "sim/thread_start.h"
 
 namespace vt::sim {
 namespace {
@@ -67,6 +68,7 @@ DiscoveryIdentity DiscoveryResponder::identity() const {
 }
 
 void DiscoveryResponder::serve() {
+    threadStarting();
     std::array<char, 2048> buffer{};
     while (!stopping_) {
         if (socket_.waitReadable(std::chrono::milliseconds(20)) <= 0) continue;

@@ -7,6 +7,7 @@
 
 #include "sim/live_image_jpeg.h"
 #include "sim/live_image_scene.h"
+#include "sim/thread_start.h"
 
 namespace vt::sim {
 
@@ -108,6 +109,7 @@ std::optional<uint16_t> LiveImageSource::lastFrameNumber() const {
 }
 
 void LiveImageSource::serve() {
+    threadStarting();
     Datagram buffer(kMaxDatagram + 1);
     Clock::time_point nextFrame = Clock::now();
     while (!stopping_) {

@@ -1,5 +1,9 @@
 #include "sim/pc_session.h"
 
+#include <algorithm>
+
+#include "sim/thread_start.h"
+
 namespace vt::sim {
 
 PcSession::PcSession(SensorModel& model)
@@ -17,7 +21,9 @@ void PcSession::install(XmlRpcServer& server, const SensorState& identity) {
 
 void PcSession::setSilenceLimit(std::chrono::milliseconds limit) {
     std::lock_guard lock(mutex_);
-    limit_ = limit;
+    // At least 1 ms: while a request is answered the watch looks again a
+    // limit later, and a limit of 0 would have it look again at once, on and on.
+    limit_ = std::max(limit, std::chrono::milliseconds(1));
     ++changes_;
     wake_.notify_all();
 }
@@ -53,6 +59,7 @@ void PcSession::heard(const std::string& method, bool begun, const SensorState& 
 }
 
 void PcSession::watch(std::stop_token stop) {
+    threadStarting();
     std::unique_lock lock(mutex_);
     while (!stop.stop_requested()) {
         if (!connected_) {

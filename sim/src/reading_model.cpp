@@ -5,6 +5,7 @@
 #include "reading_replies.h"
 #include "sim/parameter_shapes.h"
 #include "sim/status_reply.h"
+#include "sim/thread_start.h"
 
 namespace vt::sim {
 
@@ -111,23 +112,27 @@ bool ReadingModel::readsOnItsOwn(const SensorData& sensor) {
 
 void ReadingModel::setRate(std::chrono::milliseconds period) {
     std::thread old;
+    int generation = 0;
     {
         std::lock_guard lock(mutex_);
-        rate_ = period;
-        ++rateGeneration_;
+        generation = ++rateGeneration_;
         old = std::move(rateThread_);
     }
     rateWake_.notify_all();
     if (old.joinable()) old.join();
     if (period.count() <= 0) return;
     std::lock_guard lock(mutex_);
-    rateThread_ = std::thread([this] { rateLoop(); });
+    // A later rate (or the end) came while the old loop ended: it has the say.
+    if (shutdown_ || rateGeneration_ != generation) return;
+    // The loop gets its period and generation now: read when it first takes
+    // the lock, they could be those of a later setRate(0), and a zero wait
+    // that never ends.
+    rateThread_ = std::thread([this, period, generation] { rateLoop(period, generation); });
 }
 
-void ReadingModel::rateLoop() {
+void ReadingModel::rateLoop(std::chrono::milliseconds period, int generation) {
+    threadStarting();
     std::unique_lock lock(mutex_);
-    const auto period = rate_;
-    const int generation = rateGeneration_;
     const auto ended = [&] { return shutdown_ || rateGeneration_ != generation; };
     while (!ended()) {
         if (rateWake_.wait_for(lock, period, ended)) break;

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "sim/method_call.h"
+#include "sim/thread_start.h"
 #include "xmlrpc/XmlRpcUtil.h"
 
 namespace vt::sim {
@@ -127,6 +128,7 @@ bool XmlRpcServer::start() {
     setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
         ::listen(listenFd_, 64) != 0) {
+        portTaken_ = errno == EADDRINUSE;
         error_ = "cannot listen on " + address_ + ":" + std::to_string(port_) + ": " + std::strerror(errno);
         return false;
     }
@@ -271,6 +273,7 @@ void XmlRpcServer::reapFinished() {
 }
 
 void XmlRpcServer::acceptLoop() {
+    threadStarting();
     while (!stopping_) {
         pollfd fds[2] = {{listenFd_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0) {
@@ -340,6 +343,7 @@ void XmlRpcServer::waitUntilClosed(int fd) const {
 }
 
 void XmlRpcServer::serve(int fd, Connection* self) {
+    threadStarting();
     RequestReader reader(limits_.request, &spare_);
     std::size_t held = 0;  // bytes of this connection counted in buffered_
     char chunk[65536];

@@ -1,6 +1,6 @@
 // varnis-sim listens where it is told, says so, answers a connect and a
-// discovery query, names its own endpoints in its settings, and stops on
-// SIGTERM.
+// discovery query, names its own endpoints in its settings, and ends on
+// every way out: SIGTERM, SIGINT, a port another program holds.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,12 +9,20 @@
 
 #include "child_process.h"
 #include "dravik/dravik.h"
+#include "full_backlog.h"
 #include "loopback_address.h"
 #include "sim/sensor_globals_record.h"
 #include "sonvira/sonvira.h"
 #include "xmlrpc/XmlRpcClient.h"
 
 namespace {
+
+using vt::test::ChildProcess;
+
+// Each thread of the simulator waits a different while (up to 40 ms) before
+// its first step, as on a loaded machine: a thread that took what it works
+// with only once it ran could miss its stop, and the simulator never end.
+const std::string kThreadsDelayed = "VT_SIM_THREAD_START_DELAY_MS=40";
 
 // A varnis-sim on a loopback address of its own, every port ephemeral.
 struct StartedSim {
@@ -82,14 +90,13 @@ TEST(VarnisSim, AnnouncesTheMacOfItsSettings) {
     EXPECT_EQ(sim.stop(), 0);
 }
 
-// A number out of its range or no number at all ends it with 2 before it
-// listens; the image memory's bound is what the server keeps of a request.
+// A number out of its range, no number at all or an address that is none
+// ends it with 2 before it listens; the image memory's bound is what the
+// server keeps of a request.
 TEST(VarnisSim, RefusesABadNumber) {
-    const std::pair<const char*, const char*> bad[] = {{"--port", "70000"},
-                                                       {"--image-memory", "21"},
-                                                       {"--image-memory", "-1"},
-                                                       {"--image-memory", "8MB"},
-                                                       {"--reading-period-ms", "x"}};
+    const std::pair<const char*, const char*> bad[] = {
+        {"--port", "70000"},       {"--image-memory", "21"},     {"--image-memory", "-1"},
+        {"--image-memory", "8MB"}, {"--reading-period-ms", "x"}, {"--address", "127.0.43.300"}};
     for (const auto& [option, value] : bad) {
         vt::test::ChildProcess sim({VT_BIN_DIR "/varnis-sim", "--address", vt::test::uniqueLoopbackAddress(),
                                     "--port", "0", option, value},
@@ -173,6 +180,35 @@ TEST(VarnisSim, VerbosityFromTheEnvironmentTracesCalls) {
         for (std::string line = sim.process.readLine(); !line.empty(); line = sim.process.readLine())
             traced += line == "XmlRpcServer: method xmlConnect answered." ? 1 : 0;
         EXPECT_EQ(traced, level[0] == '1' ? 1 : 0) << "verbosity " << level;
+    }
+}
+
+// On a port another program holds it says so and ends with 3 (the status
+// that tells the port is taken), every time, in whatever order its threads
+// come to run; its rate thread once missed the end and spun for ever.
+TEST(VarnisSim, OnATakenPortSaysSoAndEndsEveryTime) {
+    const vt::test::FullBacklog taken;
+    ASSERT_TRUE(taken.ready());
+    const std::string port = std::to_string(taken.port());
+    for (int start = 0; start < 10; ++start) {
+        ChildProcess sim(
+            {VT_BIN_DIR "/varnis-sim", "--address", taken.address(), "--port", port, "--discovery-port", "0",
+             "--live-port", "0", "--reading-period-ms", "500", "--image-memory", "0"},
+            {kThreadsDelayed}, ChildProcess::Stderr::Joined);
+        EXPECT_EQ(sim.readLine(), "varnis-sim: cannot listen on " + taken.address() + ":" + port +
+                                      ": Address already in use");
+        ASSERT_EQ(sim.waitWithin(ChildProcess::kHangLimit), 3) << "start " << start;
+    }
+}
+
+// SIGTERM and SIGINT end it, its rate running, however far its threads got.
+TEST(VarnisSim, EndsOnAStopSignal) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        for (int start = 0; start < 3; ++start) {
+            StartedSim sim({"--reading-period-ms", "5", "--image-memory", "0"}, {kThreadsDelayed});
+            EXPECT_GT(sim.portOf("XML-RPC"), 0);
+            EXPECT_EQ(sim.process.stopWith(signal), 0) << "signal " << signal << ", start " << start;
+        }
     }
 }
 

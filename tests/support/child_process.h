@@ -1,15 +1,19 @@
 // A helper program that a test starts, reads the first line of, and stops
-// (SIGTERM, then waits) when it goes out of scope.
+// (SIGTERM, then waits; SIGKILL for one that does not end) when it goes out
+// of scope.
 #pragma once
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace vt::test {
@@ -67,10 +71,37 @@ public:
         return line;
     }
 
-    // Sends SIGTERM and returns the exit status (-1 when it did not exit normally).
-    int stop() {
-        if (pid_ > 0) ::kill(pid_, SIGTERM);
-        return wait();
+    // Sends SIGTERM and returns the exit status (-1 when it did not exit
+    // normally). A child still there after kHangLimit is killed: a test that
+    // shows a hang must not hang itself.
+    int stop() { return stopWith(SIGTERM); }
+    int stopWith(int signal) {
+        if (pid_ > 0) ::kill(pid_, signal);
+        const int status = waitWithin(kHangLimit);
+        if (status != kStillRunning) return status;
+        ::kill(pid_, SIGKILL);
+        wait();
+        return kStillRunning;
+    }
+
+    // The longest a test waits for a child that is to end.
+    static constexpr std::chrono::seconds kHangLimit{10};
+    static constexpr int kStillRunning = -2;
+
+    // As wait(), but at most `limit`; kStillRunning when the child is still there.
+    int waitWithin(std::chrono::milliseconds limit) {
+        if (pid_ <= 0) return -1;
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            int status = 0;
+            const pid_t ended = ::waitpid(pid_, &status, WNOHANG);
+            if (ended == pid_ || (ended < 0 && errno != EINTR)) {
+                pid_ = -1;
+                return ended > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            if (std::chrono::steady_clock::now() >= deadline) return kStillRunning;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
     }
 
     // Waits for the child to end by itself; its exit status as stop() gives it.

@@ -135,7 +135,7 @@ public:
     static constexpr std::size_t kKeptResults = 15;
 
 private:
-    void rateLoop();
+    void rateLoop(std::chrono::milliseconds period, int generation);
     void record(const SensorData& sensor, int kind, bool count);
     static int configuredCodeType(const SensorData& sensor);
     static std::string configuredLabel(const SensorData& sensor);
@@ -151,7 +151,6 @@ private:
     int expectedCodes_ = 1;
     int codesPerReading_ = 1;
     std::chrono::milliseconds pollHold_{1000};
-    std::chrono::milliseconds rate_{0};
     int rateGeneration_ = 0;  // a new rate ends the loop of the old one
     bool shutdown_ = false;
     int nextNumber_ = 1;

@@ -99,6 +99,8 @@ public:
     const std::string& address() const { return address_; }
     uint16_t port() const { return port_; }
     const std::string& error() const { return error_; }
+    // start() failed because another socket holds the address and port.
+    bool portTaken() const { return portTaken_; }
 
     void setMethod(const std::string& name, MethodHandler handler);
     // Told of every request: begun true when it has been read, false once it
@@ -172,6 +174,7 @@ private:
     CallListener callListener_;
     std::atomic<std::size_t> buffered_{0};
     std::string error_;
+    bool portTaken_ = false;
     int listenFd_ = -1;
     int wakeRead_ = -1;
     int wakeWrite_ = -1;
