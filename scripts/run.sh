@@ -38,41 +38,90 @@ bin=$build/bin
 address=127.0.0.1
 port=8080
 live_port=50002
+discovery_given=0
 for ((i = 0; i < ${#sim_args[@]}; i++)); do
   case "${sim_args[i]}" in
     --address) address="${sim_args[i + 1]:-$address}" ;;
     --port) port="${sim_args[i + 1]:-$port}" ;;
     --live-port) live_port="${sim_args[i + 1]:-$live_port}" ;;
+    --discovery-port) discovery_given=1 ;;
   esac
 done
 
-# The program keeps its settings in a folder of this build, never the
-# user's: a saved connection "Simulator" to the simulator started here,
-# selected, so the first screen offers it and Connect reaches it. Other
-# settings (language, colours) stay from one run to the next.
-export XDG_CONFIG_HOME="$PWD/$build/run-settings"
-python3 scripts/run_settings.py "$XDG_CONFIG_HOME/Varnis/Tarvel 1.ini" \
-  --address "$address" --port "$port" --live-port "$live_port"
+# On every way out (the program's end, a simulator that did not start,
+# Ctrl+C, SIGTERM) the simulator gets SIGTERM, and SIGKILL when it is still
+# there after a short grace, so none is left behind, holding its port and
+# this script's output. Its output's copy (tee) ends with it.
+sim=""
+tee_pid=""
+sim_out=""
+stop_grace_tenths=15
+gone() {
+  local tries
+  for ((tries = 0; tries < $2; tries++)); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  ! kill -0 "$1" 2>/dev/null
+}
+stop_simulator() {
+  # A second Ctrl+C must not cut this short.
+  trap '' INT TERM HUP
+  if [ -n "$sim" ]; then
+    kill -TERM "$sim" 2>/dev/null || true
+    if ! gone "$sim" "$stop_grace_tenths"; then
+      echo "run.sh: the simulator did not end on SIGTERM; it is killed." >&2
+      kill -KILL "$sim" 2>/dev/null || true
+      wait "$sim" 2>/dev/null || true
+    fi
+  fi
+  if [ -n "$tee_pid" ]; then
+    gone "$tee_pid" 5 || kill -KILL "$tee_pid" 2>/dev/null || true
+  fi
+  [ -z "$sim_out" ] || rm -f "$sim_out"
+}
+# Bash runs it on SIGTERM and Ctrl+C too, before it ends by the signal.
+trap stop_simulator EXIT
 
 # A sensor on a running line: configurations in range, so the pages open on
 # values they accept, the first one active, so the monitor reads at once;
 # a reading every half second in the monitor and the function test (the
-# arguments given here come after, and win). Its standard output also goes
-# to a file, where it says that it listens.
+# arguments given here come after, and win).
+ours=(--plausible --reading-period-ms 500)
+# Discovery queries go to port 113, which needs root: without it (or with the
+# port taken) the simulator gets a free one, and the program queries that one
+# too (VT_DISCOVERY_PORT, below), so Find sensors finds the simulator.
+udp_port_free() {
+  python3 -c 'import socket, sys
+try:
+    socket.socket(socket.AF_INET, socket.SOCK_DGRAM).bind((sys.argv[1], int(sys.argv[2])))
+except (OSError, ValueError):
+    sys.exit(1)' "$1" "$2"
+}
+if [ "$discovery_given" -eq 0 ] && ! udp_port_free "$address" 113; then
+  ours+=(--discovery-port 0)
+fi
+
+# Its standard output also goes to a file, where it says where it listens.
 sim_out=$(mktemp)
-"$bin/varnis-sim" --plausible --reading-period-ms 500 "${sim_args[@]}" > >(tee "$sim_out") &
+exec {to_tee}> >(tee "$sim_out")
+tee_pid=$!
+"$bin/varnis-sim" "${ours[@]}" "${sim_args[@]}" >&"$to_tee" &
 sim=$!
-trap 'kill $sim 2>/dev/null || true; rm -f "$sim_out"' EXIT
+exec {to_tee}>&-
 
 # The program starts only against a simulator that listens: one that could
 # not (its port taken, an address not of this machine) has said why and ended.
-for ((tries = 0; ; tries++)); do
-  grep -q '^varnis-sim: XML-RPC on ' "$sim_out" && break
+listen_limit_s=30
+deadline=$((SECONDS + listen_limit_s))
+until grep -q '^varnis-sim: XML-RPC on ' "$sim_out"; do
   if ! kill -0 "$sim" 2>/dev/null; then
     status=0
     wait "$sim" || status=$?
+    sim=""
     echo "run.sh: the simulator did not start (its message is above); the program is not started." >&2
-    if [ "$status" -ne 2 ]; then
+    # 3: another program holds the port (the simulator's exit status for it).
+    if [ "$status" -eq 3 ]; then
       # The command given again with the next port: the address and every
       # other argument stay as they were.
       retry=()
@@ -86,17 +135,36 @@ for ((tries = 0; ; tries++)); do
         fi
       done
       [ "$moved" -eq 1 ] || retry+=(--port "$((port + 1))")
-      echo "run.sh: if another program holds port $port, give the simulator another one:" \
+      echo "run.sh: another program holds port $port; give the simulator another one:" \
         "bash scripts/run.sh$(printf ' %q' "${retry[@]}") (--live-port N moves the live image's port $live_port)." >&2
     fi
     exit 1
   fi
-  if [ "$tries" -ge 300 ]; then
-    echo "run.sh: the simulator did not say within 30 s that it listens; the program is not started." >&2
+  if [ "$SECONDS" -ge "$deadline" ]; then
+    echo "run.sh: the simulator did not say within $listen_limit_s s that it listens; the program is not started." >&2
     exit 1
   fi
   sleep 0.1
 done
+
+# What it serves, as it says (a port given as 0 is known only now): its
+# lines come in one piece once it listens.
+announced() {
+  sed -n "s/^varnis-sim: $1 on .*:\([0-9][0-9]*\)\$/\1/p" "$sim_out"
+}
+port=$(announced XML-RPC)
+announced_live_port=$(announced "live image")
+live_port=${announced_live_port:-$live_port}
+discovery_port=$(announced discovery)
+[ -z "$discovery_port" ] || export VT_DISCOVERY_PORT="$discovery_port"
+
+# The program keeps its settings in a folder of this build, never the
+# user's: a saved connection "Simulator" to the simulator started here,
+# selected, so the first screen offers it and Connect reaches it. Other
+# settings (language, colours) stay from one run to the next.
+export XDG_CONFIG_HOME="$PWD/$build/run-settings"
+python3 scripts/run_settings.py "$XDG_CONFIG_HOME/Varnis/Tarvel 1.ini" \
+  --address "$address" --port "$port" --live-port "$live_port"
 
 # A typed loopback address connects as it is; a saved connection to one
 # (the simulator's) only with this variable.

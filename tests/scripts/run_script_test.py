@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """scripts/run.sh as a user meets it, over the simulator of this build: --help
 answers before anything is installed or built; a simulator that cannot
-listen stops the script with its message and what to do, and the program is
-not started; one that listens gets the program, and stops with it.
+listen stops the script with its message (and what to do when its port is
+taken), and the program is not started; one that listens gets the program,
+the same discovery port, and stops with it; no simulator outlives the
+script, however it ends.
 
 The script runs in a copy of the repository's few files it reads, with the
 build's bin/ linked in; cmake, the package tools and xvfb-run are stand-ins
@@ -11,6 +13,7 @@ Usage: run_script_test.py SOURCE_DIR BIN_DIR"""
 import errno
 import os
 import shutil
+import signal
 import socket
 import subprocess
 import sys
@@ -20,15 +23,41 @@ import unittest
 
 SOURCE_DIR = BIN_DIR = ""
 
+# The longest a run of the script may take: its wait for the simulator to
+# listen (30 s), its grace for the simulator to end (2 s), and the rest.
+SCRIPT_LIMIT = 30 + 2 + 8
+
 STAND_INS = {
     # The build is done; every package is installed.
     "cmake": "exit 0",
     "dpkg-query": "printf 'install ok installed'",
     "apt-get": "exit 1",
     "sudo": "exit 1",
-    # The program "runs" and ends at once.
-    "xvfb-run": "exit 0",
+    # The program "runs" and ends at once; told where to, it stays until it
+    # is stopped, its output let go.
+    "xvfb-run": """echo "program VT_DISCOVERY_PORT=${VT_DISCOVERY_PORT:-}" >>"$VT_TEST_CALLS"
+[ -n "${VT_TEST_PROGRAM_PID:-}" ] || exit 0
+echo $$ >"$VT_TEST_PROGRAM_PID.new" && mv "$VT_TEST_PROGRAM_PID.new" "$VT_TEST_PROGRAM_PID"
+exec sleep 30 </dev/null >/dev/null 2>&1""",
 }
+
+# A simulator stuck on its way out: it says it listens, then takes no
+# SIGTERM, its output (the script's) held open.
+STUCK_SIMULATOR = """#!/bin/sh
+trap '' TERM
+echo $$ >"$VT_TEST_SIMULATOR_PID"
+echo "varnis-sim: XML-RPC on 127.0.0.1:1"
+exec sleep 60
+"""
+
+
+def command_line(pid):
+    """The arguments of a running process; [] for one gone or ending."""
+    try:
+        with open(f"/proc/{pid}/cmdline", "rb") as f:
+            return [a for a in f.read().split(b"\0") if a]
+    except OSError:
+        return []
 
 
 def loopback_address(index):
@@ -48,22 +77,54 @@ class RunScript(unittest.TestCase):
             os.makedirs(os.path.dirname(os.path.join(repo, name)), exist_ok=True)
             shutil.copy(os.path.join(SOURCE_DIR, name), os.path.join(repo, name))
         os.makedirs(os.path.join(repo, "build/default"))
-        os.symlink(BIN_DIR, os.path.join(repo, "build/default/bin"))
+        self.bin = os.path.join(repo, "build/default/bin")
+        os.symlink(BIN_DIR, self.bin)
         self.script = os.path.join(repo, "scripts/run.sh")
+        self.settings = os.path.join(repo, "build/default/run-settings/Varnis/Tarvel 1.ini")
         self.calls = os.path.join(self.root, "calls")
         stand_ins = os.path.join(self.root, "stand-ins")
         os.makedirs(stand_ins)
         for name, body in STAND_INS.items():
             path = os.path.join(stand_ins, name)
             with open(path, "w") as f:
-                f.write(f'#!/bin/sh\necho "{name} $*" >>"{self.calls}"\n{body}\n')
+                f.write(f'#!/bin/sh\necho "{name} $*" >>"$VT_TEST_CALLS"\n{body}\n')
             os.chmod(path, 0o755)
-        self.env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        self.env = {k: v for k, v in os.environ.items()
+                    if k not in ("DISPLAY", "WAYLAND_DISPLAY", "VT_DISCOVERY_PORT")}
         self.env["PATH"] = stand_ins + os.pathsep + os.environ["PATH"]
+        self.env["VT_TEST_CALLS"] = self.calls
 
     def run_script(self, *args, env=None):
         return subprocess.run(["bash", self.script, *args], env={**self.env, **(env or {})},
-                              capture_output=True, text=True, timeout=120)
+                              capture_output=True, text=True, timeout=SCRIPT_LIMIT)
+
+    def start_script(self, *args, env=None):
+        """The script started, its own process group (a terminal's job): what
+        is left of the group at the test's end (the stand-ins) is killed."""
+        script = subprocess.Popen(["bash", self.script, *args], env={**self.env, **(env or {})},
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                                  start_new_session=True)
+
+        def end_group():
+            try:
+                os.killpg(script.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            script.communicate()
+        self.addCleanup(end_group)
+        return script
+
+    def wait_for_file(self, path, script, deadline):
+        while not os.path.exists(path):
+            self.assertIsNone(script.poll(), "the script ended first")
+            self.assertLess(time.monotonic(), deadline, f"no {path}")
+            time.sleep(0.05)
+
+    def assertNoSimulatorOn(self, address):
+        """No varnis-sim of this test's address runs (the script's end waits for it)."""
+        left = [pid for pid in filter(str.isdigit, os.listdir("/proc"))
+                if (argv := command_line(pid)) and argv[0].endswith(b"varnis-sim") and address.encode() in argv]
+        self.assertEqual(left, [], f"a simulator on {address} outlived the script")
 
     def called(self):
         if not os.path.exists(self.calls):
@@ -113,37 +174,98 @@ class RunScript(unittest.TestCase):
                 self.assertFalse([c for c in self.called() if c.startswith("xvfb-run")])
                 # Told at once, not after the program's connect gave up (about a minute).
                 self.assertLess(time.monotonic() - started, 30)
+                self.assertNoSimulatorOn(address)
 
     def test_a_bad_option_shows_the_simulators_answer_without_the_port_advice(self):
-        result = self.run_script("--port", "70000")
-        self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
-        self.assertIn("varnis-sim: not a port: 70000", result.stderr)
-        self.assertNotIn("--port 70001", result.stderr)
-        self.assertFalse([c for c in self.called() if c.startswith("xvfb-run")])
+        cases = [
+            (["--port", "70000"], "varnis-sim: not a port: 70000"),
+            (["--address", "127.0.43.300"], "varnis-sim: not an IPv4 address: 127.0.43.300"),
+        ]
+        for args, answer in cases:
+            with self.subTest(args=args):
+                result = self.run_script(*args)
+                self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
+                self.assertIn(answer, result.stderr)
+                self.assertIn("the program is not started", result.stderr)
+                self.assertNotIn("holds port", result.stderr)
+                self.assertNotIn("--port 8081", result.stderr)
+                self.assertNotIn("--port 70001", result.stderr)
+                self.assertFalse([c for c in self.called() if c.startswith("xvfb-run")])
 
     def test_a_listening_simulator_gets_the_program_and_stops_with_it(self):
+        """Port 113 of discovery queries cannot be had (no root, or held
+        here): the simulator gets a free one, the program queries that one,
+        and its saved connection names the ports the simulator got."""
         address = loopback_address(1)
-        result = self.run_script("--address", address, "--port", "0", "--discovery-port", "0", "--live-port",
-                                 "0", env={"CMAKE_BUILD_PARALLEL_LEVEL": "3"})
+        with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as holder:
+            try:
+                holder.bind((address, 113))
+            except PermissionError:
+                pass
+            result = self.run_script("--address", address, "--port", "0", "--live-port", "0",
+                                     env={"CMAKE_BUILD_PARALLEL_LEVEL": "3"})
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertNoSimulatorOn(address)
         calls = self.called()
         self.assertIn("-j 3", next(c for c in calls if c.startswith("cmake --build")))
         program = [c for c in calls if c.startswith("xvfb-run")]
         self.assertEqual(len(program), 1, calls)
         self.assertTrue(program[0].endswith("build/default/bin/varnis-tarvel"), program[0])
-        prefix = f"varnis-sim: XML-RPC on {address}:"
-        line = next((l for l in result.stdout.splitlines() if l.startswith(prefix)), None)
-        self.assertIsNotNone(line, result.stdout)
-        port = int(line[len(prefix):])
-        # The simulator ends with the script: its port refuses soon after.
-        deadline = time.monotonic() + 20
-        while True:
-            try:
-                socket.create_connection((address, port), timeout=1).close()
-            except ConnectionRefusedError:
-                break
-            self.assertLess(time.monotonic(), deadline, "the simulator outlived the script")
-            time.sleep(0.1)
+
+        def announced(what):
+            prefix = f"varnis-sim: {what} on {address}:"
+            line = next((l for l in result.stdout.splitlines() if l.startswith(prefix)), None)
+            self.assertIsNotNone(line, result.stdout + result.stderr)
+            return int(line[len(prefix):])
+        discovery = announced("discovery")
+        self.assertNotEqual(discovery, 113)
+        self.assertIn(f"program VT_DISCOVERY_PORT={discovery}", calls)
+        with open(self.settings) as f:
+            settings = f.read().splitlines()
+        self.assertIn(f"Simulator\\XMLPort={announced('XML-RPC')}", settings)
+        self.assertIn(f"Simulator\\VideoPort={announced('live image')}", settings)
+        # The simulator ended with the script.
+        with self.assertRaises(ConnectionRefusedError):
+            socket.create_connection((address, announced("XML-RPC")), timeout=5).close()
+
+    def use_bin(self, stuck):
+        """The script's bin/: the build's, or one whose varnis-sim is
+        STUCK_SIMULATOR."""
+        target = BIN_DIR
+        if stuck:
+            target = os.path.join(self.root, "stuck-bin")
+            os.makedirs(target, exist_ok=True)
+            with open(os.path.join(target, "varnis-sim"), "w") as f:
+                f.write(STUCK_SIMULATOR)
+            os.chmod(os.path.join(target, "varnis-sim"), 0o755)
+        os.remove(self.bin)
+        os.symlink(target, self.bin)
+
+    def test_a_stopped_script_stops_its_simulator(self):
+        """While the program runs: SIGTERM to the script alone, its simulator
+        stuck (SIGKILL after the grace; the script's output is let go), and
+        Ctrl+C to the script's job, this build's simulator."""
+        # What is stopped, how, the script's end (a signal's as negative), its simulator stuck.
+        cases = [("SIGTERM", lambda script: script.send_signal(signal.SIGTERM), -signal.SIGTERM, True),
+                 ("Ctrl+C", lambda script: os.killpg(script.pid, signal.SIGINT), -signal.SIGINT, False)]
+        for index, (what, stop, returncode, stuck) in enumerate(cases):
+            with self.subTest(what):
+                address = loopback_address(2 + index)
+                env = {"VT_TEST_PROGRAM_PID": os.path.join(self.root, f"program-{index}.pid"),
+                       "VT_TEST_SIMULATOR_PID": os.path.join(self.root, f"simulator-{index}.pid")}
+                self.use_bin(stuck)
+                deadline = time.monotonic() + SCRIPT_LIMIT
+                script = self.start_script("--address", address, "--port", "0", "--discovery-port", "0",
+                                           "--live-port", "0", env=env)
+                self.wait_for_file(env["VT_TEST_PROGRAM_PID"], script, deadline)
+                stop(script)
+                out, err = script.communicate(timeout=max(deadline - time.monotonic(), 0))
+                self.assertEqual(script.returncode, returncode, out + err)
+                self.assertNoSimulatorOn(address)
+                if stuck:
+                    self.assertIn("run.sh: the simulator did not end on SIGTERM; it is killed.", err)
+                    with open(env["VT_TEST_SIMULATOR_PID"]) as f:
+                        self.assertEqual(command_line(f.read().strip()), [], "the simulator outlived the script")
 
 
 if __name__ == "__main__":
