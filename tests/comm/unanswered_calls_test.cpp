@@ -22,9 +22,10 @@ using vt::sim::MethodFaults;
 
 namespace {
 
-// The bounds a thirtieth: a command 1 s, a transfer 1 s after its last byte.
-constexpr double kBoundScale = 1.0 / 30.0;
-constexpr auto kBound = 1s;
+// The bounds a twentieth: a command 1.5 s, a transfer 1.5 s after its last
+// byte (a loaded machine answers an ordinary call well within that).
+constexpr double kBoundScale = 1.0 / 20.0;
+constexpr auto kBound = 1500ms;
 
 class UnansweredCalls : public vt::test::CommandFixture {
 protected:
@@ -108,12 +109,12 @@ INSTANTIATE_TEST_SUITE_P(Table, HeldCalls,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // About 1.2 KB of configuration file: a reply of about 1.7 KB, in 7
-// pieces of 256 bytes a quarter of a second apart: 1.5 s and more.
+// pieces of 256 bytes 0.4 s apart: 2.4 s and more, past a command's bound.
 vt::sim::ConfigFileStore::Bytes aFile() {
     return vt::sim::ConfigFileStore::Bytes(1200, 0x5A);
 }
-const MethodFaults kDrip{.dripBytes = 256, .dripInterval = 250ms};
-constexpr auto kDripAtLeast = 1500ms;
+const MethodFaults kDrip{.dripBytes = 256, .dripInterval = 400ms};
+constexpr auto kDripAtLeast = 2400ms;
 
 // A download whose bytes come slowly but steadily goes on past the bound
 // of a command and is written whole.

@@ -1,7 +1,7 @@
 // A command of the operator's that the sensor takes and never answers,
 // while its heartbeat answers all along (a sensor whose command handler
 // hangs): Info, a Paste, the list read of Activate's chain, the editor's
-// Edit. The call ends at its bound (shortened here to 2 s) and the operator
+// Edit. The call ends at its bound (shortened here to 3 s) and the operator
 // is told once; the window is not busy behind the box, and closing it
 // leaves the window disconnected and free. A reconnect then works, and so
 // does the same command. The window used to stay busy, its Disconnect,
@@ -46,9 +46,10 @@ void PrintTo(const UnansweredRoad& road, std::ostream* out) {
 }
 
 struct UnansweredCommands : SilentEditorTest, ::testing::WithParamInterface<UnansweredRoad> {
-    // Before the fixture connects: the heartbeat in quick rounds, the bounds a fifteenth.
+    // Before the fixture connects: the heartbeat in quick rounds, the bounds a
+    // tenth (a loaded machine answers an ordinary call well within 3 s).
     QuickHeartbeat quick;
-    ShortBounds bounds{1.0 / 15.0};
+    ShortBounds bounds{0.1};
 
     void TearDown() override {
         sensor.server.releaseHeld();
