@@ -11,23 +11,23 @@ int readStatus(const XmlRpcValue& reply, StatusPattern pattern) {
     return status ? *status : COMM_STATUS_NOT_INT;
 }
 
-int sendOn(XmlRpcClientTimeout& connection, const char* method, const XmlRpcValue& params,
-           double limitSeconds, StatusPattern pattern, XmlRpcValue& reply) {
+int sendOn(XmlRpcClientTimeout& connection, const char* method, const XmlRpcValue& params, CallLimit limit,
+           StatusPattern pattern, XmlRpcValue& reply) {
     reply = presetReply();
-    connection.execute(method, params, reply, limitSeconds);
+    connection.execute(method, params, reply, limit);
     return readStatus(reply, pattern);
 }
 
-int sendCommand(const char* method, const XmlRpcValue& params, double limitSeconds, StatusPattern pattern,
+int sendCommand(const char* method, const XmlRpcValue& params, CallLimit limit, StatusPattern pattern,
                 XmlRpcValue& reply) {
     const std::shared_ptr<XmlRpcClientTimeout> connection = leaseConnection();
     if (!connection) return COMM_NOT_CONNECTED;
-    return sendOn(*connection, method, params, limitSeconds, pattern, reply);
+    return sendOn(*connection, method, params, limit, pattern, reply);
 }
 
-int sendCommand(const char* method, const XmlRpcValue& params, double limitSeconds, StatusPattern pattern) {
+int sendCommand(const char* method, const XmlRpcValue& params, CallLimit limit, StatusPattern pattern) {
     XmlRpcValue reply;
-    return sendCommand(method, params, limitSeconds, pattern, reply);
+    return sendCommand(method, params, limit, pattern, reply);
 }
 
 XmlRpcValue commandParams(std::initializer_list<CommandParam> params) {

@@ -12,8 +12,6 @@
 
 namespace dravik {
 
-inline constexpr double kNoLimit = -1.0;
-
 // How an export reads the status element. Every pattern gives
 // COMM_STATUS_NOT_INT for a fault or any reply that is not an array, and for
 // a status element that is there but not an int.
@@ -27,12 +25,12 @@ int readStatus(const XmlRpc::XmlRpcValue& reply, StatusPattern pattern);
 
 // One call on a leased connection; reply receives the whole reply.
 int sendOn(XmlRpcClientTimeout& connection, const char* method, const XmlRpc::XmlRpcValue& params,
-           double limitSeconds, StatusPattern pattern, XmlRpc::XmlRpcValue& reply);
+           CallLimit limit, StatusPattern pattern, XmlRpc::XmlRpcValue& reply);
 
 // Leases the connection and sends one call.
-int sendCommand(const char* method, const XmlRpc::XmlRpcValue& params, double limitSeconds,
-                StatusPattern pattern, XmlRpc::XmlRpcValue& reply);
-int sendCommand(const char* method, const XmlRpc::XmlRpcValue& params, double limitSeconds,
+int sendCommand(const char* method, const XmlRpc::XmlRpcValue& params, CallLimit limit, StatusPattern pattern,
+                XmlRpc::XmlRpcValue& reply);
+int sendCommand(const char* method, const XmlRpc::XmlRpcValue& params, CallLimit limit,
                 StatusPattern pattern);
 
 // A parameter array from ints and texts, in order; no arguments, no parameters.

@@ -17,8 +17,6 @@ namespace {
 
 using XmlRpc::XmlRpcValue;
 
-constexpr double kNoLimit = -1.0;
-
 XmlRpcValue configParams(int slot, const char* name, int mode) {
     XmlRpcValue params;
     params[0] = slot;
@@ -38,7 +36,7 @@ int statusOf(const XmlRpcValue& reply) {
 
 int download(XmlRpcClientTimeout& connection, int slot, const char* name, int mode, const std::string& path) {
     XmlRpcValue reply = presetReply();
-    connection.execute("xmlDownloadConfig", configParams(slot, name, mode), reply, kNoLimit);
+    connection.execute("xmlDownloadConfig", configParams(slot, name, mode), reply, kTransferBound);
     if (!hasFirstElement(reply)) return COMM_NO_REPLY;
     const int status = statusOf(reply);
     if (status != COMM_OK) return status;
@@ -56,7 +54,7 @@ int upload(XmlRpcClientTimeout& connection, int slot, const char* name, int mode
     XmlRpcValue params = configParams(slot, name, mode);
     params[3] = XmlRpcValue::BinaryData(bytes.begin(), bytes.end());
     XmlRpcValue reply = presetReply();
-    connection.execute("xmlUploadConfig", params, reply, kNoLimit);
+    connection.execute("xmlUploadConfig", params, reply, kTransferBound);
     if (!hasFirstElement(reply)) return COMM_NO_REPLY;
     return statusOf(reply);
 }

@@ -8,7 +8,8 @@ using namespace dravik;
 namespace {
 
 int slotCommand(const char* method, std::initializer_list<CommandParam> params) {
-    return guarded([&] { return sendCommand(method, commandParams(params), kNoLimit, StatusPattern::A); });
+    return guarded(
+        [&] { return sendCommand(method, commandParams(params), kCommandBound, StatusPattern::A); });
 }
 
 }  // namespace

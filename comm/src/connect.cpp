@@ -19,7 +19,6 @@ using XmlRpc::XmlRpcValue;
 
 constexpr const char* kHeartbeatMethod = "xmlHeartbeat";
 constexpr double kHelpLimitSeconds = 3.0;
-constexpr double kNoLimit = -1.0;
 // A sensor that accepts and stays silent must not hold Connect for good.
 constexpr double kConnectCallLimitSeconds = 60.0;
 constexpr double kDisconnectLimitSeconds = 7.0;
@@ -33,7 +32,7 @@ std::string textAt(const XmlRpcValue& reply, int index) {
 // Asks the sensor for one of its compatibility lists; nothing on no reply.
 bool askList(XmlRpcClientTimeout& connection, const char* method, std::vector<std::string>& texts) {
     XmlRpcValue reply = presetReply();
-    connection.execute(method, XmlRpcValue(), reply, kNoLimit);
+    connection.execute(method, XmlRpcValue(), reply, kCommandBound);
     if (!hasFirstElement(reply)) return false;
     texts = CCompatibleListAlgorithm::replyTexts(reply);
     return true;
@@ -83,10 +82,12 @@ int connect(LibraryState& state, VtWindow window, const std::string& key, const 
     unsigned abandons = 0;
     LibraryState::HeartbeatTiming heartbeat;
     double limitScale = 1.0;
+    double boundScale = 1.0;
     {
         std::lock_guard lock(state.mutex);
         heartbeat = state.heartbeat;
         limitScale = state.callLimitScale;
+        boundScale = state.callBoundScale;
         state.languageLibraryPath.clear();
         state.languageLibraryPathSet = false;
         connected = state.connection != nullptr;
@@ -105,6 +106,7 @@ int connect(LibraryState& state, VtWindow window, const std::string& key, const 
         return COMM_FAILED;
     }
     connection->scaleLimits(limitScale);
+    connection->scaleBounds(boundScale);
     {
         std::lock_guard lock(state.mutex);
         state.window = window;

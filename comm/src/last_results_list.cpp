@@ -36,7 +36,7 @@ int lastResultsList(int which, char* text, int* count, std::vector<ResultListEnt
     list->clear();
     *count = 0;
     XmlRpcValue reply;
-    const int status = sendOn(*connection, "xmlGetLastResultsList", commandParams({which}), kNoLimit,
+    const int status = sendOn(*connection, "xmlGetLastResultsList", commandParams({which}), kTransferBound,
                               StatusPattern::B, reply);
     if (status != COMM_OK) return status;
     std::string listText;

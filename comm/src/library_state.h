@@ -67,9 +67,11 @@ struct LibraryState {
         double limitSeconds = 1.0;
         int failureLimit = 2;
     } heartbeat;
-    // Every call's limit on the connections Connect makes, times this (the
-    // heartbeat's excepted). Tests shorten it.
+    // Every call's own limit on the connections Connect makes, times this
+    // (the heartbeat's excepted); the bounds of the calls without one
+    // (call_limit.h), times the other. Tests shorten them.
     double callLimitScale = 1.0;
+    double callBoundScale = 1.0;
 };
 
 LibraryState& libraryState();

@@ -13,8 +13,6 @@ namespace {
 
 using XmlRpc::XmlRpcValue;
 
-constexpr double kNoLimit = -1.0;
-
 int startLiveImage(LibraryState& state, const char* host, int port) {
     std::lock_guard live(state.liveImageMutex);
     const std::shared_ptr<XmlRpcClientTimeout> connection = leaseConnection();
@@ -29,7 +27,7 @@ int startLiveImage(LibraryState& state, const char* host, int port) {
     }
 
     XmlRpcValue reply = presetReply();
-    connection->execute("xmlStartLiveImage", XmlRpcValue(), reply, kNoLimit);
+    connection->execute("xmlStartLiveImage", XmlRpcValue(), reply, kCommandBound);
     if (!hasFirstElement(reply)) return COMM_NO_REPLY;
     const XmlRpcValue& status = reply.asArray()[0];
     if (status.getType() != XmlRpcValue::TypeInt || status.asInt() != 0) return COMM_LIVE_IMAGE_REFUSED;
@@ -69,7 +67,7 @@ int stopLiveImage(LibraryState& state) {
         state.liveImageRunning = false;
     }
     XmlRpcValue reply = presetReply();
-    connection->execute("xmlStopLiveImage", XmlRpcValue(), reply, kNoLimit);
+    connection->execute("xmlStopLiveImage", XmlRpcValue(), reply, kCommandBound);
     if (!hasFirstElement(reply)) return COMM_NO_REPLY;
     const XmlRpcValue& status = reply.asArray()[0];
     return status.getType() == XmlRpcValue::TypeInt ? status.asInt() : COMM_STATUS_NOT_INT;

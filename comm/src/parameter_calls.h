@@ -21,7 +21,7 @@ inline constexpr std::size_t kSkipFinalEnd = 1;
 // COMM_STATUS_NOT_INT; else the status. Not connected: COMM_NOT_CONNECTED,
 // nothing touched.
 int GetParameterList(ParameterList& list, int templateId, const char* method,
-                     const XmlRpc::XmlRpcValue& params, double limitSeconds, std::size_t skip);
+                     const XmlRpc::XmlRpcValue& params, CallLimit limit, std::size_t skip);
 
 struct SetterForm {
     SectionForm sections = SectionForm::Markers;
@@ -32,9 +32,9 @@ struct SetterForm {
 // Sends `list` as one flat array. COMM_NOT_CONNECTED, or COMM_INVALID_ARGUMENT
 // for an item of unknown kind or type (nothing sent), or the status: no
 // element 0 COMM_NO_REPLY, else element 0 (COMM_STATUS_NOT_INT when it is no int).
-int SetParameterList(ParameterList& list, const char* method, double limitSeconds, const SetterForm& form);
+int SetParameterList(ParameterList& list, const char* method, CallLimit limit, const SetterForm& form);
 
 // Sends an array already built; the status as above.
-int SendParameterArray(const char* method, const XmlRpc::XmlRpcValue& params, double limitSeconds);
+int SendParameterArray(const char* method, const XmlRpc::XmlRpcValue& params, CallLimit limit);
 
 }  // namespace dravik

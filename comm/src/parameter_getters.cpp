@@ -22,7 +22,7 @@ int withList(ParameterList* list, Call call) {
 
 int getWithoutParams(ParameterList* list, int templateId, const char* method, std::size_t skip) {
     return withList(list, [&](ParameterList& l) {
-        return GetParameterList(l, templateId, method, XmlRpcValue(), kNoLimit, skip);
+        return GetParameterList(l, templateId, method, XmlRpcValue(), kCommandBound, skip);
     });
 }
 
@@ -41,7 +41,7 @@ int getInfoConfig(int index, const char* name, int group, ParameterList* list, i
         params[0] = index;
         params[1] = name != nullptr ? name : "";
         params[2] = group;
-        return GetParameterList(l, templateId, "xmlGetInfoConfig", params, kNoLimit, kKeepFinalEnd);
+        return GetParameterList(l, templateId, "xmlGetInfoConfig", params, kCommandBound, kKeepFinalEnd);
     });
 }
 

@@ -12,9 +12,9 @@ constexpr double kConfigDataLimitSeconds = 35.0;
 constexpr SetterForm kPlain{};
 constexpr SetterForm kCodeData{SectionForm::Markers, true, true};
 
-int set(ParameterList* list, const char* method, double limitSeconds, const SetterForm& form) {
+int set(ParameterList* list, const char* method, CallLimit limit, const SetterForm& form) {
     if (list == nullptr) return COMM_INVALID_ARGUMENT;
-    return guarded([&] { return SetParameterList(*list, method, limitSeconds, form); });
+    return guarded([&] { return SetParameterList(*list, method, limit, form); });
 }
 
 bool isText(const XmlRpcValue& element, const char* text = nullptr) {
@@ -35,7 +35,7 @@ int setQuality(const ParameterList& list) {
         params[n] = kSectionEndMarker;
     else
         return COMM_INVALID_ARGUMENT;
-    return SendParameterArray("xmlSetQualityParams", params, kNoLimit);
+    return SendParameterArray("xmlSetQualityParams", params, kCommandBound);
 }
 
 }  // namespace
@@ -52,31 +52,31 @@ int SetConfigExtendedData(ParameterList* list) {
 }
 
 int SetSensorGlobals(ParameterList* list) {
-    return set(list, "xmlSetSensorGlobals", kNoLimit, kPlain);
+    return set(list, "xmlSetSensorGlobals", kCommandBound, kPlain);
 }
 
 int SetECC200Data(ParameterList* list) {
-    return set(list, "xmlSetECC200Data", kNoLimit, kCodeData);
+    return set(list, "xmlSetECC200Data", kCommandBound, kCodeData);
 }
 
 int SetPDF417Data(ParameterList* list) {
-    return set(list, "xmlSetPDF417Data", kNoLimit, kCodeData);
+    return set(list, "xmlSetPDF417Data", kCommandBound, kCodeData);
 }
 
 int SetQRCodeData(ParameterList* list) {
-    return set(list, "xmlSetQRCodeData", kNoLimit, kCodeData);
+    return set(list, "xmlSetQRCodeData", kCommandBound, kCodeData);
 }
 
 int SetAztecCodeData(ParameterList* list) {
-    return set(list, "xmlSetAztecCodeData", kNoLimit, kCodeData);
+    return set(list, "xmlSetAztecCodeData", kCommandBound, kCodeData);
 }
 
 int SetGroupList(ParameterList* list) {
-    return set(list, "xmlSetGroupList", kNoLimit, kPlain);
+    return set(list, "xmlSetGroupList", kCommandBound, kPlain);
 }
 
 int SetBarCodeData(ParameterList* list) {
-    return set(list, "xmlSetBarcodeData", kNoLimit, kCodeData);
+    return set(list, "xmlSetBarcodeData", kCommandBound, kCodeData);
 }
 
 int SetQualityParams(int /*unused*/, ParameterList* list) {

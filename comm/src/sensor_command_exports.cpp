@@ -15,9 +15,8 @@ constexpr double kAutoDetectLimitSeconds = 72.0;
 constexpr double kDecodeImageLimitSeconds = 50.0;
 
 int command(const char* method, std::initializer_list<CommandParam> params = {},
-            double limitSeconds = kNoLimit) {
-    return guarded(
-        [&] { return sendCommand(method, commandParams(params), limitSeconds, StatusPattern::A); });
+            CallLimit limit = kCommandBound) {
+    return guarded([&] { return sendCommand(method, commandParams(params), limit, StatusPattern::A); });
 }
 
 int calculateExpTime() {
@@ -50,7 +49,7 @@ int applyRegularExpression(const char* text1, const char* text2, const char* tex
                            int* outInt) {
     XmlRpcValue reply;
     const int status = sendCommand("xmlCheckRegularExpression", commandParams({text1, text2, text3}),
-                                   kNoLimit, StatusPattern::B, reply);
+                                   kCommandBound, StatusPattern::B, reply);
     if (status != COMM_OK) return status;
     const std::optional<int> number = intElement(reply, 1);
     const std::string* text = textElement(reply, 2);

@@ -39,7 +39,7 @@ int getImage(const char* method, SensorBitmap** out) {
     if (!connection) return COMM_NOT_CONNECTED;
     if (out == nullptr) return COMM_INVALID_ARGUMENT;
     FetchedPixels pixels(*connection);
-    const int status = FetchImagePixels(*connection, method, kNoLimit, kImageGetterCodes, pixels.bytes);
+    const int status = FetchImagePixels(*connection, method, kTransferBound, kImageGetterCodes, pixels.bytes);
     if (status != COMM_OK) return status;
     SensorBitmap* bitmap = SensorImageBitmap(pixels.bytes);
     if (bitmap == nullptr) return COMM_FAILED;
@@ -51,7 +51,7 @@ int getAndSave(const char* method, ImageReplyCodes codes, const char* narrowPath
     const std::shared_ptr<XmlRpcClientTimeout> connection = leaseConnection();
     if (!connection) return COMM_NOT_CONNECTED;
     FetchedPixels pixels(*connection);
-    const int status = FetchImagePixels(*connection, method, kNoLimit, codes, pixels.bytes);
+    const int status = FetchImagePixels(*connection, method, kTransferBound, codes, pixels.bytes);
     if (status != COMM_OK) return status;
     if (narrowPath == nullptr && widePath == nullptr) return COMM_OK;  // nothing asked to be written
     return SaveRawAsBitmapFile(pixels.bytes.data(), narrowPath, widePath) == 0 ? COMM_OK : COMM_FILE_ERROR;
@@ -80,10 +80,10 @@ int ReadImagePixels(XmlRpcValue& reply, std::vector<uint8_t>& pixels) {
     return COMM_OK;
 }
 
-int FetchImagePixels(XmlRpcClientTimeout& connection, const char* method, double limitSeconds,
+int FetchImagePixels(XmlRpcClientTimeout& connection, const char* method, CallLimit limit,
                      ImageReplyCodes codes, std::vector<uint8_t>& pixels) {
     XmlRpcValue reply = presetReply();
-    connection.execute(method, XmlRpcValue(), reply, limitSeconds);
+    connection.execute(method, XmlRpcValue(), reply, limit);
     const int status = statusOf(reply, codes);
     if (status != COMM_OK) return status;
     return ReadImagePixels(reply, pixels);

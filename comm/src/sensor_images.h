@@ -28,7 +28,7 @@ int ReadImagePixels(XmlRpc::XmlRpcValue& reply, std::vector<uint8_t>& pixels);
 
 // Calls `method` and reads its reply: the status by `codes`, then on status
 // 0 the picture into `pixels`.
-int FetchImagePixels(XmlRpcClientTimeout& connection, const char* method, double limitSeconds,
+int FetchImagePixels(XmlRpcClientTimeout& connection, const char* method, CallLimit limit,
                      ImageReplyCodes codes, std::vector<uint8_t>& pixels);
 
 // A new 640 x 480 bitmap of the pixels; null when memory is short.

@@ -10,7 +10,8 @@ constexpr double kSetStateLimitSeconds = 45.0;
 
 int getState(int* state) {
     XmlRpc::XmlRpcValue reply;
-    const int status = sendCommand("xmlGetState", XmlRpc::XmlRpcValue(), kNoLimit, StatusPattern::C, reply);
+    const int status =
+        sendCommand("xmlGetState", XmlRpc::XmlRpcValue(), kCommandBound, StatusPattern::C, reply);
     if (status != COMM_OK) return status;
     const std::optional<int> value = intElement(reply, 1);
     if (!value) return COMM_STATUS_NOT_INT;

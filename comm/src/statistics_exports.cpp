@@ -16,7 +16,7 @@ int unlockedCommand(const char* method) {
     if (!connection) return COMM_NOT_CONNECTED;
     if (resultLocked()) unlockResult(*connection);
     XmlRpcValue reply;
-    const int status = sendOn(*connection, method, XmlRpcValue(), kNoLimit, StatusPattern::B, reply);
+    const int status = sendOn(*connection, method, XmlRpcValue(), kCommandBound, StatusPattern::B, reply);
     if (intElement(reply, 0)) resumePollingThread();
     return status;
 }
@@ -24,7 +24,7 @@ int unlockedCommand(const char* method) {
 int getSensorStatistics(int* total, int* good) {
     XmlRpcValue reply;
     const int status =
-        sendCommand("xmlGetSensorStatistics", XmlRpcValue(), kNoLimit, StatusPattern::B, reply);
+        sendCommand("xmlGetSensorStatistics", XmlRpcValue(), kCommandBound, StatusPattern::B, reply);
     if (isNoLockedResult(status)) {
         setResultLocked(false);
         resumePollingThread();
@@ -44,7 +44,7 @@ int getSensorStatistics(int* total, int* good) {
 int getSensorCurrentTime(char* out) {
     XmlRpcValue reply;
     const int status =
-        sendCommand("xmlGetSensorCurrentTime", XmlRpcValue(), kNoLimit, StatusPattern::B, reply);
+        sendCommand("xmlGetSensorCurrentTime", XmlRpcValue(), kCommandBound, StatusPattern::B, reply);
     if (status != COMM_OK) return status;
     const std::string* text = textElement(reply, 1);
     if (text == nullptr) return COMM_STATUS_NOT_INT;
@@ -63,8 +63,9 @@ int ResetStatistics(void) {
 }
 
 int ResetStatisticsService(void) {
-    return guarded(
-        [] { return sendCommand("xmlResetStatistics", XmlRpc::XmlRpcValue(), kNoLimit, StatusPattern::B); });
+    return guarded([] {
+        return sendCommand("xmlResetStatistics", XmlRpc::XmlRpcValue(), kCommandBound, StatusPattern::B);
+    });
 }
 
 int SimulateTrigger(void) {

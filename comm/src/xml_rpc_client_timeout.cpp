@@ -54,8 +54,8 @@ void XmlRpcClientTimeout::observeCalls(CallObserver observer) {
 }
 
 bool XmlRpcClientTimeout::execute(const char* method, const XmlRpc::XmlRpcValue& params,
-                                  XmlRpc::XmlRpcValue& result, double timeoutSeconds) {
-    if (const CallObserver& observe = callObserver()) observe(method, timeoutSeconds);
+                                  XmlRpc::XmlRpcValue& result, CallLimit limit) {
+    if (const CallObserver& observe = callObserver()) observe(method, limit);
     ++waiting_;
     std::unique_lock lock(section_);
     --waiting_;
@@ -65,14 +65,29 @@ bool XmlRpcClientTimeout::execute(const char* method, const XmlRpc::XmlRpcValue&
         if (isCut() || interrupted_ == std::this_thread::get_id()) return false;
         caller_ = std::this_thread::get_id();
     }
-    const double limit = timeoutSeconds < 0.0 ? timeoutSeconds : timeoutSeconds * limitScale_;
-    const bool ok = XmlRpcClient::executeWithin(method, params, result, limit);
+    const bool ok = callBounded(method, params, result, limit);
     {
         const auto held = lockSocket();
         caller_ = {};
     }
     if (ok) answered_ = true;
     return ok;
+}
+
+bool XmlRpcClientTimeout::callBounded(const char* method, const XmlRpc::XmlRpcValue& params,
+                                      XmlRpc::XmlRpcValue& result, CallLimit limit) {
+    // Nothing waits without a bound: a limit that is none counts as a command's.
+    if (limit.kind == CallLimit::Kind::Own && limit.seconds < 0.0) limit = kCommandBound;
+    switch (limit.kind) {
+        case CallLimit::Kind::Own:
+            return XmlRpcClient::executeWithin(method, params, result, limit.seconds * limitScale_);
+        case CallLimit::Kind::Command:
+            return XmlRpcClient::executeOnce(method, params, result, -1.0, limit.seconds * boundScale_);
+        case CallLimit::Kind::Transfer:
+            return XmlRpcClient::executeOnce(method, params, result, limit.seconds * boundScale_,
+                                             kTransferGuardSeconds * boundScale_);
+    }
+    return false;
 }
 
 void XmlRpcClientTimeout::interruptCallOf(std::thread::id caller) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "call_limit.h"
 #include "varnis_tarvel/window_target.h"
 #include "xmlrpc/XmlRpcClient.h"
 
@@ -27,22 +28,30 @@ public:
     ~XmlRpcClientTimeout() override;
 
     // One call under the connection's lock; an answer (true) tells the
-    // heartbeat the sensor is there. False at once after retire(). The
-    // limit (< 0: none) bounds each attempt whole (the client's
+    // heartbeat the sensor is there. False at once after retire(). A
+    // method's own limit bounds each attempt whole (the client's
     // executeWithin): a sensor that drips its reply, however briskly, fails
     // the call when the limit is spent; one that said nothing by then gets
-    // the call once more on a fresh connection. At most twice the limit.
+    // the call once more on a fresh connection. At most twice the limit
+    // (a negative one counts as none given: the command bound). The bounds
+    // of the calls without a limit of their own go once (the client's
+    // executeOnce): a command's bounds the attempt whole, a transfer's is
+    // a silence limit within kTransferGuardSeconds (call_limit.h).
     bool execute(const char* method, const XmlRpc::XmlRpcValue& params, XmlRpc::XmlRpcValue& result,
-                 double timeoutSeconds);
-    // Test seam: every call's limit times `factor` (1: as the calls give
-    // it), so a test waits out a held poll or a dripping reply quickly. The
-    // heartbeat keeps its own timing. Set before the first call.
+                 CallLimit limit);
+    // Test seams: every call's own limit times `factor` (1: as the calls
+    // give it), so a test waits out a held poll or a dripping reply
+    // quickly; the bounds of the calls without one (call_limit.h) the same
+    // on their own, so a held command ends in a moment while the rest
+    // keep their limits. The heartbeat keeps its own timing. Set before the
+    // first call.
     void scaleLimits(double factor) { limitScale_ = factor; }
     double limitScale() const { return limitScale_; }
+    void scaleBounds(double factor) { boundScale_ = factor; }
 
     // Test seam: sees the method and time limit of every call of every
     // connection before it goes out (null: none). Set while no call runs.
-    using CallObserver = std::function<void(const char* method, double timeoutSeconds)>;
+    using CallObserver = std::function<void(const char* method, CallLimit limit)>;
     static void observeCalls(CallObserver observer);
 
     // Starts the heartbeat thread when a window is set and none runs.
@@ -87,6 +96,9 @@ protected:
     bool doConnect() override;
 
 private:
+    // The call by the kind of its limit, scaled; under the lock.
+    bool callBounded(const char* method, const XmlRpc::XmlRpcValue& params, XmlRpc::XmlRpcValue& result,
+                     CallLimit limit);
     void HeartbeatThread();
     // A probe where it can go now; kNoProbe when the connection is given up.
     int Probe();
@@ -98,6 +110,7 @@ private:
     const int failureLimit_;
     const std::string heartbeatMethod_;
     double limitScale_ = 1.0;
+    double boundScale_ = 1.0;
 
     // The critical section: every exchange, the heartbeat's included.
     std::recursive_mutex section_;

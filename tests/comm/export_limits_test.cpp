@@ -1,8 +1,11 @@
 // The time limit each export gives its call to the sensor, seen through the
 // connection's call seam: a wrong limit shows here at once, without waiting
-// for a sensor that is slow on purpose.
+// for a sensor that is slow on purpose. A call without a limit of its own
+// has the bound of its work: a command's or a transfer's.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -11,28 +14,38 @@
 
 #include "command_fixture.h"
 #include "dravik/dravik.h"
+#include "dravik/files.h"
 #include "dravik/results.h"
 #include "dravik/sensor_images.h"
 #include "xml_rpc_client_timeout.h"
 
+namespace dravik {
+void PrintTo(CallLimit limit, std::ostream* os) {
+    static const char* const kKinds[] = {"own", "command", "transfer"};
+    *os << kKinds[static_cast<int>(limit.kind)] << " " << limit.seconds << " s";
+}
+}  // namespace dravik
+
 namespace {
 
+using dravik::CallLimit;
 using dravik::XmlRpcClientTimeout;
 
-constexpr double kNone = -1.0;
+constexpr CallLimit kCommand = dravik::kCommandBound;
+constexpr CallLimit kTransfer = dravik::kTransferBound;
 
 // Every call's method and limit, from any thread.
 class CallLog {
 public:
     CallLog() {
-        XmlRpcClientTimeout::observeCalls([this](const char* method, double limit) {
+        XmlRpcClientTimeout::observeCalls([this](const char* method, CallLimit limit) {
             std::lock_guard lock(mutex_);
             calls_.emplace_back(method, limit);
         });
     }
     ~CallLog() { XmlRpcClientTimeout::observeCalls(nullptr); }
 
-    std::optional<double> limitOf(const std::string& method) const {
+    std::optional<CallLimit> limitOf(const std::string& method) const {
         std::lock_guard lock(mutex_);
         for (const auto& [name, limit] : calls_)
             if (name == method) return limit;
@@ -45,14 +58,14 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::vector<std::pair<std::string, double>> calls_;
+    std::vector<std::pair<std::string, CallLimit>> calls_;
 };
 
 struct LimitCase {
     const char* name;
     void (*call)();
     const char* method;
-    double limit;
+    CallLimit limit;
 };
 
 ParameterList oneValue() {
@@ -69,7 +82,7 @@ const LimitCase kCases[] = {
          int s = 0;
          GetState(&s);
      },
-     "xmlGetState", kNone},
+     "xmlGetState", kCommand},
     {"CalculateExpTime", [] { CalculateExpTime(); }, "xmlCalculateExpTime", 50},
     {"AutoDetectCode",
      [] {
@@ -84,7 +97,7 @@ const LimitCase kCases[] = {
          int n = 0;
          ApplyRegularExpression("a", "b", "c", text, &n);
      },
-     "xmlCheckRegularExpression", kNone},
+     "xmlCheckRegularExpression", kCommand},
     {"GetConfigData",
      [] {
          ParameterList l;
@@ -108,7 +121,7 @@ const LimitCase kCases[] = {
          ParameterList l;
          GetConfigList(&l);
      },
-     "xmlGetConfigList", kNone},
+     "xmlGetConfigList", kCommand},
     {"GetTestConfigResult",
      [] {
          ParameterList l;
@@ -147,13 +160,59 @@ const LimitCase kCases[] = {
          std::vector<ResultListEntry> l;
          GetLastResultsList(0, nullptr, &n, &l);
      },
-     "xmlGetLastResultsList", kNone},
+     "xmlGetLastResultsList", kTransfer},
     {"GetDecodeImage",
      [] {
          SensorBitmap* b = nullptr;
          if (GetDecodeImage(&b) == COMM_OK) DeleteSensorBitmap(b);
      },
-     "xmlGetDecodedImage", kNone},
+     "xmlGetDecodedImage", kTransfer},
+    {"GetAndSaveCurrentImage", [] { GetAndSaveCurrentImage(nullptr); }, "xmlGetCurrentImage", kTransfer},
+    {"GetInfoConfig",
+     [] {
+         ParameterList l;
+         GetInfoConfig(1, "Conf1", -1, &l, 1017);
+     },
+     "xmlGetInfoConfig", kCommand},
+    {"CopyConfig", [] { CopyConfig(1, "Conf1", -1, 2, "Conf2", 1); }, "xmlCopyConfig", kCommand},
+    {"ActivateGroup", [] { ActivateGroup(1); }, "xmlActivateGroup", kCommand},
+    {"EditConfig", [] { EditConfig(1, "Conf1", -1); }, "xmlEditConfig", kCommand},
+    {"CloseAndSave", [] { CloseAndSave(); }, "xmlCloseAndSave", kCommand},
+    {"ResetStatistics", [] { ResetStatistics(); }, "xmlResetStatistics", kCommand},
+    {"GetSensorStatistics",
+     [] {
+         int total = 0, good = 0;
+         GetSensorStatistics(&total, &good);
+     },
+     "xmlGetSensorStatistics", kCommand},
+    {"CaptureImage", [] { CaptureImage(); }, "xmlCaptureImage", kCommand},
+    {"GetSensorGlobals",
+     [] {
+         ParameterList l;
+         GetSensorGlobals(&l);
+     },
+     "xmlGetSensorGlobals", kCommand},
+    {"SetECC200Data",
+     [] {
+         ParameterList l = oneValue();
+         SetECC200Data(&l);
+     },
+     "xmlSetECC200Data", kCommand},
+    {"StartLiveImageTransmission",
+     [] {
+         if (StartLiveImageTransmission("127.0.0.1", 0) == COMM_OK) StopLiveImageTransmission();
+     },
+     "xmlStartLiveImage", kCommand},
+    {"DownloadConfig", [] { DownloadConfig(1, "Conf1", -1, "/nonexistent/vt-limits.cfg"); },
+     "xmlDownloadConfig", kTransfer},
+    {"UploadConfig",
+     [] {
+         const std::string path = ::testing::TempDir() + "vt-limits-upload.cfg";
+         std::ofstream(path) << "configuration";
+         UploadConfig(1, "Conf1", -1, path.c_str());
+         std::remove(path.c_str());
+     },
+     "xmlUploadConfig", kTransfer},
 };
 
 class ExportLimits : public vt::test::CommandFixture, public ::testing::WithParamInterface<LimitCase> {};
@@ -163,7 +222,7 @@ TEST_P(ExportLimits, EachExportGivesItsCallItsOwnLimit) {
     GetParam().call();
     const auto limit = log.limitOf(GetParam().method);
     ASSERT_TRUE(limit.has_value()) << GetParam().method << " was not called";
-    EXPECT_DOUBLE_EQ(*limit, GetParam().limit);
+    EXPECT_EQ(*limit, GetParam().limit);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ExportLimits, ::testing::ValuesIn(kCases),
@@ -178,8 +237,8 @@ TEST_F(ConnectLimits, ConnectAndDisconnectBoundTheirCalls) {
     CallLog log;
     ASSERT_EQ(connect("k"), COMM_OK);
     Disconnect("k");
-    EXPECT_EQ(log.limitOf("xmlConnect"), 60.0);
-    EXPECT_EQ(log.limitOf("xmlDisconnect"), 7.0);
+    EXPECT_EQ(log.limitOf("xmlConnect"), CallLimit(60.0));
+    EXPECT_EQ(log.limitOf("xmlDisconnect"), CallLimit(7.0));
 }
 
 }  // namespace

@@ -100,15 +100,8 @@ struct BusyGate : SilentEditorTest {
 
     // The overview with "Conf1" (no group) and "Conf5" (group 1), the program's lock menus.
     void Overview() {
-        ASSERT_EQ(sensor.model.createConfig({kGrouped - 1, "Conf5", 0}), vt::sim::kSimOk);
-        ASSERT_EQ(sensor.model.closeAndSave(), vt::sim::kSimOk);
-        ASSERT_NO_FATAL_FAILURE(ConfigurationOverview(*this));
+        ASSERT_NO_FATAL_FAILURE(GroupedOverview(*this));
         features = std::make_unique<LockAndUpdateFeatures>(*window, *notify);
-        // Every dialog a command opens is cancelled.
-        prompt.setDialogHandler([](QDialog& dialog) {
-            dialog.close();
-            return int(QDialog::Rejected);
-        });
     }
 
     QTreeWidgetItem* ItemOf(int selection) {

@@ -147,6 +147,18 @@ inline void ConfigurationOverview(SilentEditorTest& t) {
     t.Select(t.manager().tree()->itemOfConfig(1));
 }
 
+// The same with "Conf5" in group 1 beside "Conf1" (no group); every dialog a
+// command opens is cancelled.
+inline void GroupedOverview(SilentEditorTest& t) {
+    ASSERT_EQ(t.sensor.model.createConfig({4, "Conf5", 0}), vt::sim::kSimOk);
+    ASSERT_EQ(t.sensor.model.closeAndSave(), vt::sim::kSimOk);
+    ASSERT_NO_FATAL_FAILURE(ConfigurationOverview(t));
+    t.prompt.setDialogHandler([](QDialog& dialog) {
+        dialog.close();
+        return int(QDialog::Rejected);
+    });
+}
+
 // A road from the connected window to a call the sensor falls silent on.
 struct Road {
     const char* name;

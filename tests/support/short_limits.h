@@ -21,4 +21,19 @@ struct ShortLimits {
     }
 };
 
+// The bounds of the calls without a limit of their own (a command's 30 s, a
+// transfer's 30 s of silence) shortened by a factor for the connections
+// made while it lives, the other limits as they are: a command the sensor
+// never answers ends in a moment.
+struct ShortBounds {
+    explicit ShortBounds(double factor) { Set(factor); }
+    ~ShortBounds() { Set(1.0); }
+    ShortBounds(const ShortBounds&) = delete;
+    ShortBounds& operator=(const ShortBounds&) = delete;
+    static void Set(double factor) {
+        std::lock_guard lock(dravik::libraryState().mutex);
+        dravik::libraryState().callBoundScale = factor;
+    }
+};
+
 }  // namespace vt::test

@@ -5,7 +5,9 @@
 // Paths: the narrow exports take the file system's bytes (UTF-8), the wide
 // ones UTF-16. Every export may be called from any thread; sensor calls go
 // through the connection's lock one at a time. The caller keeps ownership of
-// every text it passes; the library keeps none of them.
+// every text it passes; the library keeps none of them. A file's transfer
+// goes on while its bytes flow and ends 30 s after the last one (5 minutes
+// at most), sent once.
 #pragma once
 
 #include "dravik/comm_status.h"

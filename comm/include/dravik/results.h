@@ -135,7 +135,8 @@ DRAVIK_API int GetAutoDetectResults(int recognition, int codesPerImage, int* val
 DRAVIK_API int GetReadCode(int* count);
 
 // The sensor's list of last results ("xmlGetLastResultsList" [which]; the
-// program passes 0). The list is emptied and *count set to 0 first; on
+// program passes 0; the call ends 30 s after the reply's last byte, and
+// within 5 minutes). The list is emptied and *count set to 0 first; on
 // COMM_OK `text` (a caller buffer of DRAVIK_RESULTS_TEXT_SIZE bytes, may be
 // null) receives the list's text and the list one entry per stored result.
 // Results: COMM_OK; COMM_INVALID_ARGUMENT (count or list null);

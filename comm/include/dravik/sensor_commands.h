@@ -14,9 +14,11 @@
 // Outputs are written only when the result is COMM_OK; a null output
 // pointer is skipped. Texts passed in are the caller's and only read during
 // the call (null counts as ""). Threads: any thread; calls go to the sensor
-// one at a time. A limit is the longest silence the call waits for (twice:
-// the call is retried once on a fresh connection); no limit means the call
-// waits until the connection fails.
+// one at a time. A limit bounds each attempt whole, from the request's
+// first byte to the reply's last; a sensor that sent nothing of its reply
+// by then gets the call once more on a fresh connection, so a call ends
+// within twice its limit. An export without a limit of its own gives its
+// call 30 s in all, sent once (no reply: its code as below).
 #pragma once
 
 #include "dravik/comm_status.h"

@@ -5,7 +5,8 @@
 // row first). Every call here is one sensor call through the connection's
 // lock; any thread may call, and each call builds its picture in a buffer
 // of its own. Without a connection every export returns COMM_NOT_CONNECTED
-// and sends nothing.
+// and sends nothing. A picture's transfer goes on while its bytes flow and
+// ends 30 s after the last one (5 minutes at most), sent once.
 #pragma once
 
 #include "dravik/dravik.h"

@@ -154,6 +154,12 @@ bool XmlRpcClient::executeWithin(const char* method, const XmlRpcValue& params, 
     return call(method, params, result, limitSeconds, limitSeconds, Deadline::PerAttempt);
 }
 
+bool XmlRpcClient::executeOnce(const char* method, const XmlRpcValue& params, XmlRpcValue& result,
+                               double silenceSeconds, double deadlineSeconds) {
+    return call(method, params, result, silenceSeconds,
+                deadlineSeconds < 0.0 ? unlimitedDeadline_ : deadlineSeconds, Deadline::Once);
+}
+
 bool XmlRpcClient::call(const char* method, const XmlRpcValue& params, XmlRpcValue& result,
                         double silenceSeconds, double deadlineSeconds, Deadline deadlineKind) {
     if (method == nullptr) return false;
@@ -181,7 +187,7 @@ bool XmlRpcClient::call(const char* method, const XmlRpcValue& params, XmlRpcVal
         deadlineKind == Deadline::WholeCall
             ? rc == XmlRpcDispatch::kSilence
             : (rc == XmlRpcDispatch::kSilence || rc == XmlRpcDispatch::kDeadline) && replyNotBegun();
-    if (silent && getKeepOpen()) {
+    if (silent && getKeepOpen() && deadlineKind != Deadline::Once) {
         XmlRpcUtil::log(4, "XmlRpcClient::execute: re-trying connection");
         ++sendAttempts_;
         close();
@@ -192,7 +198,7 @@ bool XmlRpcClient::call(const char* method, const XmlRpcValue& params, XmlRpcVal
         rc = disp_.work();
         if (rc == XmlRpcDispatch::kSilence) return false;
     }
-    if (rc == XmlRpcDispatch::kDeadline)
+    if (rc == XmlRpcDispatch::kDeadline || (rc == XmlRpcDispatch::kSilence && deadlineKind == Deadline::Once))
         XmlRpcUtil::error("Error in XmlRpcClient::execute: method %s did not complete in time.", method);
 
     if (connectionState_ != IDLE || !parseResponse(result)) return false;

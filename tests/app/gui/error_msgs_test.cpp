@@ -143,7 +143,8 @@ TEST_F(ErrorMsgsTest, WhileAnErrorBoxIsOpenNoOtherShowsAndCode11ShowsOnce) {
     });
     window->errors().ShowError(11);
     ASSERT_EQ(prompt.messages().size(), 1);
-    EXPECT_EQ(prompt.messages()[0].text, "The connection to the sensor is lost.");
+    EXPECT_EQ(prompt.messages()[0].text,
+              "The sensor did not answer in time. The connection to the sensor is lost.");
     EXPECT_EQ(prompt.messages()[0].icon, QMessageBox::Warning);
     EXPECT_FALSE(window->errors().boxOpen());
 

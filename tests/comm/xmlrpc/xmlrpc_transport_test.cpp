@@ -321,6 +321,60 @@ INSTANTIATE_TEST_SUITE_P(
         WholeCallCase{"drippedWithin", MethodFaults{.dripBytes = 128, .dripInterval = 50ms}, true, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// executeOnce: one attempt, never sent again. A server that stays silent
+// for the silence limit at any stage fails the call, however briskly it
+// sent bytes before; bytes that keep coming keep it going until the
+// deadline, which fails it however briskly they come; a reply within both
+// is read.
+struct OnceCase {
+    const char* name;
+    MethodFaults faults;
+    bool succeeds;
+    double atLeastSeconds;  // the call took at least this
+};
+void PrintTo(const OnceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OnceCall : public Transport, public ::testing::WithParamInterface<OnceCase> {};
+
+constexpr double kOnceSilence = 0.5;
+constexpr double kOnceDeadline = 2.0;
+
+TEST_P(OnceCall, EndsAtItsSilenceOrDeadlineSentOnce) {
+    const OnceCase& c = GetParam();
+    server.setFaults("echo", c.faults);
+    const XmlRpcValue params = args({"a somewhat longer text so the reply needs several pieces"});
+    XmlRpcValue result;
+    const auto begin = std::chrono::steady_clock::now();
+    EXPECT_EQ(client().executeOnce("echo", params, result, kOnceSilence, kOnceDeadline), c.succeeds);
+    const auto took = std::chrono::steady_clock::now() - begin;
+    EXPECT_GE(took, std::chrono::duration<double>(c.atLeastSeconds));
+    EXPECT_LT(took, 20s);  // the slow drips would take minutes
+    EXPECT_EQ(server.countCalls("echo"), 1u) << "sent again";
+    if (c.succeeds) {
+        EXPECT_EQ(result, params);
+    }
+    // The next call goes through on a fresh connection.
+    server.clearFaults("echo");
+    EXPECT_TRUE(client().executeOnce("echo", args({2}), result, kOnceSilence, kOnceDeadline));
+    EXPECT_EQ(result, args({2}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OnceCall,
+    ::testing::Values(OnceCase{"silent", MethodFaults{.silence = true}, false, kOnceSilence},
+                      OnceCase{"dripsThenStops",
+                               MethodFaults{
+                                   .dripBytes = 64, .dripInterval = 100ms, .lengthField = LengthField::Wrong},
+                               false, kOnceSilence + 0.4},
+                      OnceCase{"dripsPastItsSilence", MethodFaults{.dripBytes = 64, .dripInterval = 300ms},
+                               true, kOnceSilence},
+                      OnceCase{"dripsPastItsDeadline", MethodFaults{.dripBytes = 1, .dripInterval = 100ms},
+                               false, kOnceDeadline},
+                      OnceCase{"answeredLateWithin", MethodFaults{.delay = 300ms}, true, 0.3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A thread's bound covers the retry too: a call whose first attempt used it
 // up is not sent again, however much of its own limit a retry would have.
 TEST_F(Transport, AThreadsBoundLeavesNoRoomForTheRetryAfterSilence) {

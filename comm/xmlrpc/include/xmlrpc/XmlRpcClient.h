@@ -8,8 +8,10 @@
 // a limit, and a thread may bound all of its calls together
 // (setThreadDeadline). executeWithin: the limit bounds each attempt whole,
 // and only a server that sent nothing of its reply gets a second one, so
-// a call ends within twice its limit. Without a limit the connect phase is
-// still bounded, and TCP keep-alive notices a peer that vanished.
+// a call ends within twice its limit. executeOnce: one attempt, never sent
+// again, within a silence limit and a deadline. Without a limit the
+// connect phase is still bounded, and TCP keep-alive notices a peer that
+// vanished.
 //
 // Not safe for concurrent calls: a second execute() while one runs is
 // refused. Callers that share a client serialise their calls. Another
@@ -85,6 +87,14 @@ public:
     // bound). limitSeconds < 0: as execute without a limit.
     bool executeWithin(const char* method, const XmlRpcValue& params, XmlRpcValue& result,
                        double limitSeconds);
+    // One attempt, not sent again whatever happens: the call fails once the
+    // server has been silent for silenceSeconds at any stage (< 0: no such
+    // limit; the connect is bounded all the same) or once deadlineSeconds
+    // have passed since it began (< 0: the deadline of a call without a
+    // limit), and within the thread's bound. For a call that the server
+    // may have carried out when it fails: sent again, it would be done twice.
+    bool executeOnce(const char* method, const XmlRpcValue& params, XmlRpcValue& result,
+                     double silenceSeconds, double deadlineSeconds);
     bool isFault() const { return isFault_; }
     // Hands the bytes of a reply's large base64 value (a picture) back once
     // read: the next reply's picture is decoded into their memory, so a
@@ -170,6 +180,7 @@ private:
     enum class Deadline {
         WholeCall,   // the retry gets what is left of it
         PerAttempt,  // the retry, only when no byte of the reply came, gets a fresh one
+        Once,        // no retry
     };
     // One call: waits of at most silenceSeconds (< 0: any), all of it within
     // deadlineSeconds (< 0: none).
