@@ -273,6 +273,47 @@ TEST_F(ConnectRoadsTest, KeepingAConnectionWithoutAViewLeavesTheConnectionPanelO
     }
 }
 
+// The first screen names the saved connection used last in status part 2
+// (its label after the part's blank, as every later view shows it), so the
+// operator sees which sensor Connect reaches; a last connection that is not
+// listed, or none, names nothing.
+TEST_F(ConnectRoadsTest, TheFirstScreenNamesTheSavedConnectionConnectReaches) {
+    SavedConnection bench{"Bench", "Hall", "00:0A:3C:12:34:56", Address(), "", "OFF", Port(), ""};
+    ASSERT_EQ(panel().SaveConnection(bench), 0);
+    struct Case {
+        const char* what;
+        const char* last;  // "Common/LastConnection" as the start finds it
+        bool named;
+    };
+    const Case cases[] = {
+        {"the saved connection used last", "Bench", true},
+        {"a last connection that is not listed", "Gone", false},
+        {"no last connection", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        notify.reset();
+        window.reset();
+        QSettings(lib.settingsFile(), QSettings::IniFormat).setValue("Common/LastConnection", c.last);
+        ASSERT_NO_FATAL_FAILURE(StartWindow());
+        EXPECT_EQ(StatusPart(1), window->text(1005));
+        const QString label = " " + window->dialogControl().FormatConnectionLabel("Bench");
+        EXPECT_EQ(StatusPart(2), c.named ? label : QString());
+        EXPECT_EQ(state().m_strConnectionName, c.named ? u"Bench" : u"");
+        EXPECT_EQ(panel().SelectedConnection() != nullptr, c.named);
+        ExpectTableState();
+        if (!c.named) continue;
+        EXPECT_EQ(label, "  [Bench]");
+        SaveScreenshot(*window, "first_screen_saved_connection");
+        // Connect reaches the sensor the status bar names.
+        ClickAt(*ToolButton(kConnect));
+        ASSERT_NO_FATAL_FAILURE(ConnectedToOverview(1));
+        EXPECT_EQ(Connected(), Address());
+        EXPECT_EQ(StatusPart(2), label);
+        ASSERT_NO_FATAL_FAILURE(DisconnectByToolbar());
+    }
+}
+
 // The saved connection a connect used is the one the next start preselects.
 TEST_F(ConnectRoadsTest, TheSavedConnectionUsedLastIsPreselectedAtTheNextStart) {
     SavedConnection bench{"Bench", "Hall", "00:0A:3C:12:34:56", Address(), "", "OFF", Port(), ""};
