@@ -17,7 +17,6 @@
 #include "window/main_window.h"
 
 namespace {
-const QString kCommonKey = QStringLiteral("\\Common");
 const QString kLastFolderValue = QStringLiteral("SaveLastImage");
 constexpr int kReplaceQuestion = 6140;
 constexpr std::uint32_t kNumberFormat = CellFormat::kCenter | CellFormat::kVCenter | CellFormat::kSingleLine |
@@ -188,9 +187,9 @@ void CConfigFuncTestSeq::OnSave() {
         if (!MayReplace(dlg_->prompt(), dlg_->messageOwner(), dlg_->messageTitle(),
                         dlg_->text(kReplaceQuestion), beside))
             break;
-        // Best effort: a folder that cannot be remembered never stops the save.
-        CQuorrenReg& reg = dlg_->settings();
-        if (reg.Create(kCommonKey)) reg.SetString(kLastFolderValue, QFileInfo(path).absolutePath());
+        // A folder that cannot be remembered never stops the save; the operator learns it.
+        if (!RememberFolder(dlg_->settings(), kLastFolderValue, QFileInfo(path).absolutePath()))
+            dlg_->WarnSettingsNotSaved();
         if (ImageViewService* view = dlg_->panels().imageView.get()) view->Render();
         const int status = images->ExportHtml(row, files.page);
         // -1 is a file the store has reported already.

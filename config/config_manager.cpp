@@ -17,10 +17,6 @@
 #include "window/direct_call.h"
 #include "window/main_window.h"
 
-namespace {
-const QString kCommonKey = QStringLiteral("\\Common");
-}  // namespace
-
 CConfigManager::CConfigManager() = default;
 
 CConfigManager::~CConfigManager() {
@@ -287,9 +283,9 @@ QString CConfigManager::RememberedFolder(const QString& value) const {
 }
 
 void CConfigManager::RememberFolder(const QString& value, const QString& path) {
-    // Best effort: a folder that cannot be stored never stops the transfer.
-    CQuorrenReg& reg = dlg_->settings();
-    if (reg.Create(kCommonKey)) reg.SetString(value, QFileInfo(path).absolutePath());
+    // A folder that cannot be stored never stops the transfer; the operator learns it.
+    if (!::RememberFolder(dlg_->settings(), value, QFileInfo(path).absolutePath()))
+        dlg_->WarnSettingsNotSaved();
 }
 
 void CConfigManager::SaveConfigToFile() {

@@ -63,10 +63,10 @@ QString CConfigNewItem::AskConfigFile() {
             CancelDialog();
             return QStringLiteral("-1");
         }
-        // Best effort: a folder that cannot be stored never stops the load.
-        CQuorrenReg& reg = dlg.settings();
-        if (reg.Create(QStringLiteral("\\Common")))
-            reg.SetString(QStringLiteral("DownloadToDevice"), QFileInfo(path).absolutePath());
+        // A folder that cannot be stored never stops the load; the operator learns it.
+        if (!RememberFolder(dlg.settings(), QStringLiteral("DownloadToDevice"),
+                            QFileInfo(path).absolutePath()))
+            dlg.WarnSettingsNotSaved();
         if (!FileExists(path.toStdU16String())) {
             manager_.Message(6052);
             continue;

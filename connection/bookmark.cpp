@@ -178,10 +178,29 @@ void CBookmark::OnSettingsLoaded() {
     RefreshList();
     const QString& last = dlg_->lastConnection();
     if (!last.isEmpty() && SelectConnection(last)) {
+        NameConnectionInStatusBar(last);
         connect_->setEnabled(true);
         delete_->setEnabled(true);
         SetConnectCommand(true);
     }
+}
+
+// From the start on, the operator sees which sensor Connect reaches.
+void CBookmark::NameConnectionInStatusBar(const QString& name) {
+    MainDialogState& s = dlg_->state();
+    CDialogControl* control = dlg_->dialogControlIfMade();
+    s.m_strConnectionName = name.toStdU16String();
+    s.m_strConnectionLabel =
+        control ? control->FormatConnectionLabel(name).toStdU16String() : std::u16string();
+    if (control) control->Apply();
+}
+
+void CBookmark::ForgetConnectionLabel(const QString& deleted) {
+    MainDialogState& s = dlg_->state();
+    if (s.m_bConnected || QString::fromStdU16String(s.m_strConnectionName) != deleted) return;
+    s.m_strConnectionName.clear();
+    s.m_strConnectionLabel.clear();
+    if (CDialogControl* control = dlg_->dialogControlIfMade()) control->Apply();
 }
 
 bool CBookmark::Busy() const {

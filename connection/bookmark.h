@@ -84,6 +84,10 @@ private:
     void OnGridNotify(const GridNotifyRecord& n);
     // The main window's connect command and menu entry, as the panel's state allows.
     void SetConnectCommand(bool enabled);
+    // The status bar's connection label (part 2) and the connection name:
+    // the saved connection Connect reaches, or none once it is deleted.
+    void NameConnectionInStatusBar(const QString& name);
+    void ForgetConnectionLabel(const QString& deleted);
     bool CheckAddressAndPort();
     void RefuseOctet(int index, int code);
     void RefusePort();

@@ -154,12 +154,13 @@ void CBookmark::DeleteSelectedConnection() {
     const QString name = selected->name;
     const int index = int(selected - listed_.data());
     CQuorrenReg& reg = dlg_->settings();
-    reg.DeleteConnection(name);
+    // The list shows it gone either way; a file that did not take it brings it back at the next start.
+    bool stored = reg.DeleteConnection(name) == 0;
 
     QString last;
     reg.ReadLastConnection(last);
     if (last == name) {
-        reg.WriteLastConnection(QString());
+        stored = reg.WriteLastConnection(QString()) == 0 && stored;
         connect_->setEnabled(false);
         SetConnectCommand(false);
         dlg_->setLastConnection(QString());
@@ -177,6 +178,8 @@ void CBookmark::DeleteSelectedConnection() {
     grid_->ClearSelection();
     delete_->setEnabled(false);
     grid_->Refresh();
+    ForgetConnectionLabel(name);
+    if (!stored) dlg_->WarnSettingsNotSaved();
 }
 
 QString CBookmark::SelectedConnectionAddress() {

@@ -42,7 +42,6 @@ W* Make(QWidget* parent, int id, QRect geometry) {
     return w;
 }
 
-const QString kCommonKey = QStringLiteral("\\Common");
 const QString kEvaluationFailed = QStringLiteral("Saving evaluation image failed!");
 constexpr int kReplaceQuestion = 6140;
 
@@ -455,11 +454,11 @@ QString CServiceReport::StoredFolder(const QString& valueName) const {
                        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 }
 
-// Remembering the folder is a convenience: the save goes on when it fails.
+// Remembering the folder is a convenience: the save goes on when it fails,
+// and the operator learns that the settings file did not take it.
 void CServiceReport::StoreFolder(const QString& valueName, const QString& folder) const {
-    if (!host_.settings || !host_.settings->Create(kCommonKey)) return;
-    host_.settings->SetString(valueName, folder);
-    host_.settings->Close();
+    if (!host_.settings || RememberFolder(*host_.settings, valueName, folder)) return;
+    if (host_.settingsNotSaved) host_.settingsNotSaved();
 }
 
 QString CServiceReport::ChooseFolder(int titleId, const QString& valueName) {

@@ -71,7 +71,7 @@ void ColourSettings::AttachView(const ViewHost& host) {
 int ColourSettings::RunColourSettings() {
     if (!host_.state || !host_.prompt) return 0;
     ColourSettingsHooks hooks;
-    if (host_.settings) hooks = graphicsSettingsHooks(*host_.settings);
+    if (host_.settings) hooks = graphicsSettingsHooks(*host_.settings, host_.settingsNotSaved);
     MainPanels* panels = host_.panels;
     hooks.refreshOverlays = [panels] {
         if (!panels || !panels->imageView) return;

@@ -55,3 +55,9 @@ QString StartFolder(CReg* settings, const QString& value, const QString& documen
         if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
     return QDir::homePath();
 }
+
+bool RememberFolder(CReg& settings, const QString& value, const QString& folder) {
+    const bool stored = settings.Create(QStringLiteral("\\Common")) && settings.SetString(value, folder);
+    settings.Close();
+    return stored;
+}

@@ -28,3 +28,8 @@ bool MayReplace(Prompt& prompt, QWidget* owner, const QString& caption, const QS
 // while it exists, else the home folder (a dialog given a missing folder
 // opens somewhere else).
 QString StartFolder(CReg* settings, const QString& value, const QString& documents);
+
+// Remembers `folder` under "\Common" `value` for the next StartFolder;
+// false when the settings file did not take it (the caller tells the
+// operator; the save itself goes on).
+bool RememberFolder(CReg& settings, const QString& value, const QString& folder);

@@ -41,6 +41,8 @@ struct ViewHost {
     std::function<void(bool)> enableZoomButtons;
     std::function<void()> leaveZoomMode;     // the whole picture, scroll bars and zoom tool gone
     std::function<void(int)> setOpenDialog;  // m_nOpenDialog
+    // A setting could not be stored: the window's box naming the settings file.
+    std::function<void()> settingsNotSaved;
 };
 
 // The image view (CDirectX) and its zoom (CZoom).

@@ -49,10 +49,9 @@ QString idName(int id) {
     return QStringLiteral("id%1").arg(id);
 }
 
-// The settings file did not parse: repaired (%1 the file, %2 its damaged
-// copy), or left as it was (%1).
-constexpr int kSettingsRepaired = 1099;
-constexpr int kSettingsDamaged = 1100;
+// Help: no page for the language; a page that could not be opened (%1 the page).
+constexpr int kHelpNotInstalled = 6085;
+constexpr int kHelpNotOpened = 6088;
 
 }  // namespace
 
@@ -71,7 +70,8 @@ CVarnisDatamatrixDlg::CVarnisDatamatrixDlg(Prompt& prompt, MainPanels panels)
 }
 
 CVarnisDatamatrixDlg::~CVarnisDatamatrixDlg() {
-    ReleaseResources();
+    // Closed, the window has saved already; else no box can show any more.
+    ReleaseResources(Farewell::StandardError);
     // The command engine has stopped by now (it goes before the window).
     if (m_convertersTaken) DestroyConverters();
 }
@@ -176,35 +176,6 @@ void CVarnisDatamatrixDlg::StartImageView() {
     if (m_panels.imageView->InitDirectDraw() != 0)
         m_prompt.message(this, text(6030), m_strMsgTitle, QMessageBox::Information);
     m_panels.imageView->ShowDefaultImage();
-}
-
-void CVarnisDatamatrixDlg::LoadSettings() {
-    const auto loaded = m_reg.LoadSettings([this](int id) { return m_resources.definition(id); },
-                                           [this](int id) { return text(id); });
-    m_state.colours = loaded.colours;
-    m_strLastConnection = loaded.lastConnection;
-    m_currentConnection = loaded.current;
-    m_ReferenceCodes = loaded.referenceCodes;
-    if (loaded.damage.damaged) WarnSettingsDamaged(loaded.damage);
-    if (loaded.writeFailed) WarnSettingsNotSaved();
-}
-
-// Repaired, the file keeps later changes; not repaired, this box says they
-// are lost, and the box of a failed write would say it twice.
-void CVarnisDatamatrixDlg::WarnSettingsDamaged(const CReg::FileDamage& damage) {
-    const QString file = QDir::toNativeSeparators(m_reg.fileName());
-    const QString text =
-        damage.rewritten ? this->text(kSettingsRepaired).arg(file, QDir::toNativeSeparators(damage.keptAs))
-                         : this->text(kSettingsDamaged).arg(file);
-    if (!damage.rewritten) m_settingsWarned = true;
-    m_prompt.message(messageOwner(), text, m_strMsgTitle, QMessageBox::Warning);
-}
-
-void CVarnisDatamatrixDlg::WarnSettingsNotSaved() {
-    if (m_settingsWarned) return;
-    m_settingsWarned = true;
-    const QString file = QDir::toNativeSeparators(m_reg.fileName());
-    m_prompt.message(messageOwner(), text(1098).arg(file), m_strMsgTitle, QMessageBox::Warning);
 }
 
 void CVarnisDatamatrixDlg::CreateControls() {
@@ -378,12 +349,14 @@ QLabel* CVarnisDatamatrixDlg::statusPane(int part) const {
     return part >= 0 && part < int(m_statusPanes.size()) ? m_statusPanes[std::size_t(part)] : nullptr;
 }
 
+// The part grows to the name: the longest names ("GS1 DataBar Stacked
+// Omnidirectional") show whole, where a cut at 18 characters left
+// "Data Matrix ECC 2..." of the commonest one.
 void CVarnisDatamatrixDlg::ShowCodeTypeInStatusBar(const QString& name) {
     QLabel* pane = statusPane(4);
     if (!pane) return;
-    const bool cut = name.size() > 18;
-    pane->setText(cut ? name.left(17) + QStringLiteral("...") : name);
-    pane->setToolTip(cut ? name : QString());
+    pane->setText(name);
+    pane->setToolTip(name);
 }
 
 void CVarnisDatamatrixDlg::PlacePanels() {
@@ -429,6 +402,7 @@ void CVarnisDatamatrixDlg::AttachViews() {
         m_state.m_nOpenDialog = open;
         m_state.m_nHelpContext = open;
     };
+    host.settingsNotSaved = [this] { WarnSettingsNotSaved(); };
     if (m_panels.balloon) m_panels.balloon->AttachView(host);
     if (m_panels.monitor) m_panels.monitor->AttachView(host);
     if (m_panels.service) m_panels.service->AttachView(host);
@@ -610,10 +584,15 @@ int CVarnisDatamatrixDlg::LaunchHelp(int topic) {
     const QString page = QDir(QDir(m_paths.lib).filePath(name)).filePath(m_resources.definition(305));
     QUrl url = QUrl::fromLocalFile(page);
     url.setFragment(QStringLiteral("topic%1").arg(topic));
-    const bool opened =
-        QFileInfo::exists(page) && (m_openUrl ? m_openUrl(url) : QDesktopServices::openUrl(url));
-    if (opened) return 0;
-    m_prompt.message(messageOwner(), text(6085), m_strMsgTitle, QMessageBox::Information);
+    if (!QFileInfo::exists(page)) {
+        m_prompt.message(messageOwner(), text(kHelpNotInstalled), m_strMsgTitle, QMessageBox::Information);
+        return -1;
+    }
+    if (m_openUrl ? m_openUrl(url) : QDesktopServices::openUrl(url)) return 0;
+    // The page is there but nothing here shows it (no browser set up): the
+    // operator can open it by hand.
+    m_prompt.message(messageOwner(), text(kHelpNotOpened).arg(QDir::toNativeSeparators(page)), m_strMsgTitle,
+                     QMessageBox::Information);
     return -1;
 }
 
@@ -635,15 +614,13 @@ void CVarnisDatamatrixDlg::OnExit() {
 }
 
 void CVarnisDatamatrixDlg::closeEvent(QCloseEvent* event) {
-    ReleaseResources();
+    ReleaseResources(Farewell::Box);
     event->accept();
     emit endRequested();
 }
 
-void CVarnisDatamatrixDlg::ReleaseResources() {
+void CVarnisDatamatrixDlg::ReleaseResources(Farewell farewell) {
     if (m_released) return;
     m_released = true;
-    // The language in use is the one of the next start.
-    if (const int id = m_language.GetSelectedLanguage(); id != 0)
-        m_reg.WriteUserLanguage(QString::number(id));
+    SaveLanguage(farewell);
 }

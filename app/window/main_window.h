@@ -63,7 +63,8 @@ public:
     void setLastConnection(const QString& name) { m_strLastConnection = name; }
     const CurrentConnection& currentConnection() const { return m_currentConnection; }
     QStringList& referenceCodes() { return m_ReferenceCodes; }
-    // A setting could not be stored: said once, the program goes on.
+    // A setting could not be stored: said once, in a box naming the settings
+    // file; the program goes on.
     void WarnSettingsNotSaved();
 
     // A language text by id (empty when the language lacks it).
@@ -110,8 +111,7 @@ public:
     // Where pages and panels are placed (the right-hand area).
     QWidget* panelArea() const { return m_panelArea; }
     QLabel* statusPane(int part) const;
-    // Status part 4: the code type's name, cut to 17 characters and "..." when
-    // longer than 18 (the whole name in the part's tooltip then).
+    // Status part 4: the code type's name, whole (also the part's tooltip).
     void ShowCodeTypeInStatusBar(const QString& name);
 
     // Language: the menu of installed languages, a change from it, re-texting.
@@ -120,7 +120,8 @@ public:
     void ApplyLanguage();
 
     // Opens the help of the selected language at a topic: 0, or -1 after
-    // message 6085 when it is not installed or cannot be opened.
+    // message 6085 when its page is not installed, or 6088 (naming the page)
+    // when the page is there but could not be opened.
     int LaunchHelp(int topic);
     void setUrlOpener(std::function<bool(const QUrl&)> opener) { m_openUrl = std::move(opener); }
 
@@ -210,7 +211,12 @@ private:
     void ReloadMenuTexts();
     void LoadSettings();
     void WarnSettingsDamaged(const CReg::FileDamage& damage);
-    void ReleaseResources();
+    // How the window says that a setting was not stored: in its box while
+    // it is there, on standard error once it is going without one.
+    enum class Farewell { Box, StandardError };
+    void SayNotSaved(Farewell how);
+    void SaveLanguage(Farewell how);
+    void ReleaseResources(Farewell farewell);
     void OnExit();
     void OnAbout();
     void OnHelp();

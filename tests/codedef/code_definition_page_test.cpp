@@ -23,9 +23,8 @@ TEST_F(Page, ShowsTheEditedConfigurationOnEveryTab) {
     OpenConfiguration(CODE_TYPE_ECC200);
     EXPECT_EQ(tab1().codeTypeIndex(), CODE_TYPE_ECC200);
     EXPECT_EQ(tab1().codeTypeList()->toolTip(), window->text(7163));
-    // The status bar cuts a name of more than 18 characters.
-    ASSERT_EQ(window->text(7163).size(), 19);
-    EXPECT_EQ(window->statusPane(4)->text(), window->text(7163).left(17) + "...");
+    // The status bar shows the name whole.
+    EXPECT_EQ(window->statusPane(4)->text(), window->text(7163));
     EXPECT_TRUE(tab1().radio(2)->isChecked());
     EXPECT_EQ(tab1().codesEdit()->text(), QString::number(vt::sim::plausibleConfigData(0)[34].asInt()));
     EXPECT_EQ(tab1().timeEdit()->text(), QString::number(vt::sim::plausibleConfigData(0)[35].asInt()));

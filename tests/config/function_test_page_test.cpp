@@ -572,7 +572,7 @@ TEST_F(FunctionTestPage, EnteringThePageAgainClearsCountsAndPictures) {
 
 // The picture takes the chosen name with ".bmp", the page keeps the chosen
 // name unless that is the picture's; a folder that cannot be remembered
-// never stops the save.
+// never stops the save (a box names the settings file).
 TEST_F(FunctionTestPage, SaveKeepsThePictureAndThePageApart) {
     OpenOnFunctionTest(0);
     ASSERT_NO_FATAL_FAILURE(TestWithReadings({true}));
@@ -605,12 +605,15 @@ TEST_F(FunctionTestPage, SaveKeepsThePictureAndThePageApart) {
     prompt.clear();
     prompt.setFileAnswer(dir() + "/kept.htm");
     QTest::mouseClick(seq().saveButton(), Qt::LeftButton);
+    const QString settingsFile = QDir::toNativeSeparators(window->settings().fileName());
     window->settings().setBasePath(base);
-    ASSERT_EQ(prompt.requests().size(), 1);
+    ASSERT_EQ(prompt.requests().size(), 2);
     EXPECT_EQ(prompt.requests()[0].text, DocumentsOrHome());
     EXPECT_EQ(QFile(dir() + "/kept.bmp").size(), 921654);
     EXPECT_TRUE(QFile::exists(dir() + "/kept.htm"));
-    EXPECT_TRUE(prompt.messages().isEmpty());
+    // The save went on; the box names the settings file that did not take the folder.
+    ASSERT_EQ(prompt.messages().size(), 1);
+    EXPECT_EQ(prompt.messages()[0].text, window->text(1098).arg(settingsFile));
 }
 
 // Save asks before it replaces a file: the dialog about the name chosen

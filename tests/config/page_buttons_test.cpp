@@ -79,10 +79,10 @@ TEST_F(PageButtonsTest, ExistingConfigurationSwitchesBetweenAllFourPages) {
     SaveScreenshot(*window, "page_buttons_existing_image_quality");
     SaveScreenshot(strip(), "page_buttons_strip");
 
-    // The status bar: the sensor, the code type (cut), the page, the readings on the function test.
+    // The status bar: the sensor, the code type, the page, the readings on the function test.
     const QString sensorInfo = QStringLiteral("  K7M-2D Reader  [%1%2]").arg(window->text(1019), "3100");
     EXPECT_EQ(window->statusPane(3)->text(), sensorInfo);
-    EXPECT_EQ(window->statusPane(4)->text(), QStringLiteral("Data Matrix ECC 2..."));
+    EXPECT_EQ(window->statusPane(4)->text(), QStringLiteral("Data Matrix ECC 200"));
     EXPECT_EQ(window->statusPane(4)->toolTip(), window->text(7163));
     EXPECT_EQ(window->statusPane(6)->text(), window->text(1009));
     EXPECT_TRUE(window->statusPane(7)->text().isEmpty());
@@ -101,7 +101,7 @@ TEST_F(PageButtonsTest, ExistingConfigurationSwitchesBetweenAllFourPages) {
         EXPECT_EQ(state().m_nPageTitle, s.pageId) << s.page;
         EXPECT_EQ(window->statusPane(6)->text(), window->text(s.statusText)) << s.page;
         EXPECT_EQ(window->statusPane(7)->text().isEmpty(), s.page != kFunctionTest) << s.page;
-        EXPECT_EQ(window->statusPane(4)->text(), QStringLiteral("Data Matrix ECC 2...")) << s.page;
+        EXPECT_EQ(window->statusPane(4)->text(), QStringLiteral("Data Matrix ECC 200")) << s.page;
         // The sensor's text is never clipped.
         EXPECT_GE(window->statusPane(3)->width(),
                   window->statusPane(3)->fontMetrics().horizontalAdvance(sensorInfo))

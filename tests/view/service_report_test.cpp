@@ -658,7 +658,7 @@ TEST_F(ServicePanelInWindow, EveryListTextReadsWholeInItsCellOrItsTooltip) {
 
 // The evaluation picture takes the chosen name with ".bmp" and the sensor's
 // page never lands on it; a cancelled choice posts nothing; a folder that
-// cannot be remembered never stops a save.
+// cannot be remembered never stops a save (a box names the settings file).
 TEST_F(ServicePanelInWindow, SavesKeepTheirFilesApart) {
     EnterService({true, false});
     const QString folder = lib.configFolder() + "/saves";
@@ -717,10 +717,13 @@ TEST_F(ServicePanelInWindow, SavesKeepTheirFilesApart) {
     Click(1140);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Count(CMD_SAVE_CURRENT_RESULT) == 2; }, 60000));
     ASSERT_TRUE(Idle());
+    const QString settingsFile = QDir::toNativeSeparators(window->settings().fileName());
     window->settings().setBasePath(base);
     EXPECT_TRUE(QFile::exists(reports + "/Report.xml"));
     EXPECT_EQ(QFile(folder + "/second.bmp").size(), 921654);
-    EXPECT_TRUE(prompt.messages().isEmpty()) << Messages().toStdString();
+    // The operator learns it once, in the box that names the settings file.
+    ASSERT_EQ(prompt.messages().size(), 1) << Messages().toStdString();
+    EXPECT_EQ(prompt.messages()[0].text, window->text(1098).arg(settingsFile));
 }
 
 // Files a save writes are asked about before any of them is replaced: the

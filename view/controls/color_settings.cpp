@@ -38,16 +38,18 @@ QLabel* label(QWidget* parent, int id, const QString& text) {
 
 }  // namespace
 
-ColourSettingsHooks graphicsSettingsHooks(CQuorrenReg& settings) {
+ColourSettingsHooks graphicsSettingsHooks(CQuorrenReg& settings, std::function<void()> notSaved) {
     ColourSettingsHooks hooks;
     hooks.readGraphics = [&settings]() -> std::optional<ColourSettingsHooks::Values> {
         ColourSettingsHooks::Values values;
         if (settings.ReadGraphics(values[0], values[1], values[2], values[3]) != 0) return std::nullopt;
         return values;
     };
-    // A failed write keeps the colours chosen for this run; the store says why.
-    hooks.writeGraphics = [&settings](const ColourSettingsHooks::Values& values) {
-        settings.WriteGraphics(values[0], values[1], values[2], values[3]);
+    // A failed write keeps the colours chosen for this run; `notSaved` tells
+    // the operator that they will not last.
+    hooks.writeGraphics = [&settings,
+                           notSaved = std::move(notSaved)](const ColourSettingsHooks::Values& values) {
+        if (settings.WriteGraphics(values[0], values[1], values[2], values[3]) != 0 && notSaved) notSaved();
     };
     return hooks;
 }

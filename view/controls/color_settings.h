@@ -66,9 +66,10 @@ private:
     std::array<CColourStatic*, kRowCount> swatches_{};
 };
 
-// Reading and writing through the program's settings store; the owner adds
-// the other hooks.
-ColourSettingsHooks graphicsSettingsHooks(CQuorrenReg& settings);
+// Reading and writing through the program's settings store; a write that
+// fails calls `notSaved` (the window's box naming the settings file). The
+// owner adds the other hooks.
+ColourSettingsHooks graphicsSettingsHooks(CQuorrenReg& settings, std::function<void()> notSaved = {});
 
 // A text read as a decimal integer the way the stored colours always were:
 // leading blanks, an optional sign, digits up to the first other character;

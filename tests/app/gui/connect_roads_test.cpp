@@ -5,6 +5,7 @@
 #include "window_roads_fixture.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
@@ -270,6 +271,59 @@ TEST_F(ConnectRoadsTest, KeepingAConnectionWithoutAViewLeavesTheConnectionPanelO
         ASSERT_NO_FATAL_FAILURE(DisconnectByToolbar());
         EXPECT_EQ(StatusPart(1), window->text(1005));
         ExpectConnectFree();
+    }
+}
+
+// The first screen names the saved connection used last in status part 2
+// (its label after the part's blank, as every later view shows it), so the
+// operator sees which sensor Connect reaches; a name too long for the part
+// ends in an ellipsis inside it; a last connection that is not listed, or none,
+// names nothing.
+TEST_F(ConnectRoadsTest, TheFirstScreenNamesTheSavedConnectionConnectReaches) {
+    const QString longName = QStringLiteral("Press line 4, hall B, station 12 north side");
+    SavedConnection bench{"Bench", "Hall", "00:0A:3C:12:34:56", Address(), "", "OFF", Port(), ""};
+    SavedConnection press{longName, "Hall", "00:0A:3C:12:34:57", "127.0.0.77", "", "OFF", "8080", ""};
+    ASSERT_EQ(panel().SaveConnection(press), 0);
+    ASSERT_EQ(panel().SaveConnection(bench), 0);
+    struct Case {
+        const char* what;
+        QString last;  // "Common/LastConnection" as the start finds it
+        bool named;
+    };
+    const Case cases[] = {
+        {"the saved connection used last", "Bench", true},
+        {"a name longer than the part", longName, true},
+        {"a last connection that is not listed", "Gone", false},
+        {"no last connection", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        notify.reset();
+        window.reset();
+        QSettings(lib.settingsFile(), QSettings::IniFormat).setValue("Common/LastConnection", c.last);
+        ASSERT_NO_FATAL_FAILURE(StartWindow());
+        EXPECT_EQ(StatusPart(1), window->text(1005));
+        const QString label = " " + window->dialogControl().FormatConnectionLabel(c.last);
+        EXPECT_EQ(StatusPart(2), c.named ? label : QString());
+        EXPECT_EQ(QString::fromStdU16String(state().m_strConnectionName), c.named ? c.last : QString());
+        EXPECT_EQ(panel().SelectedConnection() != nullptr, c.named);
+        ExpectTableState();
+        if (!c.named) continue;
+        QApplication::processEvents();  // the status bar's layout
+        QLabel* pane = window->statusPane(2);
+        EXPECT_LE(pane->fontMetrics().horizontalAdvance(pane->text()), pane->contentsRect().width());
+        if (c.last == longName) {
+            EXPECT_TRUE(label.endsWith(QStringLiteral("\u2026]"))) << label.toStdString();
+            continue;
+        }
+        EXPECT_EQ(label, "  [Bench]");
+        SaveScreenshot(*window, "first_screen_saved_connection");
+        // Connect reaches the sensor the status bar names.
+        ClickAt(*ToolButton(kConnect));
+        ASSERT_NO_FATAL_FAILURE(ConnectedToOverview(1));
+        EXPECT_EQ(Connected(), Address());
+        EXPECT_EQ(StatusPart(2), label);
+        ASSERT_NO_FATAL_FAILURE(DisconnectByToolbar());
     }
 }
 

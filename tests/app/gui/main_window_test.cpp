@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -158,28 +159,59 @@ TEST_F(MainWindowTest, MissingResourceLibraryEndsWithItsMessage) {
 
 namespace {
 
-TEST_F(MainWindowTest, HelpOpensTheLanguagesPageOrSaysItIsMissing) {
+// Help (the menu's entry, the toolbar's button) opens the page of the
+// language in use at the situation's topic. A language without a page says
+// that its help is not installed; a page that is there but that nothing on
+// this computer opens says so, and where the page is, so the operator can
+// open it by hand.
+TEST_F(MainWindowTest, HelpOpensTheLanguagesPageOrSaysWhyNot) {
     CVarnisDatamatrixDlg window(prompt, MainPanels{});
     ASSERT_EQ(window.OnInitDialog(), CVarnisDatamatrixDlg::StartResult::Run);
     std::vector<QUrl> opened;
+    bool opens = true;
     window.setUrlOpener([&](const QUrl& url) {
         opened.push_back(url);
-        return true;
+        return opens;
     });
-    window.action(57670)->trigger();
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_TRUE(opened[0].toLocalFile().endsWith("/varnishelp09/index.html"))
-        << opened[0].toString().toStdString();
-    EXPECT_EQ(opened[0].fragment(), "topic1");
-    EXPECT_TRUE(prompt.messages().isEmpty());
-
-    // German has no help installed.
-    window.action(64007)->trigger();
-    window.action(5032)->trigger();
-    EXPECT_EQ(opened.size(), 1u);
-    ASSERT_EQ(prompt.messages().size(), 1);
-    EXPECT_EQ(prompt.messages()[0].icon, QMessageBox::Information);
-    EXPECT_EQ(window.LaunchHelp(1), -1);
+    const QString page = QDir::toNativeSeparators(lib.file("varnishelp09/index.html"));
+    struct Case {
+        const char* what;
+        int language;
+        int command;
+        bool opens;
+        std::size_t tries;  // pages handed to the opener
+        int said;           // the box's text, 0 for none
+    };
+    const Case cases[] = {
+        {"opened from the menu", 64009, 57670, true, 1, 0},
+        {"nothing opens it, from the toolbar", 64009, 5032, false, 1, 6088},
+        {"nothing opens it, from the menu", 64009, 57670, false, 1, 6088},
+        // German has no help installed.
+        {"not installed", 64007, 5032, true, 0, 6085},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window.action(c.language)->trigger();
+        opened.clear();
+        prompt.clear();
+        opens = c.opens;
+        window.action(c.command)->trigger();
+        ASSERT_EQ(opened.size(), c.tries);
+        if (c.tries == 1) {
+            EXPECT_EQ(QDir::toNativeSeparators(opened[0].toLocalFile()), page);
+            EXPECT_EQ(opened[0].fragment(), "topic1");
+        }
+        if (c.said == 0) {
+            EXPECT_TRUE(prompt.messages().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(prompt.messages().size(), 1);
+        EXPECT_EQ(prompt.messages()[0].text,
+                  c.said == 6088 ? window.text(6088).arg(page) : window.text(6085));
+        EXPECT_EQ(prompt.messages()[0].text.contains(page), c.said == 6088);
+        EXPECT_EQ(prompt.messages()[0].icon, QMessageBox::Information);
+        EXPECT_EQ(window.LaunchHelp(1), -1);
+    }
 }
 
 }  // namespace
