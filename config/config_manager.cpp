@@ -106,8 +106,8 @@ void CConfigManager::RebuildFromConfigList() {
     dlg_->dialogControl().SetNewDeleteButtons(1);
     deletePending_ = false;
     listValid_ = true;
-    // Last: its selection sets the commands for the renamed item.
-    SelectRenamed(true);
+    // Last: its selection sets the commands for the item acted on.
+    SelectAgain(true);
 }
 
 void CConfigManager::OnCommandFailed(int command) {
@@ -125,19 +125,20 @@ void CConfigManager::OnCommandFailed(int command) {
             deletePending_ = false;
             listValid_ = true;
             if (tree_) tree_->FillTree();
-            SelectRenamed(false);
+            SelectAgain(false);
             break;
         default:
             break;
     }
 }
 
-void CConfigManager::SelectRenamed(bool done) {
-    if (!renamed_ || !tree_) return;
-    const Renamed r = *renamed_;
-    renamed_.reset();
-    QTreeWidgetItem* item = tree_->itemOfConfig(done ? r.to : r.from);
-    if (!item) item = tree_->itemOfConfig(r.from);
+void CConfigManager::SelectAgain(bool done) {
+    if (!reselect_ || !tree_) return;
+    const Reselect r = *reselect_;
+    reselect_.reset();
+    const auto itemOf = [&](int n) { return r.group ? tree_->itemOfGroup(n) : tree_->itemOfConfig(n); };
+    QTreeWidgetItem* item = itemOf(done ? r.to : r.from);
+    if (!item) item = itemOf(r.from);
     if (!item) return;
     tree_->tree()->setCurrentItem(item);
     item->setSelected(true);
@@ -239,11 +240,13 @@ void CConfigManager::ActivateSelected() {
     if (activationKind_ == 0) {
         if (const CConfig* c = Selected()) {
             FillSource(*c);
+            reselect_ = Reselect{false, c->number, c->number};
             Post(CMD_ACTIVATE_CONFIG);
         }
     } else if (activationKind_ == 1) {
         if (const int g = SelectedGroup(); g > 0) {
             state().m_nGroup = g - 1;
+            reselect_ = Reselect{true, g, g};
             Post(CMD_ACTIVATE_GROUP);
         }
     }
@@ -273,7 +276,7 @@ int CConfigManager::RenameSelectedConfig(const CConfig& source, const std::u16st
     MainDialogState& s = state();
     s.m_nTargetIndex = QString::fromStdU16String(numberText).toInt() - 1;
     s.m_strTargetName = newName;
-    renamed_ = Renamed{kept.number, s.m_nTargetIndex + 1};
+    reselect_ = Reselect{false, kept.number, s.m_nTargetIndex + 1};
     Post(CMD_RENAME_CONFIG);
     return 0;
 }

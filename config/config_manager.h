@@ -113,12 +113,15 @@ private:
     int activationKind_ = -1;
     // The slot an upload filled, for the activation after it.
     std::optional<CConfig> uploaded_;
-    // A rename's numbers before and after: the tree selects the item again
-    // once the list is read (or refilled after a failure).
-    struct Renamed {
+    // The item the operator acted on, selected again once the list is read
+    // (or refilled after a failure), so the next command goes on with it: a
+    // renamed configuration by its numbers before and after, an activated
+    // configuration (both numbers its own) or group.
+    struct Reselect {
+        bool group = false;
         int from = -1;
         int to = -1;
     };
-    std::optional<Renamed> renamed_;
-    void SelectRenamed(bool done);
+    std::optional<Reselect> reselect_;
+    void SelectAgain(bool done);
 };

@@ -12,6 +12,7 @@
 
 #include "config/config_manager.h"
 #include "core/config_store.h"
+#include "dialogs/title_fit.h"
 #include "window/main_window.h"
 
 ConfigNameDialog::ConfigNameDialog(CConfigManager& manager, int editId, int escapeId, int labelId,
@@ -42,6 +43,8 @@ ConfigNameDialog::ConfigNameDialog(CConfigManager& manager, int editId, int esca
     grid->setColumnStretch(1, 1);
     combo_->setMinimumWidth(60);
     edit_->setMinimumWidth(260);
+    // "Download to device: new configuration" is wider than the fields.
+    KeepTitleWhole(*this);
     connect(ok_, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(escape_, &QPushButton::clicked, this, [this] {
         OnEscape();

@@ -94,6 +94,9 @@ CSensorNotify::CSensorNotify(CVarnisDatamatrixDlg& dlg)
     dlg_.setStopLiveImage([this] { return StopLiveImage(dlg_); });
     // A direct call the window stops waiting for (the program ends) is cut.
     dlg_.setConnectionGiveUp([this] { GiveUpCalls(); });
+    connect(&dlg_, &CVarnisDatamatrixDlg::questionsAnswered, this, [this] {
+        if (!held_.empty()) HandleHeldLater();
+    });
     engine_.Start();
 }
 
@@ -122,7 +125,11 @@ void CSensorNotify::PostFromLibrary(void* context, unsigned message, uintptr_t w
     // At most one frame event waits: a slow paint never builds a queue of frames.
     if (id == SN_LIVE_IMAGE_FRAME && self->liveFramePending_.exchange(true)) return;
     QMetaObject::invokeMethod(
-        self, [self, id, status] { self->OnSensorNotify(id, status); }, Qt::QueuedConnection);
+        self,
+        [self, id, status] {
+            if (!self->HoldForAnswer(id, status, nullptr)) self->OnSensorNotify(id, status);
+        },
+        Qt::QueuedConnection);
 }
 
 void CSensorNotify::Post(int command) {
@@ -169,6 +176,47 @@ void CSensorNotify::GiveUpCalls() {
 }
 
 void CSensorNotify::OnReply(CommandReply reply) {
+    if (!HoldForAnswer(reply.id, reply.status, &reply)) HandleReply(std::move(reply));
+}
+
+// A box or dialog over the operator's open question would hide what he is
+// asked, or take his answer: what comes meanwhile waits, counted as still
+// out (the window stays busy), and is handled in its order after the
+// answer; an answer that ends the program drops it.
+bool CSensorNotify::HoldForAnswer(int id, int status, CommandReply* reply) {
+    if (!dlg_.questionOpen() && held_.empty()) return false;
+    Held held{id, status, std::nullopt};
+    if (reply) held.reply = std::move(*reply);
+    held_.push_back(std::move(held));
+    if (!dlg_.questionOpen()) HandleHeldLater();
+    return true;
+}
+
+void CSensorNotify::HandleHeldLater() {
+    if (std::exchange(heldQueued_, true)) return;
+    QMetaObject::invokeMethod(this, &CSensorNotify::HandleHeld, Qt::QueuedConnection);
+}
+
+void CSensorNotify::HandleHeld() {
+    heldQueued_ = false;
+    if (dlg_.closed()) {
+        held_.clear();
+        return;
+    }
+    // Asked again meanwhile: the next answer goes on.
+    if (held_.empty() || dlg_.questionOpen()) return;
+    Held next = std::move(held_.front());
+    held_.pop_front();
+    // The rest follows at once, also while this one shows a box (as replies
+    // come under a box).
+    if (!held_.empty()) HandleHeldLater();
+    if (next.reply)
+        HandleReply(std::move(*next.reply));
+    else
+        OnSensorNotify(next.id, next.status);
+}
+
+void CSensorNotify::HandleReply(CommandReply reply) {
     MainDialogState& s = dlg_.state();
     if (reply.id == CMD_RESET_STATISTICS && resetsOut_ > 0) --resetsOut_;
     if (!TakeSensorReply(s, engine_, reply)) {
@@ -648,7 +696,12 @@ bool CSensorNotify::HandleReplyRow(int id, int status, CommandReply* reply) {
             engine_.FlushPending();
             s.m_bTestRunning = 0;
             s.m_bConnected = 0;
-            if (CDialogControl* control = dlg_.dialogControlIfMade()) control->FinishLockSession();
+            if (CDialogControl* control = dlg_.dialogControlIfMade()) {
+                control->FinishLockSession();
+                // The update runs (and its result is told) before the reset:
+                // meanwhile the status bar and the toolbar say disconnected.
+                control->Apply();
+            }
             if (std::exchange(undoingConnect_, false)) {
                 // The window was never connected: nothing to reset, the typed address stays.
             } else if (update_) {

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QTimer>
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -47,6 +48,8 @@ public:
     void OnSensorNotify(int id, int status, CommandReply* reply = nullptr);
     // The wait between service operation begun and the results list asked for.
     const QTimer& resultsListWait() const { return resultsListWait_; }
+    // Replies and events that came while a question was open and wait for its answer.
+    std::size_t heldForAnswer() const { return held_.size(); }
 
 signals:
     // Each reply or event once handled (tests wait on it).
@@ -55,6 +58,12 @@ signals:
 private:
     static void PostFromLibrary(void* context, unsigned message, uintptr_t wParam, intptr_t lParam,
                                 VtPayloadDeleter deleter);
+    // While a question is open (or others wait already) the reply or event
+    // waits in held_, in its order: true when it was kept.
+    bool HoldForAnswer(int id, int status, CommandReply* reply);
+    void HandleHeldLater();
+    void HandleHeld();
+    void HandleReply(CommandReply reply);
     void OnConnectReply(int status, const std::optional<LockSessionStart>& lock);
     void RememberConnection();
     void OnConnectionLost();
@@ -97,4 +106,11 @@ private:
     int readError_ = 0;               // the first failure of the result reading, shown after the release
     UnreadableReadings unreadable_;   // readings of the running monitor or test dropped in a row
     bool exposureAfterBusy_ = false;  // the live image started while other commands were out
+    struct Held {
+        int id = 0;
+        int status = 0;
+        std::optional<CommandReply> reply;  // none for a library event
+    };
+    std::deque<Held> held_;
+    bool heldQueued_ = false;  // the next held one is handled at the next turn of the event loop
 };

@@ -99,9 +99,10 @@ DialogControls ComputeDialogControls(const MainDialogState& s, const ControlRequ
     const bool connected = s.m_bConnected;
     const int step = s.m_nWizardStep;
 
-    // Connect and disconnect follow the connection; a connect under way, or
-    // an address half typed, greys the connect.
-    const bool connectOff = r.connecting || r.connectButtonOff;
+    // Connect and disconnect follow the connection; a connect under way, an
+    // address half typed, or a software update (disconnected while it runs
+    // and until its result is read) greys the connect.
+    const bool connectOff = r.connecting || r.connectButtonOff || s.m_bUpdatePending;
     c.toolbar[0] = Button(kToolImages[0], !connected && !connectOff);
     c.toolbar[1] = Button(kToolImages[1], connected);
     // Slot buttons: what the selection in the configuration tree allows.

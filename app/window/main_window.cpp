@@ -56,7 +56,7 @@ constexpr int kHelpNotOpened = 6088;
 }  // namespace
 
 CVarnisDatamatrixDlg::CVarnisDatamatrixDlg(Prompt& prompt, MainPanels panels)
-    : m_prompt(prompt),
+    : m_prompt(prompt, [this] { emit questionsAnswered(); }),
       m_busyCursor(std::make_unique<BusyCursor>(m_state.m_bBusy)),
       m_panels(std::move(panels)),
       m_path(std::make_unique<CPath>()) {
@@ -605,9 +605,9 @@ void CVarnisDatamatrixDlg::OnExit() {
             close();
             return;
         }
-        // A lost connection handled while the question was open resets the
-        // window, which answers every open question No. That No is not the
-        // operator's: the question comes again, in front, after the box.
+        // A reset while the question was open answers every open question
+        // No. That No is not the operator's: the question comes again. (A
+        // loss told by the sensor waits for the answer, sensor_notify.h.)
         if (m_resets == resets) break;
     }
     m_state.m_bLeaving = 0;

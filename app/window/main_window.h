@@ -19,6 +19,7 @@
 #include "resources/resource_libraries.h"
 #include "services/main_panels.h"
 #include "services/prompt.h"
+#include "services/question_gate_prompt.h"
 #include "settings/quorren_reg.h"
 #include "window/lock_library.h"
 #include "window/path.h"
@@ -54,6 +55,9 @@ public:
     ResourceLibraries& resources() { return m_resources; }
     CLanguage& language() { return m_language; }
     Prompt& prompt() override { return m_prompt; }
+    // A question is open (services/question_gate_prompt.h): what a reply
+    // would show waits for its answer.
+    bool questionOpen() const { return m_prompt.questionOpen(); }
     const ProgramPaths& programPaths() const { return m_paths; }
     CErrorMsgs& errors() { return m_ErrorMsgs; }
     CLog& log() { return *m_log; }
@@ -193,6 +197,8 @@ signals:
     void endRequested();
     // The interface went back to the disconnected state.
     void userInterfaceReset();
+    // The last open question has its answer.
+    void questionsAnswered();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -222,7 +228,7 @@ private:
     void OnHelp();
     void addAction(int command, QMenu* menu);
 
-    Prompt& m_prompt;
+    QuestionGatePrompt m_prompt;  // shows through the prompt given
     MainDialogState m_state;
     std::unique_ptr<BusyCursor> m_busyCursor;  // follows m_state.m_bBusy
     MainPanels m_panels;

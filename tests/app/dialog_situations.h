@@ -64,6 +64,12 @@ inline std::vector<DialogSituation> DialogSituations() {
         s.m_nSensorState = 2;
         r.connectionLost = true;
     });
+    // A software update: the window disconnected for it, the overview still shown.
+    add("update running", [&](MainDialogState& s, ControlRequests&) {
+        overview(s);
+        s.m_bConnected = 0;
+        s.m_bUpdatePending = 1;
+    });
     add("overview, no slot", [&](MainDialogState& s, ControlRequests&) { overview(s); });
     add("overview, free slot", [&](MainDialogState& s, ControlRequests& r) {
         overview(s);

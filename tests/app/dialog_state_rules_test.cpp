@@ -82,6 +82,9 @@ const Expected kTable[] = {
     // Only the status bar changes: the box in front resets the rest.
     {"monitor, loss told", "0100000001", "10000", 520, 420, 425, false, false, false, kModeMonitor,
      "1005 L - - - - - ", StatusIcon::Sensor, StatusIcon::None, 2000},
+    // Disconnected: neither Connect nor Disconnect while the update runs.
+    {"update running", "0000000001", "00000", 310, 420, 425, false, false, false, 0, "1005 L - - - - - ",
+     StatusIcon::Sensor, StatusIcon::None, 0},
     {"overview, no slot", "0100000001", "10101", 520, 420, 425, true, true, false, kModeConfiguration,
      "1004 L I - - 1008 - ", StatusIcon::Sensor, StatusIcon::Unlocked, 2003},
     {"overview, free slot", "0110010001", "10101", 520, 420, 425, true, true, false, kModeConfiguration,

@@ -6,6 +6,7 @@
 
 #include "config/config_new_item.h"
 #include "config/config_rename.h"
+#include "dialogs/title_fit.h"
 
 namespace vt::test {
 namespace {
@@ -97,7 +98,10 @@ TEST_F(ConfigWindowTest, NewDialogTitleAndNameByModeThenCreateAndEdit) {
             ++shown;
             title = d.windowTitle();
             name = NameEdit(d)->text();
-            SaveScreenshot(d, "config_new_item");
+            // The title shows whole beside the title bar's buttons.
+            EXPECT_GE(d.width(), TitleBarWidth(d)) << title.toStdString();
+            EXPECT_GT(TitleBarWidth(d), d.fontMetrics().horizontalAdvance(title));
+            SaveScreenshot(d, row.title == 9502 ? "config_new_item_download" : "config_new_item");
             QTest::keyClick(NameEdit(d), Qt::Key_Escape);
         });
         row.open();
@@ -164,6 +168,7 @@ TEST_F(ConfigWindowTest, NameChecksOfTheNewAndRenameDialogs) {
         EXPECT_EQ(numbers, want);
         EXPECT_EQ(NumberCombo(d)->currentText(), "05");
         EXPECT_EQ(NameEdit(d)->text(), "Oven A");
+        EXPECT_GE(d.width(), TitleBarWidth(d)) << d.windowTitle().toStdString();
         SaveScreenshot(d, "config_rename");
         runChecks(d, {{" Line", {6038}}, {"", {6034}}, {"Li\tne", {46524}}, {" Li\x01", {6038}}});
         QTest::keyClick(NameEdit(d), Qt::Key_Escape);

@@ -643,5 +643,42 @@ TEST_F(ConfigRoads, RenameKeepsTheRenamedItemSelected) {
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join("|").toStdString();
 }
 
+// Activate leaves what it activated chosen once the list is read again:
+// the group with Activate off on it; the configuration (one whose name came
+// plain from the sensor) with Activate off and Edit on, and Edit right
+// after opens that configuration.
+TEST_F(ConfigRoads, ActivateKeepsTheActivatedItemSelected) {
+    struct Row {
+        const char* what;
+        std::function<QTreeWidgetItem*()> item;
+        int activeSlot;   // the sensor's active configuration after it
+        int activeGroup;  // and its active group (-1 none)
+    };
+    const Row rows[] = {{"a group", [&] { return Group(2); }, 9, 1},
+                        {"a configuration without a group", [&] { return Config(3); }, 2, -1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ClickItem(row.item());
+        ASSERT_EQ(Command(kActivate), "1/1");
+        ClickBar(1049);
+        ASSERT_TRUE(Idle());
+        const vt::sim::SensorData d = sensor.model.snapshot();
+        EXPECT_EQ(d.activeConfig, row.activeSlot);
+        EXPECT_EQ(d.activeGroup, row.activeGroup);
+        EXPECT_EQ(manager->tree()->selectedItem(), row.item());
+        EXPECT_EQ(Command(kActivate), "0/0");
+    }
+    EXPECT_EQ(CConfigTreeView::IconOf(Config(3)), TreeIcon::kActiveConfig);
+    EXPECT_EQ(Command(kEdit), "1/1");
+    EXPECT_EQ(Command(kInfo), "1/1");
+    ClickBar(1050);
+    ASSERT_TRUE(WaitHandled(CMD_EDIT_CONFIG));
+    ASSERT_TRUE(Idle());
+    const vt::sim::SensorData d = sensor.model.snapshot();
+    ASSERT_TRUE(d.editing.has_value());
+    EXPECT_EQ(d.editing->slot, 2);
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join("|").toStdString();
+}
+
 }  // namespace
 }  // namespace vt::test

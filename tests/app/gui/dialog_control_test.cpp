@@ -150,6 +150,12 @@ struct DialogControlTest : ::testing::Test {
             return;
         }
         control().EnterConfigurationView();
+        if (name == "update running") {
+            // The disconnect's reply with the update to start.
+            state().m_bUpdatePending = 1;
+            state().m_bConnected = 0;
+            control().Apply();
+        }
         if (name == "overview, free slot") {
             control().SetNewDeleteButtons(1);
             control().SetFileTransferButtons(0);

@@ -1,6 +1,7 @@
 // The monitor with a sensor that spoils its answers or stops, through the
 // program's whole window: the readings go on, or the loss is reported and
-// the window reset; an Exit chosen while a loss is handled is honoured.
+// the window reset; a loss under the Exit question waits for its answer,
+// and an Exit chosen while a loss is handled is honoured.
 #include "window_roads_fixture.h"
 
 #include <QApplication>
@@ -133,32 +134,28 @@ protected:
     vt::test::QuickHeartbeat quick;  // the stopped sensor is reported within about a second
 };
 
-// File > Exit, and while its question is open the sensor stops: the loss
-// box comes over the question and, after OK, the window is reset. The reset
-// answered the Exit question No, and the program stayed open; the Exit is
-// the operator's, so the question is asked again and Yes ends the program.
+// File > Exit, and while its question is open the sensor stops: its loss
+// waits for the answer (no box over the question). Yes ends the program,
+// and the loss is not told: the operator is leaving.
 TEST_P(ExitDuringLossTest, ExitChosenWhileTheLossIsHandledEndsTheProgram) {
     ASSERT_NO_FATAL_FAILURE(ConnectInMonitorAsTheCaseHasIt());
     const QString question = window->text(6041);
-    bool lossHandled = false;
+    bool lossHeld = false;
     prompt.setMessageHook([&](const RecordingPrompt::Request& box) {
-        if (box.text != question || lossHandled) return;
+        if (box.text != question) return;
         sensor.server.setSilent(true);  // the sensor stops: it answers nothing more
-        const bool shown = QTest::qWaitFor([&] { return prompt.messages().size() >= 2; }, 15000);
-        sensor.Stop();  // and is gone: calls it held end
-        lossHandled = shown && QTest::qWaitFor([&] { return !state().m_bConnected && Idle(); }, 15000);
+        lossHeld = QTest::qWaitFor([&] { return notify->heldForAnswer() > 0; }, 15000);
     });
     QSignalSpy ended(window.get(), &CVarnisDatamatrixDlg::endRequested);
     ChooseFromFileMenu(MenuIds::kExit);
     prompt.setMessageHook({});
+    sensor.Stop();  // and is gone: calls it held end
 
-    ASSERT_TRUE(lossHandled);
+    ASSERT_TRUE(lossHeld) << "the loss never came";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notify->heldForAnswer() == 0; }, 10000));
     const QList<RecordingPrompt::Request> said = prompt.messages();
-    ASSERT_EQ(said.size(), 3) << said.value(1).text.toStdString();
+    ASSERT_EQ(said.size(), 1) << said.value(1).text.toStdString();
     EXPECT_EQ(said[0].text, question);
-    EXPECT_TRUE(said[1].text.contains(GetParam().code)) << said[1].text.toStdString();
-    EXPECT_EQ(said[2].text, question) << "the Exit question again, after the box";
-    EXPECT_EQ(said[2].buttons, QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(ended.count(), 1);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -189,30 +186,39 @@ TEST_P(ExitDuringLossTest, ExitChosenWhileTheLossBoxIsUpEndsTheProgram) {
     EXPECT_FALSE(window->isVisible());
 }
 
-// No on the question asked again keeps the program, reset and free.
-TEST_F(MonitorLossTest, NoOnTheExitQuestionAskedAgainKeepsTheProgramReset) {
-    vt::test::QuickHeartbeat quick;
-    ASSERT_NO_FATAL_FAILURE(ConnectInMonitor());
+// No on the question: the loss that came meanwhile is told then, once, and
+// the window is reset and free; the program stays.
+TEST_P(ExitDuringLossTest, NoOnTheExitQuestionThenTellsTheLossAndResets) {
+    ASSERT_NO_FATAL_FAILURE(ConnectInMonitorAsTheCaseHasIt());
     const QString question = window->text(6041);
     int asked = 0;
-    bool lossHandled = false;
+    bool lossHeld = false;
     prompt.setMessageHook([&](const RecordingPrompt::Request& box) {
         if (box.text != question || ++asked > 1) return;
         sensor.server.setSilent(true);
-        lossHandled = QTest::qWaitFor([&] { return !state().m_bConnected && Idle(); }, 15000);
+        lossHeld = QTest::qWaitFor([&] { return notify->heldForAnswer() > 0; }, 15000);
     });
+    prompt.queueAnswer(QMessageBox::No);  // the question
     prompt.queueAnswer(QMessageBox::Ok);  // the loss box
-    prompt.queueAnswer(QMessageBox::No);  // the question asked again
     QSignalSpy ended(window.get(), &CVarnisDatamatrixDlg::endRequested);
     ChooseFromFileMenu(MenuIds::kExit);
     prompt.setMessageHook({});
+    ASSERT_TRUE(lossHeld) << "the loss never came";
+    EXPECT_EQ(prompt.messages().size(), 1) << "a box over the question";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompt.messages().size() > 1; }, 15000)) << "the loss untold";
+    sensor.Stop();  // calls it held end
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().m_bConnected; }, 15000));
+    ASSERT_TRUE(Idle());
 
-    ASSERT_TRUE(lossHandled);
-    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(asked, 1);
+    const QList<RecordingPrompt::Request> said = prompt.messages();
+    ASSERT_EQ(said.size(), 2);
+    EXPECT_TRUE(said[1].text.contains(GetParam().code)) << said[1].text.toStdString();
     EXPECT_EQ(ended.count(), 0);
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(state().m_bConnected);
     EXPECT_TRUE(window->action(kConnect)->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     ExpectTableState();
     EXPECT_TRUE(FileMenuOpens());
 }

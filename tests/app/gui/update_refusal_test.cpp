@@ -5,6 +5,8 @@
 #include "window_roads_fixture.h"
 
 #include <QDialog>
+#include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <functional>
 #include <random>
@@ -91,6 +93,58 @@ TEST_F(UpdateRefusalTest, EachImageTheSensorRefusesIsSaidWithItsReason) {
         EXPECT_TRUE(window->action(DialogIds::kConnect)->isEnabled());
         ExpectTableState();
     }
+}
+
+// The window disconnects before the image goes: from then on, while the
+// sensor takes the image and while the result is read, the status bar says
+// "Not connected" and Disconnect is off; so are Connect and the Connections
+// menu's entry (the update still runs, the window is busy). After the
+// result the window is free to connect again.
+TEST_F(UpdateRefusalTest, TheWindowSaysDisconnectedWhileTheImageGoesAndItsResultIsRead) {
+    LockAndUpdateFeatures features(*window, *notify);
+    features.update->setOwnTimer(false);
+    QTemporaryDir dir;
+    QFile file(dir.filePath("sensor.swu"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const std::string image = vt::sim::updateImage(std::string(100000, 'S'));
+    file.write(image.data(), qint64(image.size()));
+    file.close();
+    ASSERT_NO_FATAL_FAILURE(ConnectToOverview());
+    ASSERT_EQ(window->statusPane(1)->text(), window->text(1004));
+    prompt.clear();
+    prompt.setFileAnswer(file.fileName());
+    sensor.server.setFaults("xmlSWU", vt::sim::MethodFaults{.hold = true, .times = 1});
+    const auto expectDisconnected = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_FALSE(state().m_bConnected);
+        EXPECT_EQ(window->statusPane(1)->text(), window->text(1005));
+        EXPECT_FALSE(window->action(DialogIds::kDisconnect)->isEnabled());
+        EXPECT_FALSE(window->action(DialogIds::kConnect)->isEnabled());
+        EXPECT_FALSE(window->action(MenuIds::kConnect)->isEnabled());
+        EXPECT_EQ(window->action(MenuIds::kConnect)->text(), window->text(310));
+        ExpectTableState();
+    };
+    bool resultRead = false;
+    prompt.setMessageHook([&](const RecordingPrompt::Request& box) {
+        if (box.text != window->text(6048)) return;
+        resultRead = true;
+        expectDisconnected("the result read");
+    });
+    const int updates = Count(CMD_UPDATE_SOFTWARE);
+    ChooseFromFileMenu(MenuIds::kUpdate);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sensor.server.heldNow() > 0; }, 20000));
+    expectDisconnected("the image going");
+    EXPECT_TRUE(state().m_bBusy);
+    SaveScreenshot(*window, "update_running_window_disconnected");
+    sensor.server.releaseHeld();
+    ASSERT_TRUE(WaitHandled(CMD_UPDATE_SOFTWARE, updates + 1));
+    ASSERT_TRUE(Idle());
+    prompt.setMessageHook({});
+    EXPECT_TRUE(resultRead);
+    EXPECT_EQ(window->statusPane(1)->text(), window->text(1005));
+    EXPECT_TRUE(window->action(DialogIds::kConnect)->isEnabled());
+    EXPECT_FALSE(window->action(DialogIds::kDisconnect)->isEnabled());
+    ExpectTableState();
 }
 
 }  // namespace
