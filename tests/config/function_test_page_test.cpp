@@ -796,6 +796,8 @@ struct FunctionTestHeld : FunctionTestPage, ::testing::WithParamInterface<HeldAn
 
 TEST_P(FunctionTestHeld, ButtonsWaitForTheAnswer) {
     const HeldAnswer& c = GetParam();
+    // A poll with nothing to report answers soon: a test stops without waiting for it.
+    sensor.readings.setPollHold(std::chrono::milliseconds(100));
     OpenOnFunctionTest(c.triggerSource);
     if (c.testRunning) {
         QTest::mouseClick(page().testOnButton(), Qt::LeftButton);
