@@ -11,6 +11,7 @@
 #include "controls/control_fonts.h"
 #include "controls/grid_ctrl.h"
 #include "core/main_dialog_state.h"
+#include "services/free_while_busy.h"
 #include "services/main_panels.h"
 #include "services/save_files.h"
 #include "settings/quorren_reg.h"
@@ -65,6 +66,8 @@ CConfigFuncTestSeq::CConfigFuncTestSeq(QWidget* parent) : QWidget(parent) {
     }
     connect(display_, &QPushButton::clicked, this, [this] { OnDisplay(); });
     connect(save_, &QPushButton::clicked, this, [this] { OnSave(); });
+    // Save writes kept readings to files and asks nothing of the sensor.
+    KeepFreeWhileBusy(*save_);
     for (QWidget* w : std::initializer_list<QWidget*>{this, grid_, display_, save_})
         w->installEventFilter(this);
 }

@@ -234,10 +234,12 @@ void CConfigFunctionTest::OnTestOn() {
     SetScheme(5);
 }
 
-// A running test always stops, also while a reading is being fetched: the
-// stop waits behind it.
+// A reading being fetched leaves the window free: the stop waits behind
+// it. While the window is busy (a Reset, a simulated trigger or a
+// free-running start on its way) the stop waits for that reply; busy always
+// ends with the last reply, so the test can always be stopped then.
 void CConfigFunctionTest::OnTestOff() {
-    if (!dlg_ || !m_bTestRunning) {
+    if (!dlg_ || busy() || !m_bTestRunning) {
         m_btnTestOff->setChecked(!m_bTestRunning);
         return;
     }
@@ -260,7 +262,7 @@ void CConfigFunctionTest::OnLive() {
     if (!dlg_) return;
     MainDialogState& s = state();
     if (!m_btnLive->isChecked()) {
-        // Stopping is always allowed.
+        // No condition of its own: the window refuses the click while busy.
         s.m_bBusy = 1;
         ResetTestControls();
         dlg_->PostSensorCommand(CMD_STOP_LIVE_IMAGE);

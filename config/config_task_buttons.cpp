@@ -308,6 +308,9 @@ void CConfigTaskButtons::OnCodeDefinition() {
         dlg_->log().Clear();
         if (CodeDefinitionService* page = dlg_->panels().codeDefinition.get()) page->PrepareAutoDetect();
         s.m_nRecognition = s.m_nRecognitionMode;
+        // Again: a reply that came during the saving steps' waits was the
+        // last one out and ended busy there.
+        SetBusy(true);
         dlg_->PostSensorCommand(CMD_AUTO_DETECT_CODE);
     } else {
         SetBusy(false);

@@ -12,6 +12,7 @@
 #include "core/main_dialog_state.h"
 #include "core/sensor_command.h"
 #include "log/log.h"
+#include "services/free_while_busy.h"
 #include "services/main_panels.h"
 #include "view/picture_placeholder.h"
 
@@ -72,6 +73,9 @@ CMonitorMode::CMonitorMode(QWidget* parent) : QWidget(parent) {
             [this] { OnSearchZones(m_btnSearchZones->isChecked()); });
     connect(m_btnResults, &QAbstractButton::clicked, this, [this] { OnResults(m_btnResults->isChecked()); });
     connect(m_btnReset, &QAbstractButton::clicked, this, [this] { OnResetStatistics(); });
+    // The display switches only change what the picture and the log show of
+    // the readings already here: they work while the window is busy.
+    for (CButtonDraw* display : {m_btnImages, m_btnSearchZones, m_btnResults}) KeepFreeWhileBusy(*display);
 
     // No key and no right button ever acts in the panel.
     installEventFilter(this);

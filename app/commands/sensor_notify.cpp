@@ -221,7 +221,7 @@ void CSensorNotify::HandleReply(CommandReply reply) {
     if (reply.id == CMD_RESET_STATISTICS && resetsOut_ > 0) --resetsOut_;
     if (!TakeSensorReply(s, engine_, reply)) {
         // Replaced, flushed or of an ended session: counted, nothing else.
-        if (s.m_nOutstandingCommands == 0 && reply.session != engine_.Session()) s.m_bBusy = 0;
+        EndOnceNothingIsOutstanding();
         emit notified(reply.id, reply.status);
         return;
     }
@@ -249,6 +249,16 @@ void CSensorNotify::EndOfCommand() {
     if (s.m_nOutstandingCommands == 0) s.m_bBusy = 0;
 }
 
+// Whichever reply came last, busy ends with it: no later reply is on its way
+// to end it. A reply that ends no chain of its own (a test's start, a
+// simulated trigger) left it set for a reading that may never come. The
+// service view's settling wait keeps it (its list is posted when the wait is
+// over); a wait of the window's own (a direct call) keeps it until its hold
+// ends (BusyFlag::Hold).
+void CSensorNotify::EndOnceNothingIsOutstanding() {
+    if (!resultsListWait_.isActive()) EndOfCommand();
+}
+
 namespace {
 
 // The write of the global settings: the dialog or the sensor page that sent it reacts.
@@ -272,13 +282,16 @@ void CSensorNotify::OnSensorNotify(int id, int status, CommandReply* reply) {
     libraryCallStatus_ = 0;
     bool error = !((status == 0 && id != SN_LIVE_IMAGE_FRAME) || status == -4202);
     bool endsAtOnce = false;
+    bool isReply = true;  // a command's reply, not a library event
 
     switch (id) {
         case 0:
+            isReply = false;
             error = false;
             endsAtOnce = true;
             break;
         case SN_LIVE_IMAGE_FRAME:
+            isReply = false;
             error = false;
             OnLiveFrame(status);
             endsAtOnce = true;
@@ -286,6 +299,7 @@ void CSensorNotify::OnSensorNotify(int id, int status, CommandReply* reply) {
         case SN_POLL_RESULT_1:
         case SN_POLL_RESULT_2:
         case SN_POLL_RESULT_3:
+            isReply = false;
             if (s.m_bTestRunning)
                 Post(FetchOf(id));
             else if (resetsOut_ > 0)
@@ -297,6 +311,7 @@ void CSensorNotify::OnSensorNotify(int id, int status, CommandReply* reply) {
             endsAtOnce = true;
             break;
         case SN_POLL_UNUSABLE:
+            isReply = false;
             // Told as each comes, so the log says why no reading comes before
             // the run ends in the loss; the library polls again by itself.
             if (s.m_bConnected) dlg_.log().Add(dlg_.text(kPollUnusableText), s.colours.failColour);
@@ -304,6 +319,7 @@ void CSensorNotify::OnSensorNotify(int id, int status, CommandReply* reply) {
             endsAtOnce = true;
             break;
         case SN_CONNECTION_LOST:
+            isReply = false;
             OnConnectionLost();
             error = false;
             endsAtOnce = true;
@@ -361,6 +377,7 @@ void CSensorNotify::OnSensorNotify(int id, int status, CommandReply* reply) {
     // The image-quality page's live image comes back once its refusal was read.
     if (error && IsImageQualityRoad(id))
         if (ImageQualityService* page = dlg_.panels().imageQuality.get()) page->OnFailureShown(id);
+    if (isReply) EndOnceNothingIsOutstanding();
     if (exposureAfterBusy_ && !s.m_bBusy) EnableExposureOnceFree();
     emit notified(id, status);
 }

@@ -70,6 +70,8 @@ private:
     void DropUnreadableReading();
     void OnLiveFrame(int imageNumber);
     void EndOfCommand();
+    // After every reply: busy ends when none is outstanding and no wait of the window's own keeps it.
+    void EndOnceNothingIsOutstanding();
     void OnResultsListWaitOver();
     void EndSession();
     // Every call to the sensor given up at once, unsaid: the connection's

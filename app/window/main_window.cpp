@@ -28,6 +28,7 @@
 #include "window/image_mouse.h"
 #include "window/main_commands.h"
 #include "window/menu_table.h"
+#include "window/page_input_gate.h"
 #include "window/screen_fit.h"
 #include "window/status_bar_relayout.h"
 #include "window/status_pane.h"
@@ -154,6 +155,7 @@ CVarnisDatamatrixDlg::StartResult CVarnisDatamatrixDlg::OnInitDialog() {
     m_dialogControl->setHelpLauncher([this](int topic) { LaunchHelp(topic); });
     m_commands = new CMainCommands(*this);
     m_commands->Connect();
+    m_pageGate = std::make_unique<PageInputGate>(*this);
     m_imageMouse = new CImageMouse(*this);
     m_imageMouse->Connect();
     ApplyLanguage();

@@ -28,6 +28,7 @@
 class BusyCursor;
 class CDialogControl;
 class CMainCommands;
+class PageInputGate;
 class CImageMouse;
 
 class QAction;
@@ -257,6 +258,8 @@ private:
     std::unique_ptr<LockLibrary> m_lockLibrary;
     std::unique_ptr<CDialogControl> m_dialogControl;
     CMainCommands* m_commands = nullptr;
+    // Refuses the pages' controls while busy; goes before the pages and the state it reads.
+    std::unique_ptr<PageInputGate> m_pageGate;
     CImageMouse* m_imageMouse = nullptr;
     bool m_splashEnabled = true;
     bool m_released = false;

@@ -12,7 +12,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <array>
 #include <optional>
+#include <ostream>
+#include <vector>
 
 #include "config/config_func_test_seq.h"
 #include "config/config_function_test.h"
@@ -24,6 +27,7 @@
 #include "dravik/comm_status.h"
 #include "file_size_limit.h"
 #include "folder_faults.h"
+#include "real_click.h"
 #include "settings/quorren_reg.h"
 #include "sim/reply_script.h"
 #include "temp_dir.h"
@@ -309,8 +313,9 @@ TEST_F(FunctionTestPage, TwoGoodOneFailedReadingsCountedKeptShownAndSaved) {
 }
 
 // A free-running sensor reads on its own: no trigger to simulate, and Test
-// off stops the test also while the window is busy with a reading.
-TEST_F(FunctionTestPage, AFreeRunningTestReadsOnItsOwnAndAlwaysStops) {
+// off stops the test also while a reading is being fetched (which leaves
+// the window free).
+TEST_F(FunctionTestPage, AFreeRunningTestReadsOnItsOwnAndStops) {
     OpenOnFunctionTest(3);
     sensor.readings.setRate(std::chrono::milliseconds(40));
     QTest::mouseClick(page().testOnButton(), Qt::LeftButton);
@@ -331,8 +336,7 @@ TEST_F(FunctionTestPage, AFreeRunningTestReadsOnItsOwnAndAlwaysStops) {
     // The sensor's count, not the pictures: the grid can keep a reading
     // twice (a fetch locks the newest reading, which the next poll reports).
     ASSERT_TRUE(QTest::qWaitFor([&] { return state().m_nTotalReadings >= 2; }, 30000));
-    // Busy or not, the test stops.
-    state().m_bBusy = 1;
+    // Readings on their way or not, the test stops.
     QTest::mouseClick(page().testOffButton(), Qt::LeftButton);
     EXPECT_TRUE(page().testOffButton()->isChecked());
     EXPECT_FALSE(page().testOnButton()->isChecked());
@@ -749,5 +753,137 @@ TEST_F(FunctionTestPage, SaveShowsTheExportsRefusals) {
     }
     EXPECT_TRUE(state().m_bConnected);
 }
+
+// A command of the page's own out, the sensor keeping its answer, started
+// by a double click on its button: the second click is refused. Meanwhile
+// every other button of the page pressed does nothing: no command, every
+// button looking as it did. Busy ends with the held answer, also when that
+// answer ends no chain of its own (a free-running test's start on a line
+// with nothing to read); then the page's next step works.
+enum FunctionTestButton { kTestOn, kTestOff, kLive, kSimulate, kReset };
+
+struct HeldAnswer {
+    const char* name;
+    int triggerSource;
+    bool testRunning;  // the test started before
+    const char* method;
+    FunctionTestButton start;
+    int startCommand;
+    std::vector<FunctionTestButton> tried;
+    FunctionTestButton next;
+    int nextCommand;
+};
+
+void PrintTo(const HeldAnswer& c, std::ostream* os) {
+    *os << c.name;
+}
+
+struct FunctionTestHeld : FunctionTestPage, ::testing::WithParamInterface<HeldAnswer> {
+    void TearDown() override {
+        sensor.server.releaseHeld();
+        FunctionTestPage::TearDown();
+    }
+    CButtonDraw& Button(FunctionTestButton b) {
+        CButtonDraw* const buttons[] = {page().testOnButton(), page().testOffButton(), page().liveButton(),
+                                        page().simulateButton(), page().resetButton()};
+        return *buttons[b];
+    }
+    // Each button's look: enabled, checked, held down.
+    std::vector<std::array<bool, 3>> Looks() {
+        std::vector<std::array<bool, 3>> looks;
+        for (FunctionTestButton b : {kTestOn, kTestOff, kLive, kSimulate, kReset})
+            looks.push_back({Button(b).isEnabled(), Button(b).isChecked(), Button(b).isDown()});
+        return looks;
+    }
+};
+
+TEST_P(FunctionTestHeld, ButtonsWaitForTheAnswer) {
+    const HeldAnswer& c = GetParam();
+    // A poll with nothing to report answers soon: a test stops without waiting for it.
+    sensor.readings.setPollHold(std::chrono::milliseconds(100));
+    OpenOnFunctionTest(c.triggerSource);
+    if (c.testRunning) {
+        QTest::mouseClick(page().testOnButton(), Qt::LeftButton);
+        ASSERT_TRUE(WaitHandled(CMD_TEST_CONFIG_ON));
+        ASSERT_TRUE(Idle());
+    }
+    const std::size_t calls = sensor.server.countCalls(c.method);
+    const int starts = Count(c.startCommand);
+    sensor.server.setFaults(c.method, vt::sim::MethodFaults{.hold = true, .times = 1});
+    DoubleClickAt(Button(c.start));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sensor.server.heldNow() == 1; }, 10000));
+    ASSERT_TRUE(state().m_bBusy);
+    ASSERT_EQ(state().m_nOutstandingCommands, 1) << "the second click was taken";
+    const auto looks = Looks();
+    for (FunctionTestButton b : c.tried) {
+        SCOPED_TRACE(b);
+        ASSERT_TRUE(Button(b).isEnabled()) << "a refusal of a button that is off proves nothing";
+        ClickAt(Button(b));
+        EXPECT_EQ(state().m_nOutstandingCommands, 1);
+        EXPECT_EQ(Looks(), looks);
+    }
+    SaveScreenshot(*window, (std::string("function_test_held_") + c.name).c_str());
+    sensor.server.releaseHeld();
+    ASSERT_TRUE(WaitHandled(c.startCommand, starts + 1));
+    ASSERT_TRUE(Idle()) << "busy outlived the answer";
+    EXPECT_EQ(sensor.server.countCalls(c.method), calls + 1);
+    EXPECT_EQ(Count(c.startCommand), starts + 1);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    const int before = Count(c.nextCommand);
+    ClickAt(Button(c.next));
+    ASSERT_TRUE(WaitHandled(c.nextCommand, before + 1));
+    ASSERT_TRUE(Idle());
+    EXPECT_TRUE(prompt.messages().isEmpty()) << Shown();
+}
+
+INSTANTIATE_TEST_SUITE_P(FunctionTestPage, FunctionTestHeld,
+                         ::testing::Values(HeldAnswer{"SimulateTrigger",
+                                                      0,
+                                                      true,
+                                                      "xmlForceTrigger",
+                                                      kSimulate,
+                                                      CMD_SIMULATE_TRIGGER,
+                                                      {kSimulate, kReset, kTestOff},
+                                                      kTestOff,
+                                                      CMD_TEST_CONFIG_OFF},
+                                           HeldAnswer{"Reset",
+                                                      0,
+                                                      true,
+                                                      "xmlResetStatistics",
+                                                      kReset,
+                                                      CMD_RESET_STATISTICS,
+                                                      {kReset, kSimulate, kTestOff},
+                                                      kSimulate,
+                                                      CMD_SIMULATE_TRIGGER},
+                                           HeldAnswer{"TestOff",
+                                                      0,
+                                                      true,
+                                                      "xmlSetState",
+                                                      kTestOff,
+                                                      CMD_TEST_CONFIG_OFF,
+                                                      {kTestOn, kLive},
+                                                      kTestOn,
+                                                      CMD_TEST_CONFIG_ON},
+                                           HeldAnswer{"LiveOn",
+                                                      0,
+                                                      false,
+                                                      "xmlStartLiveImage",
+                                                      kLive,
+                                                      CMD_START_LIVE_IMAGE,
+                                                      {kLive},
+                                                      kLive,
+                                                      CMD_STOP_LIVE_IMAGE},
+                                           HeldAnswer{"FreeRunningTestOn",
+                                                      3,
+                                                      false,
+                                                      "xmlSetState",
+                                                      kTestOn,
+                                                      CMD_TEST_CONFIG_ON,
+                                                      {kTestOff, kReset},
+                                                      kTestOff,
+                                                      CMD_TEST_CONFIG_OFF}),
+                         [](const ::testing::TestParamInfo<HeldAnswer>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

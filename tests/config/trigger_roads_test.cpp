@@ -3,15 +3,20 @@
 // with the command bar's Edit, its trigger tab and image-quality tab used
 // with clicks and keys, and the page buttons; then what the sensor holds.
 #include "editor_window_fixture.h"
+#include "real_click.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QTabBar>
+#include <QToolButton>
+#include <QWheelEvent>
 
 #include "codedef/image/config_image_qty_param.h"
 #include "codedef/image/config_img_quality.h"
 #include "controls/button_draw.h"
 #include "controls/image_quality_tabctrl.h"
 #include "controls/num_spin_ctrl.h"
+#include "window/menu_table.h"
 
 namespace vt::test {
 namespace {
@@ -50,6 +55,55 @@ struct TriggerRoads : EditorWindowTest {
         edit->setFocus();
         edit->selectAll();
         QTest::keyClicks(edit, text);
+    }
+
+    void TearDown() override {
+        sensor.server.releaseHeld();
+        EditorWindowTest::TearDown();
+    }
+    // Configuration 1 (internal lighting, a trigger window, N 5, T 500) open on the trigger tab.
+    void OpenOnTriggerTab() {
+        Seed({{kItemCodeType, 1},
+              {kItemInternal, 1},
+              {kItemTriggerSource, 0},
+              {kItemTriggerWindow, 1},
+              {kItemGoodReadingsTry, 5},
+              {kItemWithinTime, 500}});
+        Connect();
+        EditExisting();
+        Tab(1);
+    }
+    CButtonDraw& TestButton() { return *trigger().testButton(); }
+    void ClickTest() { ClickAt(&TestButton(), TestButton().rect().center()); }
+    // The trigger test running, the window free.
+    void StartTheTest() {
+        const int starts = Count(CMD_TEST_TRIGGER_ON);
+        ClickTest();
+        ASSERT_TRUE(WaitHandled(CMD_TEST_TRIGGER_ON, starts + 1));
+        ASSERT_TRUE(Idle());
+        ASSERT_TRUE(TestButton().isChecked());
+        ASSERT_EQ(sensor.model.state(), 6);
+    }
+    // The sensor keeps its answer to the next state change until released.
+    void HoldTheNextStateChange() {
+        sensor.server.setFaults("xmlSetState", vt::sim::MethodFaults{.hold = true, .times = 1});
+    }
+    ::testing::AssertionResult StateChangeHeld() {
+        if (QTest::qWaitFor([&] { return sensor.server.heldNow() == 1; }, 10000))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the sensor never got the state change";
+    }
+    // Free again: the normal cursor, the page's controls, the tabs, the
+    // wizard and page buttons on.
+    void ExpectTheWindowFree() {
+        EXPECT_FALSE(state().m_bBusy);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        for (QWidget* w : std::initializer_list<QWidget*>{&TestButton(), trigger().sourceCombo(),
+                                                          trigger().windowBox(), trigger().nEdit()})
+            EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+        EXPECT_TRUE(imagePage().tabs()->findChild<QTabBar*>()->isTabEnabled(0));
+        for (int id : {1026, 1027, 1028}) EXPECT_TRUE(window->wizardButton(id)->isEnabled()) << id;
+        for (int b = 0; b < 4; ++b) EXPECT_TRUE(strip().button(b)->isEnabled()) << b;
     }
 };
 
@@ -115,15 +169,7 @@ TEST_F(TriggerRoads, ASourceTheListCannotShowStaysAsStored) {
 // N and T typed on the trigger tab survive a lighting change on the image
 // tab (its write and read-back) and reach the sensor with the page switch.
 TEST_F(TriggerRoads, TypedNAndTSurviveALightingChange) {
-    Seed({{kItemCodeType, 1},
-          {kItemInternal, 1},
-          {kItemTriggerSource, 0},
-          {kItemTriggerWindow, 1},
-          {kItemGoodReadingsTry, 5},
-          {kItemWithinTime, 500}});
-    Connect();
-    EditExisting();
-    Tab(1);
+    OpenOnTriggerTab();
     Type(trigger().nEdit(), "9");
     Type(trigger().tEdit(), "700");
     Tab(0);
@@ -148,14 +194,7 @@ TEST_F(TriggerRoads, TypedNAndTSurviveALightingChange) {
 // While the trigger test runs neither N nor T can be changed: their arrows
 // are off with the fields.
 TEST_F(TriggerRoads, TheTriggerTestLocksNAndT) {
-    Seed({{kItemCodeType, 1},
-          {kItemTriggerSource, 0},
-          {kItemTriggerWindow, 1},
-          {kItemGoodReadingsTry, 5},
-          {kItemWithinTime, 500}});
-    Connect();
-    EditExisting();
-    Tab(1);
+    OpenOnTriggerTab();
     CButtonDraw* test = trigger().testButton();
     ClickAt(test, test->rect().center());
     ASSERT_TRUE(WaitHandled(CMD_TEST_TRIGGER_ON));
@@ -172,6 +211,144 @@ TEST_F(TriggerRoads, TheTriggerTestLocksNAndT) {
     ASSERT_TRUE(Idle());
     EXPECT_TRUE(trigger().nSpin()->isEnabled());
     EXPECT_EQ(Item(kItemGoodReadingsTry), 5);
+}
+
+// The test's stop out, the sensor keeping its answer: the window is busy
+// with the wait cursor, and nothing on the page starts anything. Test
+// trigger stays up through a click, a double click and its mnemonic;
+// the source list opens and steps neither by click, key nor wheel, and a
+// list open from before closes without its choice; the window box, the
+// image tab and the page buttons do nothing. The arrows beside N only step
+// the field, and still do. The stop's answer ends busy; then a menu command
+// and the test start as ever.
+TEST_F(TriggerRoads, NothingStartsWhileTheTestsStopIsOut) {
+    OpenOnTriggerTab();
+    ASSERT_NO_FATAL_FAILURE(StartTheTest());
+    const std::size_t stateChanges = sensor.server.countCalls("xmlSetState");
+    const std::size_t writes = sensor.server.countCalls("xmlSetConfigData");
+    HoldTheNextStateChange();
+    ClickTest();
+    ASSERT_TRUE(StateChangeHeld());
+    ASSERT_TRUE(state().m_bBusy);
+    ASSERT_EQ(state().m_nOutstandingCommands, 1);
+    ASSERT_FALSE(TestButton().isChecked());
+    ASSERT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    SaveScreenshot(*window, "trigger_test_stop_out");
+
+    CButtonDraw& test = TestButton();
+    const qsizetype asked = prompt.requests().size();
+    const int step = state().m_nWizardStep;
+    QComboBox& source = *trigger().sourceCombo();
+    QCheckBox& box = *trigger().windowBox();
+    QTabBar& tabs = *imagePage().tabs()->findChild<QTabBar*>();
+    const auto expectNothingStarted = [&](const char* how) {
+        SCOPED_TRACE(how);
+        EXPECT_FALSE(test.isChecked());
+        EXPECT_FALSE(test.isDown());
+        EXPECT_EQ(state().m_nOutstandingCommands, 1);
+        EXPECT_EQ(Count(CMD_TEST_TRIGGER_ON), 1);
+        EXPECT_EQ(state().m_nSensorState, 5);
+        EXPECT_EQ(source.currentIndex(), 0);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_TRUE(box.isChecked());
+        EXPECT_TRUE(trigger().isVisible());
+        EXPECT_EQ(state().m_nWizardStep, step);
+        EXPECT_EQ(prompt.requests().size(), asked);
+    };
+    ClickTest();
+    expectNothingStarted("click");
+    DoubleClickAt(test);
+    expectNothingStarted("double click");
+    const QString text = test.text();
+    test.setText(QStringLiteral("&Test trigger"));
+    QTest::keyClick(window.get(), Qt::Key_T, Qt::AltModifier);
+    expectNothingStarted("mnemonic");
+    test.setText(text);
+    ClickAt(&source, source.rect().center());
+    expectNothingStarted("click on the source list");
+    source.setFocus();
+    QTest::keyClick(&source, Qt::Key_Down);
+    expectNothingStarted("Down on the source list");
+    const QPoint middle = source.rect().center();
+    QWheelEvent wheel(QPointF(middle), QPointF(source.mapToGlobal(middle)), {}, {0, -120}, Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&source, &wheel);
+    expectNothingStarted("wheel on the source list");
+    source.showPopup();
+    QAbstractItemView& list = *source.view();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                      list.visualRect(list.model()->index(2, 0)).center());
+    expectNothingStarted("a choice in the list open from before");
+    ClickAt(&box, QPoint(8, box.height() / 2));
+    expectNothingStarted("window box");
+    QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(0).center());
+    expectNothingStarted("image tab");
+    QTest::mouseClick(strip().button(kCodeDefinition), Qt::LeftButton);
+    expectNothingStarted("page button");
+    ::ClickAt(*trigger().nSpin()->findChild<QToolButton*>(QStringLiteral("up")));
+    EXPECT_EQ(trigger().nEdit()->text(), "6") << "the arrows are free";
+
+    sensor.server.releaseHeld();
+    ASSERT_TRUE(WaitHandled(CMD_TEST_TRIGGER_OFF));
+    ASSERT_TRUE(Idle()) << "busy outlived the stop";
+    EXPECT_EQ(sensor.server.countCalls("xmlSetState"), stateChanges + 1) << "the stop alone";
+    EXPECT_EQ(sensor.server.countCalls("xmlSetConfigData"), writes);
+    EXPECT_EQ(sensor.model.state(), 4);
+    ExpectTheWindowFree();
+    SaveScreenshot(*window, "trigger_test_stopped");
+
+    prompt.setDialogHandler([](QDialog& dialog) {
+        dialog.close();
+        return int(QDialog::Rejected);
+    });
+    window->action(MenuIds::kColour)->trigger();
+    ASSERT_EQ(prompt.requests().size(), asked + 1) << "the colour settings did not open";
+    EXPECT_EQ(prompt.requests().back().kind, RecordingPrompt::Kind::Dialog);
+    ASSERT_NO_FATAL_FAILURE(StartTheTest());
+    ClickTest();
+    ASSERT_TRUE(WaitHandled(CMD_TEST_TRIGGER_OFF, 2));
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(sensor.model.state(), 4);
+}
+
+// A double click on Test trigger, the sensor slow to change its state. While
+// the test runs the first click stops it and the second is refused: the
+// stop alone reaches the sensor, and the window is free once it is in. With
+// the test off the two clicks start and stop it, in that order, and the
+// window ends free with the test off.
+TEST_F(TriggerRoads, ADoubleClickOnTestTriggerWithASlowSensor) {
+    OpenOnTriggerTab();
+    ASSERT_NO_FATAL_FAILURE(StartTheTest());
+    CButtonDraw& test = TestButton();
+    std::size_t stateChanges = sensor.server.countCalls("xmlSetState");
+    HoldTheNextStateChange();
+    DoubleClickAt(test);
+    ASSERT_TRUE(StateChangeHeld());
+    EXPECT_FALSE(test.isChecked());
+    EXPECT_EQ(state().m_nOutstandingCommands, 1);
+    sensor.server.releaseHeld();
+    ASSERT_TRUE(WaitHandled(CMD_TEST_TRIGGER_OFF));
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(sensor.server.countCalls("xmlSetState"), stateChanges + 1);
+    EXPECT_EQ(Count(CMD_TEST_TRIGGER_ON), 1);
+    EXPECT_EQ(sensor.model.state(), 4);
+    ExpectTheWindowFree();
+
+    stateChanges = sensor.server.countCalls("xmlSetState");
+    HoldTheNextStateChange();
+    DoubleClickAt(test);
+    ASSERT_TRUE(StateChangeHeld());
+    EXPECT_FALSE(test.isChecked());
+    EXPECT_EQ(state().m_nOutstandingCommands, 2) << "the start and, behind it, the stop";
+    sensor.server.releaseHeld();
+    ASSERT_TRUE(WaitHandled(CMD_TEST_TRIGGER_OFF, 2));
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Count(CMD_TEST_TRIGGER_ON), 2);
+    EXPECT_EQ(sensor.server.countCalls("xmlSetState"), stateChanges + 2);
+    EXPECT_EQ(sensor.model.state(), 4);
+    EXPECT_FALSE(test.isChecked());
+    ExpectTheWindowFree();
+    EXPECT_TRUE(prompt.messages().isEmpty()) << Messages().join("|").toStdString();
 }
 
 }  // namespace

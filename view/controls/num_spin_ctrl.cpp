@@ -8,6 +8,8 @@
 #include <cmath>
 #include <string>
 
+#include "services/free_while_busy.h"
+
 namespace {
 
 constexpr int kMaxPositions = 32767;
@@ -85,6 +87,8 @@ CNumSpinCtrl::CNumSpinCtrl(QWidget* parent) : QWidget(parent) {
     connect(down_, &QToolButton::clicked, this, [this] { stepBy(-1); });
     // As tall as the edit beside it, not as the layout row.
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // The arrows only step the edit beside them, which takes typing while busy too.
+    KeepFreeWhileBusy(*this);
 }
 
 QSize CNumSpinCtrl::sizeHint() const {

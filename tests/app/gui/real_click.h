@@ -26,6 +26,14 @@ inline void ClickAt(QWidget& control) {
     ClickAt(control, control.rect().center());
 }
 
+// A left double click at the centre of control's place, through the window:
+// press, release, press (which the platform also makes a double click),
+// release, with nothing of the event loop in between.
+inline void DoubleClickAt(QWidget& control) {
+    QWidget* top = control.window();
+    QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {}, control.mapTo(top, control.rect().center()));
+}
+
 // Each character pressed and released on the widget focused at that moment.
 inline void PressKeys(const QString& keys) {
     for (QChar c : keys) {

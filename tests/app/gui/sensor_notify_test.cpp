@@ -281,6 +281,27 @@ TEST_F(ReplyRowsTest, ResetStatisticsInTheMonitorStartsAfresh) {
     EXPECT_EQ(picture->defaults, defaults + 1);
 }
 
+// The last reply ends busy, whichever it was. A reply that ends no chain of
+// its own (a test's start, a state or statistics read) coming behind one
+// that does (the stop that set busy) used to leave the window busy with
+// nothing out, until a reading that may never come.
+TEST_F(ReplyRowsTest, TheLastReplyEndsBusyWhicheverItWas) {
+    Connect();
+    ASSERT_TRUE(Idle());
+    for (int command : {CMD_TEST_TRIGGER_ON, CMD_TEST_CONFIG_ON, CMD_GET_STATE, CMD_GET_STATISTICS}) {
+        SCOPED_TRACE(SensorCommandName(command));
+        const int before = Count(command);
+        Post(CMD_TEST_TRIGGER_OFF);
+        window->PostSensorCommand(command);
+        ASSERT_TRUE(WaitHandled(command, before + 1));
+        const auto last = std::find(handled.rbegin(), handled.rend(), command);
+        EXPECT_EQ(statuses[std::size_t(std::distance(last, handled.rend()) - 1)], 0)
+            << "a failure's tail ends busy anyway";
+        EXPECT_TRUE(Idle());
+    }
+    EXPECT_TRUE(prompt.messages().isEmpty()) << Texts().join("|").toStdString();
+}
+
 // The worker fetches the picture the detection looked at; the reply shows it.
 TEST_F(ReplyRowsTest, AutoDetectionTakesTheCodeTypeAndShowsThePicture) {
     Connect();

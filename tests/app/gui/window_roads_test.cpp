@@ -323,7 +323,8 @@ TEST_F(WindowRoadsTest, TheResultsListFollowsMonitorOffAfterItsWaitAndALossDrops
     EXPECT_TRUE(state().m_bServiceView);
     EXPECT_EQ(sensor.model.state(), 9);
     ExpectTableState();
-    state().m_bBusy = 0;  // a stored result keeps busy for the service panel's selection
+    // Once the list and the fetch of its first result are in, the window is free.
+    ASSERT_TRUE(Idle());
 
     ClickMode(kModeMonitor);
     ASSERT_TRUE(WaitHandled(CMD_RESUME_POLLING, 2));

@@ -1,0 +1,20 @@
+#pragma once
+// While the main window is busy it refuses every click, key and wheel turn
+// on the buttons, check boxes, combo boxes and tab bars of its pages and
+// panels (window/page_input_gate.h), so a page's control needs no busy check
+// of its own. A control that never reaches the sensor, and changes neither
+// the mode nor what a reply still to come will show, is left free where it
+// is made: KeepFreeWhileBusy. It covers the control and what it holds (a
+// spin control's arrows).
+#include <QVariant>
+#include <QWidget>
+
+inline constexpr char kFreeWhileBusy[] = "vtFreeWhileBusy";
+
+inline void KeepFreeWhileBusy(QWidget& control) {
+    control.setProperty(kFreeWhileBusy, true);
+}
+
+inline bool IsFreeWhileBusy(const QWidget& control) {
+    return control.property(kFreeWhileBusy).toBool();
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The busy rule for the pages and panels of the main window: while m_bBusy
+// is set, the operator's input that would act on one of their controls is
+// refused, as the commands' gate (window/main_commands.h) refuses the menus.
+// Controls: buttons of every kind (push, tool, check and radio buttons, the
+// owner-drawn toggles and page buttons), combo boxes with their open list,
+// and tab bars. Input: a mouse press, double click or release, the keys that
+// press, toggle or step them (Space, Enter, the arrows; every key but Tab
+// on a combo box or tab bar), a wheel turn on a combo box or tab bar, and a
+// mnemonic. Nothing is posted or asked, and the control looks as before: a
+// refused press never reaches it, a button pressed just before the window
+// became busy comes up without its click, an open list closes.
+//
+// So a new page control has the rule by default. Leaving one free is
+// explicit (services/free_while_busy.h). The pages keep their own checks;
+// this is the net under them, and under a double click whose first click
+// made the window busy.
+#include <QObject>
+
+class CVarnisDatamatrixDlg;
+class QEvent;
+class QWidget;
+
+class PageInputGate : public QObject {
+public:
+    // Watches the application's input from now until it is destroyed.
+    explicit PageInputGate(CVarnisDatamatrixDlg& dlg);
+    ~PageInputGate() override;
+    PageInputGate(const PageInputGate&) = delete;
+    PageInputGate& operator=(const PageInputGate&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The control of a page that `widget` (an event's receiver) belongs to,
+    // or null: not a control, not in a page, or left free.
+    QWidget* GatedControl(QWidget* widget) const;
+    bool InPage(const QWidget* control) const;
+
+    CVarnisDatamatrixDlg& dlg_;
+};
