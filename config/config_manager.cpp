@@ -186,6 +186,12 @@ void CConfigManager::ClearClipboard() {
     UpdatePasteCommand();
 }
 
+// A selection to restore after a list read belongs to its session: the
+// first list of the next one starts at the root.
+void CConfigManager::ForgetSession() {
+    reselect_.reset();
+}
+
 void CConfigManager::UpdatePasteCommand() {
     if (!dlg_ || state().m_bLeavingConfigView) return;
     QTreeWidgetItem* item = tree_ ? tree_->selectedItem() : nullptr;

@@ -38,6 +38,7 @@ public:
     void CopySelectedConfig() override { Copy(); }
     void PasteClipboardConfig() override;
     void ClearClipboard() override;
+    void ForgetSession() override;
     int countConfigurations() const override;
     int GetSelectedItemType() const override;
     void DisableConfigCommands() override;

@@ -27,6 +27,8 @@ public:
     virtual void CopySelectedConfig() = 0;
     virtual void PasteClipboardConfig() = 0;
     virtual void ClearClipboard() = 0;  // clipboard index -1
+    // The session ended: nothing it asked for is waited for any more.
+    virtual void ForgetSession() {}
     virtual int countConfigurations() const = 0;
     // The tree (CConfigTreeView): 0 root, 1 group, -1 otherwise.
     virtual int GetSelectedItemType() const = 0;

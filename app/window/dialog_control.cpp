@@ -286,7 +286,10 @@ void CDialogControl::ResetToDisconnected() {
         if (notice && notice->isVisible()) notice->Close();
     }
     s.m_bUpdatePending = 0;
-    if (panels.configManager) panels.configManager->ClearClipboard();
+    if (panels.configManager) {
+        panels.configManager->ClearClipboard();
+        panels.configManager->ForgetSession();
+    }
     if (panels.monitor) panels.monitor->ClearStatistics();
     s.m_nTotalReadings = 0;
     ShowOnly({});

@@ -214,6 +214,9 @@ void CConfigProcessTestOutput::Transmit(int command) {
         s.m_bBusy = 0;
         return;
     }
+    // The settings' write waits for the replies still out, and the last of
+    // them ends busy: the transmission holds it again for its own reply.
+    s.m_bBusy = 1;
     dlg_.PostSensorCommand(command);
 }
 

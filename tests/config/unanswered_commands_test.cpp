@@ -132,6 +132,8 @@ TEST_P(UnansweredCommands, EndAtTheirBoundWithOneBoxAndTheWindowFree) {
     prompt.setMessageHook({});
     prompt.clear();
     ASSERT_NO_FATAL_FAILURE(ConnectToOverview());
+    // What the ended session would have selected again stays with it.
+    EXPECT_EQ(Tree()->currentItem(), Tree()->topLevelItem(0));
     const int done = Count(road.command);
     const std::size_t callsAgain = sensor.server.countCalls(road.heldCall);
     ASSERT_NO_FATAL_FAILURE((road.again ? road.again : road.act)(*this));
