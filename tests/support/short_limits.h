@@ -1,7 +1,5 @@
-// Every call's limit shortened by a factor for the connections made while
-// it lives (the heartbeat keeps its own timing): a held poll or a reply
-// that drips is waited out in seconds, not in the library's 20 to 70 s.
-// Its users include the library's private headers (comm/src).
+// The library's limits shortened in tests. Its users include the
+// library's private headers (comm/src).
 #pragma once
 
 #include <mutex>
@@ -10,30 +8,28 @@
 
 namespace vt::test {
 
-struct ShortLimits {
-    explicit ShortLimits(double factor) { Set(factor); }
-    ~ShortLimits() { Set(1.0); }
-    ShortLimits(const ShortLimits&) = delete;
-    ShortLimits& operator=(const ShortLimits&) = delete;
+// One of the library's scales set to a factor while it lives, then back to 1.
+template <double dravik::LibraryState::*Scale>
+struct ScaledLimits {
+    explicit ScaledLimits(double factor) { Set(factor); }
+    ~ScaledLimits() { Set(1.0); }
+    ScaledLimits(const ScaledLimits&) = delete;
+    ScaledLimits& operator=(const ScaledLimits&) = delete;
     static void Set(double factor) {
         std::lock_guard lock(dravik::libraryState().mutex);
-        dravik::libraryState().callLimitScale = factor;
+        dravik::libraryState().*Scale = factor;
     }
 };
+
+// Every call's limit shortened by a factor for the connections made while
+// it lives (the heartbeat keeps its own timing): a held poll or a reply
+// that drips is waited out in seconds, not in the library's 20 to 70 s.
+using ShortLimits = ScaledLimits<&dravik::LibraryState::callLimitScale>;
 
 // The bounds of the calls without a limit of their own (a command's 30 s, a
 // transfer's 30 s of silence) shortened by a factor for the connections
 // made while it lives, the other limits as they are: a command the sensor
 // never answers ends in a moment.
-struct ShortBounds {
-    explicit ShortBounds(double factor) { Set(factor); }
-    ~ShortBounds() { Set(1.0); }
-    ShortBounds(const ShortBounds&) = delete;
-    ShortBounds& operator=(const ShortBounds&) = delete;
-    static void Set(double factor) {
-        std::lock_guard lock(dravik::libraryState().mutex);
-        dravik::libraryState().callBoundScale = factor;
-    }
-};
+using ShortBounds = ScaledLimits<&dravik::LibraryState::callBoundScale>;
 
 }  // namespace vt::test
