@@ -83,6 +83,9 @@ TEST_P(HeldCalls, EndAtTheirBoundSentOnce) {
     EXPECT_GT(server.countCalls("xmlHeartbeat"), probes) << "the heartbeat did not probe meanwhile";
     EXPECT_FALSE(lossReported());
 
+    // The sensor answers one call at a time: the next one waits until the
+    // held one is done.
+    server.releaseHeld();
     int state = -1;
     EXPECT_EQ(GetState(&state), COMM_OK);
     EXPECT_EQ(state, model.state());

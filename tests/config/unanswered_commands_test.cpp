@@ -128,7 +128,9 @@ TEST_P(UnansweredCommands, EndAtTheirBoundWithOneBoxAndTheWindowFree) {
     EXPECT_FALSE(state().m_bBusy.held());
     SaveScreenshot(*window, (std::string("unanswered_") + road.name + "_reset").c_str());
 
-    // Connected again, the same command goes through.
+    // Connected again, the same command goes through (once the sensor, which
+    // answers one call at a time, is done with the held one).
+    sensor.server.releaseHeld();
     prompt.setMessageHook({});
     prompt.clear();
     ASSERT_NO_FATAL_FAILURE(ConnectToOverview());

@@ -579,23 +579,27 @@ TEST(TransportConnect, AConnectThatNeverCompletesIsBoundedEvenWithoutALimit) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, 60s);  // against a hang only
 }
 
-TEST_F(Transport, TheServerServesSeveralConnectionsAtOnce) {
+// The simulator, like the sensor, reads several connections at once but
+// answers one call at a time: a call on another connection is answered
+// once the slow one before it has been.
+TEST_F(Transport, TheServerServesSeveralConnectionsOneCallAtATime) {
     MethodFaults slow;
-    slow.delay = 3s;
+    slow.delay = 1s;
     server.setFaults("slow", slow);
     server.setMethod("slow", [](const XmlRpcValue&) { return XmlRpcValue(1); });
-    std::atomic<bool> slowDone{false};
     std::thread waiting([&] {
         XmlRpcClient other(server.address().c_str(), server.port());
         XmlRpcValue r;
         EXPECT_TRUE(other.execute("slow", XmlRpcValue(), r, -1.0));
-        slowDone = true;
     });
     ASSERT_TRUE(server.waitForCalls("slow", 1, 10s));
     XmlRpcValue result;
     EXPECT_TRUE(client().execute("echo", args({1}), result, 5.0));
-    EXPECT_FALSE(slowDone.load());
     waiting.join();
+    const auto calls = server.calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].method, "echo");
+    EXPECT_GE(calls[1].began, calls[0].ended);
 }
 
 TEST_F(Transport, WorksWithDescriptorsAbove1023) {
