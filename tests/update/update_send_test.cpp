@@ -273,7 +273,8 @@ TEST_F(Update, ASensorWritingItsFlashTwentySecondsIsWaitedForAndAskedNothingElse
     EXPECT_EQ(server.countCalls("xmlSWU"), 1u);
     EXPECT_EQ(server.countCalls("xmlHeartbeat"), 0u);
     EXPECT_EQ(server.countCalls("xmlAfterSWU"), 0u);
-    EXPECT_EQ(server.calls().size(), 1u) << "asked beside the update";
+    EXPECT_TRUE(server.arrivedWhileAnswering("xmlSWU").empty()) << "asked beside the update";
+    EXPECT_EQ(server.calls().size(), 1u);
 }
 
 // A sensor that takes the image and never answers: the update's deadline
@@ -288,6 +289,7 @@ TEST_F(Update, ASensorSilentAfterTheImageIsWaitedForUntilTheUpdatesDeadline) {
     EXPECT_GE(std::chrono::steady_clock::now() - begin, std::chrono::duration<double>(kDeadline));
     EXPECT_TRUE(lost);
     EXPECT_EQ(server.countCalls("xmlSWU"), 1u);
+    EXPECT_TRUE(server.arrivedWhileAnswering("xmlSWU").empty()) << "asked beside the update";
     EXPECT_EQ(callsAfterTheImage(), std::vector<std::string>{"xmlAfterSWU"});
 }
 
@@ -301,6 +303,7 @@ TEST_F(Update, ASensorTakingTheImageSlowlyIsWaitedFor) {
     EXPECT_EQ(Brimsol_lostconnection(), 0);
     EXPECT_EQ(methods.images().size(), 1u);
     EXPECT_EQ(server.calls().size(), 1u) << "asked beside the update";
+    EXPECT_TRUE(server.arrivedWhileAnswering("xmlSWU").empty());
 }
 
 // A sensor that stops taking the image half-way: the socket stays full, and

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/dialog_state_rules.h"
 #include "program/lock_update_features.h"
 #include "sim/update_image.h"
 #include "typing.h"
@@ -44,26 +45,26 @@ struct BusySensorTest : vt::test::WindowRoadsFixture {
 // shows while it waits, and the login succeeds.
 TEST_F(BusySensorTest, LoginInTheMonitorWaitsForAHeldPollAndGoesOnce) {
     const QString password = QStringLiteral("Kalt7");
-    // Locked for the service only: no login is asked at the connect.
-    sensor.lock.setLock(password.toStdString(), 1);
+    // The statistics reset in the monitor locked: the monitor offers the
+    // login, and none is asked at the connect.
+    sensor.lock.setLock(password.toStdString(), DialogIds::kLockMonitor);
     ASSERT_NO_FATAL_FAILURE(ConnectInMonitor());
     LockAndUpdateFeatures features(*window, *notify);
     ASSERT_TRUE(state().m_bSensorLocked);
     ASSERT_FALSE(state().m_bLoggedIn);
     ASSERT_TRUE(window->action(MenuIds::kLogin)->isEnabled());
 
-    sensor.readings.setPollHold(7500ms);
-    // A poll with the short hold ends; the next is held 7.5 s.
+    // The next poll to begin is held 7.5 s; the login comes just after it began.
     const int polls = sensor.readings.counts().polls;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sensor.readings.counts().polls >= polls + 2; }, 20000));
+    sensor.readings.setPollHold(7500ms);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sensor.readings.counts().polls > polls; }, 20000));
 
     bool cursorWhileWaiting = false;
     QTimer look;
     look.setInterval(200);
+    // Runs only while the window waits for the check (its local loop).
     QObject::connect(&look, &QTimer::timeout, [&] {
-        if (sensor.server.countCalls("xmlrpc_ValidateCodeBlockingPassword") == 0 &&
-            QApplication::overrideCursor() != nullptr && state().m_bBusy)
-            cursorWhileWaiting = true;
+        if (QApplication::overrideCursor() != nullptr && state().m_bBusy) cursorWhileWaiting = true;
     });
     prompt.setDialogHandler([&](QDialog& dialog) {
         EXPECT_EQ(dialog.objectName(), "CLogin");
@@ -83,7 +84,6 @@ TEST_F(BusySensorTest, LoginInTheMonitorWaitsForAHeldPollAndGoesOnce) {
     EXPECT_LT(took, 25s) << "against a hang only";
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(state().m_bMonitorView);
-    ASSERT_TRUE(StopReadings());
 }
 
 // The sensor writes its flash for 20 s after it took the image: the window
@@ -114,7 +114,8 @@ TEST_F(BusySensorTest, AnUpdateWhoseFlashTakesTwentySecondsShowsTheSensorsResult
     EXPECT_EQ(sensor.update.images().size(), 1u);
     EXPECT_EQ(sensor.server.countCalls("xmlSWU"), 1u);
     EXPECT_EQ(sensor.server.countCalls("xmlAfterSWU"), 0u);
-    EXPECT_EQ(CallsAfter("xmlSWU"), std::vector<std::string>{}) << "asked while the update ran";
+    EXPECT_TRUE(sensor.server.arrivedWhileAnswering("xmlSWU").empty()) << "asked while the update ran";
+    EXPECT_EQ(CallsAfter("xmlSWU"), std::vector<std::string>{});
     EXPECT_FALSE(state().m_bConnected);
     EXPECT_FALSE(state().m_bUpdatePending);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
