@@ -15,6 +15,7 @@
 #include "image_file.h"
 #include "loopback_address.h"
 #include "sensor_update.h"
+#include "short_update_deadline.h"
 #include "sim/method_faults.h"
 #include "sim/update_image.h"
 #include "sim/update_methods.h"
@@ -87,15 +88,6 @@ protected:
             image = image || call.method == "xmlSWU";
         }
         return after;
-    }
-    // sendImage with the update's deadline shortened to `seconds`.
-    int sendWithDeadline(const std::filesystem::path& file, double seconds, bool& lost) {
-        brimsol::ImageFile image;
-        EXPECT_EQ(image.open(file.string()), BRIMSOL_OK);
-        brimsol::ImagePieces pieces;
-        brimsol::UpdateClient client(server.address().c_str(), server.port(), "/RPC2");
-        client.setUnlimitedCallDeadline(seconds);
-        return brimsol::sendImage(client, image, pieces, lost);
     }
     // A software image of the sensor's form carrying `software`.
     std::filesystem::path image(const std::string& name, const std::string& software) {
@@ -283,11 +275,12 @@ TEST_F(Update, ASensorWritingItsFlashTwentySecondsIsWaitedForAndAskedNothingElse
 TEST_F(Update, ASensorSilentAfterTheImageIsWaitedForUntilTheUpdatesDeadline) {
     server.setFaults("xmlSWU", vt::sim::MethodFaults{.silence = true});
     constexpr double kDeadline = 2.0;
-    bool lost = false;
+    const vt::test::ShortUpdateDeadline shortened(kDeadline);
+    ASSERT_EQ(Brimsol_setfilename(image("silent.swu", "image").c_str()), BRIMSOL_OK);
     const auto begin = std::chrono::steady_clock::now();
-    EXPECT_EQ(sendWithDeadline(image("silent.swu", "image"), kDeadline, lost), BRIMSOL_SEND_FAILED);
+    EXPECT_EQ(update(), BRIMSOL_SEND_FAILED);
     EXPECT_GE(std::chrono::steady_clock::now() - begin, std::chrono::duration<double>(kDeadline));
-    EXPECT_TRUE(lost);
+    EXPECT_EQ(Brimsol_lostconnection(), 1);
     EXPECT_EQ(server.countCalls("xmlSWU"), 1u);
     EXPECT_TRUE(server.arrivedWhileAnswering("xmlSWU").empty()) << "asked beside the update";
     EXPECT_EQ(callsAfterTheImage(), std::vector<std::string>{"xmlAfterSWU"});
@@ -311,12 +304,12 @@ TEST_F(Update, ASensorTakingTheImageSlowlyIsWaitedFor) {
 // followed by "xmlAfterSWU".
 TEST_F(Update, ASensorThatStopsTakingTheImageEndsAtTheUpdatesDeadline) {
     takeSlowly(64 * 1024, 60s);
-    bool lost = false;
+    const vt::test::ShortUpdateDeadline shortened(2.0);
+    ASSERT_EQ(Brimsol_setfilename(image("stalled.swu", imageBytes(8 * 1024 * 1024)).c_str()), BRIMSOL_OK);
     const auto begin = std::chrono::steady_clock::now();
-    EXPECT_EQ(sendWithDeadline(image("stalled.swu", imageBytes(8 * 1024 * 1024)), 2.0, lost),
-              BRIMSOL_SEND_FAILED);
+    EXPECT_EQ(update(), BRIMSOL_SEND_FAILED);
     EXPECT_LT(std::chrono::steady_clock::now() - begin, 30s) << "against a hang only";
-    EXPECT_TRUE(lost);
+    EXPECT_EQ(Brimsol_lostconnection(), 1);
     EXPECT_TRUE(methods.images().empty());
     EXPECT_EQ(server.countCalls("xmlHeartbeat"), 0u);
     EXPECT_EQ(server.countCalls("xmlAfterSWU"), 1u);

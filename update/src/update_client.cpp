@@ -1,9 +1,24 @@
 #include "update_client.h"
 
+#include <atomic>
+
 namespace brimsol {
 
+namespace {
+
+std::atomic<double>& updateDeadline() {
+    static std::atomic<double> seconds{UpdateClient::kUpdateDeadlineSeconds};
+    return seconds;
+}
+
+}  // namespace
+
+void UpdateClient::setUpdateDeadline(double seconds) {
+    updateDeadline().store(seconds > 0.0 ? seconds : kUpdateDeadlineSeconds);
+}
+
 UpdateClient::UpdateClient(const char* host, int port, const char* uri) : XmlRpcClient(host, port, uri) {
-    setUnlimitedCallDeadline(kUpdateDeadlineSeconds);
+    setUnlimitedCallDeadline(updateDeadline().load());
 }
 
 void UpdateClient::streamImage(ImageFile* image, ImagePieces* pieces) {

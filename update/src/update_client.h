@@ -32,6 +32,10 @@ public:
     // one that vanished is told by the connection itself.
     static constexpr double kUpdateDeadlineSeconds = 15 * 60.0;
 
+    // The clients made from now on take this deadline (0 or less:
+    // kUpdateDeadlineSeconds again). Tests shorten it; any thread.
+    static void setUpdateDeadline(double seconds);
+
     UpdateClient(const char* host, int port, const char* uri);
 
     // The next calls send `image`, read from its start into `pieces`, as
