@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <chrono>
@@ -91,17 +90,15 @@ TEST_F(BusySensorTest, LoginInTheMonitorWaitsForAHeldPollAndGoesOnce) {
 // the sensor while "xmlSWU" is out ("xmlAfterSWU" went out 13 s into it,
 // and the operator was told to repeat an update that had worked).
 TEST_F(BusySensorTest, AnUpdateWhoseFlashTakesTwentySecondsShowsTheSensorsResult) {
+    QTemporaryDir dir;
+    const std::string image = vt::sim::updateImage(std::string(300000, 'S'));
+    const QString file = WriteFile(dir, "sensor.swu", QByteArray(image.data(), qsizetype(image.size())));
+    ASSERT_FALSE(file.isEmpty());
     LockAndUpdateFeatures features(*window, *notify);
     features.update->setOwnTimer(false);
-    QTemporaryDir dir;
-    QFile file(dir.filePath("sensor.swu"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    const std::string image = vt::sim::updateImage(std::string(300000, 'S'));
-    file.write(image.data(), qint64(image.size()));
-    file.close();
     ASSERT_NO_FATAL_FAILURE(ConnectToOverview());
     prompt.clear();
-    prompt.setFileAnswer(file.fileName());
+    prompt.setFileAnswer(file);
     sensor.server.setFaults("xmlSWU", vt::sim::MethodFaults{.delay = 20s});
 
     const int updates = Count(CMD_UPDATE_SOFTWARE);
