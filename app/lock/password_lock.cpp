@@ -19,12 +19,13 @@ constexpr int kMenuLogin = 32800;
 
 }  // namespace
 
-void SetLockTimeLimit(int milliseconds) {
-    SetCodeBlockingTimeLimit(milliseconds / 1000.0);
+void SetLockTimeLimit(int commTimeoutMs) {
+    SetCodeBlockingTimeLimit((commTimeoutMs + kLongestPollMs) / 1000.0);
 }
 
 // The check of a password waits on the sensor up to the lock library's
-// limit: a direct call, so the window answers meanwhile.
+// limit (a held poll and the communication timeout): a direct call, so the
+// window answers meanwhile and shows the wait cursor.
 LockOps MakeKeltrovLockOps(CVarnisDatamatrixDlg& dlg) {
     LockOps ops;
     ops.validate = [&dlg](const std::string& password, int* result) {

@@ -41,5 +41,12 @@ private:
 // time; kDirectCallSessionEnded when the session ended meanwhile). Activate
 // and deactivate are the lock session's (CDialogControl), set by the caller.
 LockOps MakeKeltrovLockOps(CVarnisDatamatrixDlg& dlg);
-// The time limit of every lock call (the connection's communication timeout).
-void SetLockTimeLimit(int milliseconds);
+// The longest the monitor's poll may keep the sensor (libdravik's poll
+// limit). The sensor takes one call at a time, across its connections, so a
+// lock call may wait that long before the sensor runs it.
+inline constexpr int kLongestPollMs = 20000;
+// Sets the time limit of every lock call: the connection's communication
+// timeout (commTimeoutMs) for the sensor to answer, after the longest poll
+// it may be running when the call comes. A lock call is never sent twice,
+// so it must not give up on a sensor that is only busy.
+void SetLockTimeLimit(int commTimeoutMs);

@@ -31,7 +31,8 @@ LockAndUpdateFeatures::LockAndUpdateFeatures(CVarnisDatamatrixDlg& window, CSens
     ops.enableResetStatistics = [&window](bool on) {
         if (MonitorPanelService* monitor = window.panels().monitor.get()) monitor->EnableResetButton(on);
     };
-    // The lock calls wait no longer than the connection's communication timeout.
+    // The lock calls wait no longer than the connection's communication
+    // timeout after the longest poll the sensor may be running.
     CQuorrenReg::Common common;
     window.settings().ReadCommon(common);
     SetLockTimeLimit(common.commTimeout > 0 ? static_cast<int>(common.commTimeout) : 7000);

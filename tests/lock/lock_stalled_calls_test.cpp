@@ -1,5 +1,7 @@
 // Lock calls to a sensor that stalls: each ends within the library's time
-// limit however the reply comes, and AbandonCodeBlocking cuts a call in
+// limit however the reply comes, is never sent twice (the sensor would run
+// it twice), waits for a sensor busy with another connection's call within
+// the limit, and AbandonCodeBlocking cuts a call in
 // flight from another thread at once and refuses the calls after it until
 // a new client. Limits are short and generous bounds only guard against a
 // hang: a stalled reply alone would take minutes.
@@ -17,6 +19,7 @@
 #include "full_backlog.h"
 #include "keltrov/keltrov.h"
 #include "lock_fixture.h"
+#include "xmlrpc/XmlRpcClient.h"
 
 namespace {
 
@@ -65,9 +68,8 @@ const LockCall kCalls[] = {
 struct Stall {
     const char* name;
     MethodFaults faults;
-    std::size_t sends;  // of the call, each on a connection of its own
 };
-const Stall kStalls[] = {{"Silent", kSilent, 2}, {"Drips", kDrip, 1}};
+const Stall kStalls[] = {{"Silent", kSilent}, {"Drips", kDrip}};
 void PrintTo(const Stall& stall, std::ostream* out) {
     *out << stall.name;
 }
@@ -91,12 +93,11 @@ protected:
     const Stall& stall() const { return std::get<1>(GetParam()); }
 };
 
-// Each attempt is bounded whole: a reply that drips ends at the limit, not
-// sent again (it held the call for four times the limit, at least 60 s); a
-// sensor that said nothing by then gets the call once more on a fresh
-// connection, and silence again ends it at twice the limit. The client
-// serves the next call.
-TEST_P(StalledCall, EndsAtTheTimeLimitSilenceSentOnceMore) {
+// The call is bounded whole and sent once: a reply that drips ends at the
+// limit (it held the call for four times the limit, at least 60 s), and so
+// does a sensor that said nothing by then (it was sent the call once more
+// on a fresh connection, and ran it twice). The client serves the next call.
+TEST_P(StalledCall, EndsAtTheTimeLimitSentOnce) {
     constexpr double kLimit = 0.5;
     SetCodeBlockingTimeLimit(kLimit);
     server.setFaults(call().method, stall().faults);
@@ -105,9 +106,9 @@ TEST_P(StalledCall, EndsAtTheTimeLimitSilenceSentOnceMore) {
     EXPECT_EQ(call().call(), KELTROV_CALL_FAILED);
     const auto took = std::chrono::steady_clock::now() - begin;
     EXPECT_LT(took, 20s);  // the stall alone takes a minute
-    EXPECT_GE(took, std::chrono::duration<double>(kLimit * static_cast<double>(stall().sends)));
-    EXPECT_EQ(server.countCalls(call().method), stall().sends);
-    EXPECT_EQ(server.connectionsAccepted() - connections, stall().sends);
+    EXPECT_GE(took, std::chrono::duration<double>(kLimit));
+    EXPECT_EQ(server.countCalls(call().method), 1u);
+    EXPECT_EQ(server.connectionsAccepted() - connections, 1u);
     server.clearFaults(call().method);
     EXPECT_EQ(call().call(), KELTROV_OK);
 }
@@ -131,8 +132,7 @@ INSTANTIATE_TEST_SUITE_P(EveryCall, StalledCall,
                              return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
                          });
 
-// The limit bounds a call; it does not cut a reply that comes whole in it,
-// nor one that comes on the call's second sending after a silent first.
+// The limit bounds a call; it does not cut a reply that comes whole in it.
 // Without one, a slow reply is waited for as long as it takes.
 TEST_F(LockStalls, RepliesThatComeWholeAreReadWithOrWithoutALimit) {
     struct Case {
@@ -142,7 +142,6 @@ TEST_F(LockStalls, RepliesThatComeWholeAreReadWithOrWithoutALimit) {
     } const cases[] = {
         {"late within the limit", 3.0, {.delay = 300ms}},
         {"dripping within the limit", 3.0, {.dripBytes = 64, .dripInterval = 20ms}},
-        {"sent again after silence", 0.5, {.silence = true, .times = 1}},
         {"late without a limit", 0.0, {.delay = 1200ms}},
         {"dripping without a limit", 0.0, {.dripBytes = 8, .dripInterval = 20ms}},
     };
@@ -153,6 +152,69 @@ TEST_F(LockStalls, RepliesThatComeWholeAreReadWithOrWithoutALimit) {
         int result = -7;
         EXPECT_EQ(ValidateCodeBlockingPassword("abcde", &result), KELTROV_OK);
         EXPECT_EQ(result, 1);
+    }
+}
+
+// A call that found no answer is not sent again, whatever ended it: the
+// sensor may have taken it (and changed its lock, or checked a password).
+// The next call goes on a connection of its own and is answered.
+TEST_F(LockStalls, ACallWithoutAnAnswerIsNotSentAgain) {
+    struct Case {
+        const char* name;
+        MethodFaults faults;
+    } const cases[] = {
+        {"closed without a reply", {.closeWithoutReply = true, .times = 1}},
+        {"closed half-way through the reply", {.closeMidReply = true, .times = 1}},
+        {"silent up to the limit", {.silence = true, .times = 1}},
+    };
+    SetCodeBlockingTimeLimit(0.5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearCalls();
+        server.setFaults("xmlrpc_ActivateCodeBlocking", c.faults);
+        const std::size_t connections = server.connectionsAccepted();
+        EXPECT_EQ(ActivateCodeBlocking("abcde", 2), KELTROV_CALL_FAILED);
+        EXPECT_EQ(server.countCalls("xmlrpc_ActivateCodeBlocking"), 1u);
+        EXPECT_EQ(server.connectionsAccepted() - connections, 1u);
+        EXPECT_EQ(ActivateCodeBlocking("abcde", 2), KELTROV_OK);
+        EXPECT_EQ(server.countCalls("xmlrpc_ActivateCodeBlocking"), 2u);
+    }
+}
+
+// The sensor takes one call at a time across its connections: a lock call
+// that comes while another connection's call runs (the monitor's held poll)
+// waits for it. Within the limit it goes once and is answered; past the
+// limit it fails, still sent once (it was sent again after the limit's
+// silence, and the sensor ran it twice).
+TEST_F(LockStalls, ACallBehindAnotherConnectionsLongCallGoesOnce) {
+    struct Case {
+        const char* name;
+        double limit;
+        int expected;
+    } const cases[] = {
+        {"the limit outlasts the other call", 4.0, KELTROV_OK},
+        {"the other call outlasts the limit", 0.5, KELTROV_CALL_FAILED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetCodeBlockingTimeLimit(c.limit);
+        server.clearCalls();
+        server.setFaults("xmlrpc_GetCodeBlockingStatus", MethodFaults{.delay = 1500ms, .times = 1});
+        auto other = std::async(std::launch::async, [this] {
+            XmlRpc::XmlRpcClient client(server.address().c_str(), server.port(), "/RPC2");
+            XmlRpc::XmlRpcValue params;
+            params.setSize(0);
+            XmlRpc::XmlRpcValue reply;
+            return client.execute("xmlrpc_GetCodeBlockingStatus", params, reply, 10.0);
+        });
+        ASSERT_TRUE(server.waitForCalls("xmlrpc_GetCodeBlockingStatus", 1, 10s));
+        const std::size_t connections = server.connectionsAccepted();
+        int result = 7;
+        EXPECT_EQ(ValidateCodeBlockingPassword("abcde", &result), c.expected);
+        EXPECT_EQ(result, c.expected == KELTROV_OK ? 1 : -1);
+        EXPECT_TRUE(other.get());
+        EXPECT_EQ(server.connectionsAccepted() - connections, 1u) << "sent again";
+        EXPECT_LE(server.countCalls("xmlrpc_ValidateCodeBlockingPassword"), 1u);
     }
 }
 

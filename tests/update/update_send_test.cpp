@@ -9,11 +9,13 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "brimsol/brimsol.h"
 #include "image_file.h"
 #include "loopback_address.h"
 #include "sensor_update.h"
+#include "short_update_deadline.h"
 #include "sim/method_faults.h"
 #include "sim/update_image.h"
 #include "sim/update_methods.h"
@@ -69,16 +71,23 @@ protected:
     }
 
     int update() { return Brimsol_update(server.address().c_str(), server.port()); }
-    // The sensor takes an update's request `bytes` at a time, `pause` apart,
-    // and answers no probe.
-    void takeSlowlyAnsweringNoProbe(std::size_t bytes, std::chrono::milliseconds pause) {
+    // The sensor takes an update's request `bytes` at a time, `pause` apart.
+    void takeSlowly(std::size_t bytes, std::chrono::milliseconds pause) {
         vt::sim::MethodFaults slow;
         slow.readBytes = bytes;
         slow.readPause = pause;
         server.setFaults("xmlSWU", slow);
-        vt::sim::MethodFaults silent;
-        silent.silence = true;
-        server.setFaults("xmlHeartbeat", silent);
+    }
+    // The calls that arrived after "xmlSWU" (none while it ran: the sensor
+    // takes one call at a time, and the update asks nothing beside it).
+    std::vector<std::string> callsAfterTheImage() {
+        std::vector<std::string> after;
+        bool image = false;
+        for (const auto& call : server.calls()) {
+            if (image) after.push_back(call.method);
+            image = image || call.method == "xmlSWU";
+        }
+        return after;
     }
     // A software image of the sensor's form carrying `software`.
     std::filesystem::path image(const std::string& name, const std::string& software) {
@@ -189,8 +198,7 @@ TEST_P(FileChangedOnTheWay, IsCutOffAndGivesTwo) {
     brimsol::ImagePieces pieces;
     brimsol::UpdateClient client(server.address().c_str(), server.port(), "/RPC2");
     bool lost = true;
-    EXPECT_EQ(brimsol::sendImage(client, server.address(), server.port(), image, pieces, lost),
-              BRIMSOL_FILE_SIZE);
+    EXPECT_EQ(brimsol::sendImage(client, image, pieces, lost), BRIMSOL_FILE_SIZE);
     EXPECT_FALSE(lost);
     EXPECT_EQ(server.countCalls("xmlSWU"), 0u) << "no whole request arrived";
     EXPECT_TRUE(methods.images().empty());
@@ -242,53 +250,68 @@ TEST_F(Update, DroppedCallIsFollowedByAfterUpdateASecondLaterAndGivesFive) {
     EXPECT_EQ(update(), BRIMSOL_NO_FILE_NAME) << "the names are cleared after a failed call too";
 }
 
-// The sensor takes the image and falls silent: the update does not wait for
-// the call's limit of minutes; it ends as a lost connection once probes
-// beside the call go unanswered, and "xmlAfterSWU" waits only a few seconds.
-// A sensor that answers the probes while it holds the call is waited for.
-TEST_F(Update, SensorSilentAfterTheImageEndsTheUpdateAsALostConnection) {
-    vt::sim::MethodFaults silent;
-    silent.silence = true;
-    server.setFaults("xmlSWU", silent);
-    ASSERT_EQ(Brimsol_setfilename(image("small.swu", "image").c_str()), BRIMSOL_OK);
-    std::thread silence([&] {
-        // Two rounds answered while the sensor holds the call, then nothing.
-        server.waitForCalls("xmlHeartbeat", 2, 30s);
-        server.setSilent(true);
-    });
-    EXPECT_EQ(update(), BRIMSOL_SEND_FAILED);
-    silence.join();
-    EXPECT_EQ(Brimsol_lostconnection(), 1);
-    EXPECT_EQ(server.countCalls("xmlAfterSWU"), 1u);
-    EXPECT_GE(server.countCalls("xmlHeartbeat"), 4u) << "two answered rounds and two unanswered";
+// A sensor that writes its flash for 20 s after it took the image, saying
+// nothing meanwhile: the update waits for its answer and gives the result as
+// the sensor gave it. Nothing else is asked while "xmlSWU" is out (a probe
+// beside it waited behind it, cut it after two rounds and sent
+// "xmlAfterSWU" to a sensor that went on to finish the update).
+TEST_F(Update, ASensorWritingItsFlashTwentySecondsIsWaitedForAndAskedNothingElse) {
+    server.setFaults("xmlSWU", vt::sim::MethodFaults{.delay = 20s});
+    methods.setResult(4);
+    ASSERT_EQ(Brimsol_setfilename(image("flash.swu", imageBytes(300000)).c_str()), BRIMSOL_OK);
+    EXPECT_EQ(update(), 4);
+    EXPECT_EQ(Brimsol_lostconnection(), 0);
+    EXPECT_EQ(methods.images().size(), 1u);
+    EXPECT_EQ(server.countCalls("xmlSWU"), 1u);
+    EXPECT_EQ(server.countCalls("xmlHeartbeat"), 0u);
+    EXPECT_EQ(server.countCalls("xmlAfterSWU"), 0u);
+    EXPECT_TRUE(server.arrivedWhileAnswering("xmlSWU").empty()) << "asked beside the update";
+    EXPECT_EQ(server.calls().size(), 1u);
 }
 
-// A sensor on a slow link that answers no probe while it takes the image
-// (its server reads one request at a time) is alive: the bytes it takes say
-// so, and its result is waited for.
-TEST_F(Update, ASensorTakingTheImageSlowlyIsWaitedForThoughItAnswersNoProbe) {
-    takeSlowlyAnsweringNoProbe(32 * 1024, 100ms);
-    // About 3 MB at 320 KB/s: several rounds of unanswered probes.
+// A sensor that takes the image and never answers: the update's deadline
+// (15 minutes, shortened here) ends it as a lost connection, and only then
+// does "xmlAfterSWU" go, bounded to a few seconds.
+TEST_F(Update, ASensorSilentAfterTheImageIsWaitedForUntilTheUpdatesDeadline) {
+    server.setFaults("xmlSWU", vt::sim::MethodFaults{.silence = true});
+    constexpr double kDeadline = 2.0;
+    const vt::test::ShortUpdateDeadline shortened(kDeadline);
+    ASSERT_EQ(Brimsol_setfilename(image("silent.swu", "image").c_str()), BRIMSOL_OK);
+    const auto begin = std::chrono::steady_clock::now();
+    EXPECT_EQ(update(), BRIMSOL_SEND_FAILED);
+    EXPECT_GE(std::chrono::steady_clock::now() - begin, std::chrono::duration<double>(kDeadline));
+    EXPECT_EQ(Brimsol_lostconnection(), 1);
+    EXPECT_EQ(server.countCalls("xmlSWU"), 1u);
+    EXPECT_TRUE(server.arrivedWhileAnswering("xmlSWU").empty()) << "asked beside the update";
+    EXPECT_EQ(callsAfterTheImage(), std::vector<std::string>{"xmlAfterSWU"});
+}
+
+// A sensor on a slow link takes the image for seconds: its bytes are never
+// cut while they flow, and nothing else is asked meanwhile.
+TEST_F(Update, ASensorTakingTheImageSlowlyIsWaitedFor) {
+    takeSlowly(32 * 1024, 100ms);
+    // About 3 MB at 320 KB/s.
     ASSERT_EQ(Brimsol_setfilename(image("slow.swu", imageBytes(3 * 1024 * 1024)).c_str()), BRIMSOL_OK);
     EXPECT_EQ(update(), BRIMSOL_OK);
     EXPECT_EQ(Brimsol_lostconnection(), 0);
-    EXPECT_GE(server.countCalls("xmlHeartbeat"), 2u) << "probed while it took the image";
-    EXPECT_EQ(server.countCalls("xmlAfterSWU"), 0u);
+    EXPECT_EQ(methods.images().size(), 1u);
+    EXPECT_EQ(server.calls().size(), 1u) << "asked beside the update";
+    EXPECT_TRUE(server.arrivedWhileAnswering("xmlSWU").empty());
 }
 
-// A sensor that stops taking the image half-way and answers no probe: the
-// socket fills, the watch starts with that wait, and the update ends as a
-// lost connection after two unanswered rounds (the bytes the sensor's
-// system still took after the watch began count for one round) instead of
-// the call's minutes.
-TEST_F(Update, ASensorThatStopsTakingTheImageIsFoundSilent) {
-    takeSlowlyAnsweringNoProbe(64 * 1024, 60s);
+// A sensor that stops taking the image half-way: the socket stays full, and
+// the update's deadline (shortened here) ends the call as a lost connection,
+// followed by "xmlAfterSWU".
+TEST_F(Update, ASensorThatStopsTakingTheImageEndsAtTheUpdatesDeadline) {
+    takeSlowly(64 * 1024, 60s);
+    const vt::test::ShortUpdateDeadline shortened(2.0);
     ASSERT_EQ(Brimsol_setfilename(image("stalled.swu", imageBytes(8 * 1024 * 1024)).c_str()), BRIMSOL_OK);
     const auto begin = std::chrono::steady_clock::now();
     EXPECT_EQ(update(), BRIMSOL_SEND_FAILED);
     EXPECT_LT(std::chrono::steady_clock::now() - begin, 30s) << "against a hang only";
     EXPECT_EQ(Brimsol_lostconnection(), 1);
-    EXPECT_GE(server.countCalls("xmlHeartbeat"), 2u) << "probed while the image stood still";
+    EXPECT_TRUE(methods.images().empty());
+    EXPECT_EQ(server.countCalls("xmlHeartbeat"), 0u);
     EXPECT_EQ(server.countCalls("xmlAfterSWU"), 1u);
 }
 

@@ -105,7 +105,7 @@ UpdateStatus update(const char* host, int port) {
     if (!client) return BRIMSOL_NO_CLIENT;
     ImageFile image;
     if (UpdateStatus s = image.open(path); s != BRIMSOL_OK) return s;
-    const UpdateStatus result = sendImage(*client, host, port, image, state().pieces, lastUpdateLost);
+    const UpdateStatus result = sendImage(*client, image, state().pieces, lastUpdateLost);
     clearNames();
     return result;
 }

@@ -3,8 +3,6 @@
 #include <chrono>
 #include <thread>
 
-#include "update_watch.h"
-
 namespace brimsol {
 
 namespace {
@@ -38,24 +36,17 @@ bool readUpdateResult(bool executed, bool fault, const XmlRpcValue& reply, int& 
     return true;
 }
 
-UpdateStatus sendImage(UpdateClient& client, const std::string& host, int port, ImageFile& image,
-                       ImagePieces& pieces, bool& connectionLost) {
+UpdateStatus sendImage(UpdateClient& client, ImageFile& image, ImagePieces& pieces, bool& connectionLost) {
     connectionLost = false;
     XmlRpcValue reply;
     reply[0] = -1;
-    bool executed = false;
     client.streamImage(&image, &pieces);
-    {
-        // A sensor found silent ends the call at once (it fails as a lost
-        // connection). Watched from the first wait for it on: a thread
-        // started before a call that never waits delayed its first bytes.
-        SilenceWatch watch(client, host, port);
-        client.whenWaiting([&watch] { watch.start(); });
-        executed = client.execute("xmlSWU", XmlRpcValue(), reply, kNoTimeLimit);
-        client.whenWaiting(nullptr);
-    }
+    // No limit of its own and nothing beside it: the sensor takes one call
+    // at a time, and writes its flash before it answers. The call ends with
+    // the sensor's answer, with its connection, or at the client's deadline
+    // for the whole update (UpdateClient::kUpdateDeadlineSeconds).
+    const bool executed = client.execute("xmlSWU", XmlRpcValue(), reply, kNoTimeLimit);
     client.streamImage(nullptr, nullptr);
-    client.uncut();
     int result = 0;
     if (readUpdateResult(executed, client.isFault(), reply, result)) return result;
     // A file that changed on the way was cut off before its request ended:

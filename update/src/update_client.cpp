@@ -1,9 +1,25 @@
 #include "update_client.h"
 
-#include <linux/sockios.h>
-#include <sys/ioctl.h>
+#include <atomic>
 
 namespace brimsol {
+
+namespace {
+
+std::atomic<double>& updateDeadline() {
+    static std::atomic<double> seconds{UpdateClient::kUpdateDeadlineSeconds};
+    return seconds;
+}
+
+}  // namespace
+
+void UpdateClient::setUpdateDeadline(double seconds) {
+    updateDeadline().store(seconds > 0.0 ? seconds : kUpdateDeadlineSeconds);
+}
+
+UpdateClient::UpdateClient(const char* host, int port, const char* uri) : XmlRpcClient(host, port, uri) {
+    setUnlimitedCallDeadline(updateDeadline().load());
+}
 
 void UpdateClient::streamImage(ImageFile* image, ImagePieces* pieces) {
     image_.reset();
@@ -13,22 +29,6 @@ void UpdateClient::streamImage(ImageFile* image, ImagePieces* pieces) {
     }
     image_.emplace(*image, *pieces);
     streamInstead(&*image_, &pieces->text, ImagePieces::kBytes);
-}
-
-long long UpdateClient::taken() {
-    const auto held = lockSocket();
-    int queued = 0;
-    if (getfd() == -1 || ::ioctl(getfd(), SIOCOUTQ, &queued) != 0) queued = 0;
-    return written_.load(std::memory_order_relaxed) - queued;
-}
-
-bool UpdateClient::writeRequest() {
-    const int before = bytesWritten_;
-    const bool ok = XmlRpcClient::writeRequest();
-    if (bytesWritten_ > before) written_.fetch_add(bytesWritten_ - before, std::memory_order_relaxed);
-    // The base returns true only when the socket is full or the request all sent.
-    if (ok && image_ && waiting_) waiting_();
-    return ok;
 }
 
 const unsigned char* UpdateClient::ImageSource::next(std::size_t n) {

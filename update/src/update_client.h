@@ -2,12 +2,9 @@
 // its call, read from its file and base64-encoded a piece at a time as the
 // socket takes the request, so an update holds no copy of the image (a
 // fresh copy of megabytes is a page fault per 4 KB, which cost a fresh
-// process more than the whole transfer). Its call in flight can be cut
-// from another thread.
+// process more than the whole transfer).
 #pragma once
 
-#include <atomic>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,7 +26,17 @@ struct ImagePieces {
 
 class UpdateClient : public XmlRpc::XmlRpcClient {
 public:
-    using XmlRpc::XmlRpcClient::XmlRpcClient;
+    // The whole of "xmlSWU", the image's transfer and the sensor's flash
+    // write, ends by this however the sensor behaves: the call has no limit
+    // of its own, a sensor writing its flash may say nothing for minutes, and
+    // one that vanished is told by the connection itself.
+    static constexpr double kUpdateDeadlineSeconds = 15 * 60.0;
+
+    // The clients made from now on take this deadline (0 or less:
+    // kUpdateDeadlineSeconds again). Tests shorten it; any thread.
+    static void setUpdateDeadline(double seconds);
+
+    UpdateClient(const char* host, int port, const char* uri);
 
     // The next calls send `image`, read from its start into `pieces`, as
     // their one parameter (base64) instead of the parameters they are given;
@@ -38,17 +45,6 @@ public:
     // request's last piece (the sensor never has a whole request), and
     // image->changed() tells why.
     void streamImage(ImageFile* image, ImagePieces* pieces);
-    // Called, from the calling thread, whenever a call of the image has to
-    // wait for the sensor: its socket is full, or the request is sent.
-    // Empty: nothing is called.
-    void whenWaiting(std::function<void()> waiting) { waiting_ = std::move(waiting); }
-
-    // How much of the call's request the sensor has taken: the bytes written
-    // less those still waiting in the socket for its acknowledgement. Any thread.
-    long long taken();
-
-protected:
-    bool writeRequest() override;
 
 private:
     // The image read into its pieces' bytes.
@@ -64,9 +60,7 @@ private:
         ImagePieces& pieces_;
     };
 
-    std::atomic<long long> written_{0};  // the request's bytes written, every attempt together
     std::optional<ImageSource> image_;
-    std::function<void()> waiting_;
 };
 
 }  // namespace brimsol

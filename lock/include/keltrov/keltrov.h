@@ -2,9 +2,12 @@
 //
 // The library keeps one XML-RPC client to one sensor between
 // StartCodeBlockingDll and FinishCodeBlockingDll. Every export may be called
-// from any thread. The calls to the sensor are serialised, and each waits
-// for the sensor's reply without a time limit (a sensor that vanished is
-// noticed by TCP keep-alive) unless SetCodeBlockingTimeLimit gave one.
+// from any thread. The calls to the sensor are serialised; each goes once,
+// on a connection of its own, and is never sent again (a lock call changes
+// the sensor or checks a password: sent twice, the sensor would run it
+// twice). Each waits for the sensor's reply without a time limit (a sensor
+// that vanished is noticed by TCP keep-alive, the client's deadline of a
+// call without a limit ends the rest) unless SetCodeBlockingTimeLimit gave one.
 // Start, restart, finish and AbandonCodeBlocking never wait for a call: a
 // call keeps the client it began with until it returns. Texts are 8-bit and
 // zero-terminated; the library copies what it needs and never stores a
@@ -52,11 +55,14 @@ KELTROV_API int DectivateCodeBlocking();
 // KELTROV_BAD_REPLY or a sensor status.
 KELTROV_API int ValidateCodeBlockingPassword(const char* password, int* result);
 
-// Every later call ends within seconds, from its request's first byte to
-// its reply's last: a sensor that stays silent or drips its reply fails the
-// call (KELTROV_CALL_FAILED) when they are spent, with no second try. 0 or
-// less: no limit. The program sets its communication timeout, so a sensor
-// that stops answering cannot hold a lock call for long.
+// Every later call ends within seconds, from its connect to its reply's
+// last byte: a sensor that stays silent or drips its reply fails the call
+// (KELTROV_CALL_FAILED) when they are spent, with no second try. 0 or less:
+// no limit. The sensor takes one call at a time across its connections, so
+// a lock call waits behind the call it is running (the monitor's poll, held
+// up to 20 s): the program sets its communication timeout plus the
+// longest poll, so a sensor that stops answering cannot hold a lock call
+// for long and a busy one is waited for.
 KELTROV_API void SetCodeBlockingTimeLimit(double seconds);
 
 // Gives the lock client's connection up at once, without a word to the

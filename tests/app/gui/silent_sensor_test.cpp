@@ -11,6 +11,7 @@
 #include "dravik/sensor_commands.h"
 #include "program/lock_update_features.h"
 #include "quick_heartbeat.h"
+#include "short_update_deadline.h"
 
 #include "window/menu_table.h"
 
@@ -186,11 +187,13 @@ TEST_F(SilentSensorTest, ASensorSilentInTheMonitorIsReportedLostAndTheNextConnec
     ASSERT_NO_FATAL_FAILURE(ExpectTheNextConnectReads());
 }
 
-// The sensor takes the software image and then falls silent: the update
-// ends within a few heartbeat rounds (not at the call's limit of minutes)
-// saying the connection was lost during the update, and leaves the window
-// disconnected and free; the next connect works.
+// The sensor takes the software image and then falls silent, its
+// connection alive: the update waits for it up to its deadline (15 minutes,
+// shortened here: a sensor writing its flash answers nothing meanwhile),
+// then says the connection was lost during the update, and leaves the
+// window disconnected and free; the next connect works.
 TEST_F(SilentSensorTest, ASensorSilentDuringTheUpdateEndsItAsALostConnection) {
+    const vt::test::ShortUpdateDeadline shortened(3.0);
     QTemporaryDir dir;
     const QString image = WriteFile(dir, "sensor.swu", QByteArray(200000, 'x'));
     ASSERT_FALSE(image.isEmpty());
