@@ -60,7 +60,7 @@ void SimWindowFixture::ConnectInMonitor(bool withConfiguration) {
     }
     sensor.model.setState(2);
     ASSERT_NO_FATAL_FAILURE(Connect());
-    ASSERT_TRUE(WaitHandled(CMD_RESUME_POLLING))
+    ASSERT_TRUE(WaitHandled(CMD_MONITOR_ON))
         << ::testing::PrintToString(handled) << Texts().join("|").toStdString();
 }
 
