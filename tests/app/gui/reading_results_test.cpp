@@ -206,10 +206,7 @@ TEST_F(ReadingResultsTest, TheFunctionTestKeepsEachReadingsPictureAndReportsAFai
 // back to back and an unlock refused, and on a sensor that takes one call
 // at a time each reading's fetch waited behind a held poll.
 TEST_F(ReadingResultsTest, AConnectToAReadingMonitorPollsOnceForEachReading) {
-    const vt::sim::SlotRef slot{0, "{Monitor}", -1};
-    ASSERT_EQ(sensor.model.createConfig(slot), vt::sim::kSimOk);
-    ASSERT_EQ(sensor.model.closeAndSave(), vt::sim::kSimOk);
-    ASSERT_EQ(sensor.model.activateConfig(slot), vt::sim::kSimOk);
+    ASSERT_NO_FATAL_FAILURE(ActivateMonitorConfiguration());
     sensor.model.setState(2);
     // Every poll answers a reading: one waits already, the next ones come.
     sensor.readings.setPollHold(std::chrono::seconds(19));

@@ -147,7 +147,8 @@ struct WindowRoadsFixture : ::testing::Test {
         const int monitors = Count(CMD_MONITOR_ON);
         const int resumed = Count(CMD_RESUME_POLLING);
         ConnectByTyping();
-        ASSERT_TRUE(WaitHandled(CMD_MONITOR_ON, monitors + 1)) << prompt.messages().value(0).text.toStdString();
+        ASSERT_TRUE(WaitHandled(CMD_MONITOR_ON, monitors + 1))
+            << prompt.messages().value(0).text.toStdString();
         ASSERT_TRUE(sensor.readings.takeReading());
         ASSERT_TRUE(WaitHandled(CMD_RESUME_POLLING, resumed + 1));
         ASSERT_TRUE(Idle());
