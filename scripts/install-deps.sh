@@ -22,8 +22,23 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
+# What to do by hand when they cannot be installed from here.
+tell_missing() {
+  echo "install-deps.sh: $1; these packages are missing: ${missing[*]}" >&2
+  echo "install-deps.sh: install them as root: apt-get update && apt-get install --no-install-recommends ${missing[*]}" >&2
+}
+
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update
-$sudo apt-get install -y --no-install-recommends "${missing[@]}"
+if [ "$(id -u)" -eq 0 ]; then
+  apt-get update
+  apt-get install -y --no-install-recommends "${missing[@]}"
+  exit 0
+fi
+if ! command -v sudo >/dev/null 2>&1; then
+  tell_missing "not run as root, and there is no sudo"
+  exit 1
+fi
+if ! { sudo apt-get update && sudo apt-get install -y --no-install-recommends "${missing[@]}"; }; then
+  tell_missing "sudo could not install them"
+  exit 1
+fi

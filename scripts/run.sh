@@ -48,40 +48,59 @@ for ((i = 0; i < ${#sim_args[@]}; i++)); do
   esac
 done
 
-# On every way out (the program's end, a simulator that did not start,
-# Ctrl+C, SIGTERM) the simulator gets SIGTERM, and SIGKILL when it is still
-# there after a short grace, so none is left behind, holding its port and
-# this script's output. Its output's copy (tee) ends with it.
+# On every way out (the program closed, a simulator that did not start,
+# Ctrl+C, SIGTERM, the terminal closed) all this command started ends: first
+# the program, which gets SIGTERM alone so that it can end cleanly (its
+# X server still there under xvfb-run, which then ends that server itself),
+# then what is left of its road (xvfb-run, Xvfb), then the simulator; each
+# gets SIGKILL when it is still there after a short grace, so none is left
+# behind, holding a port, a display or this script's output. The
+# simulator's output copy (tee) ends with it.
+. scripts/process_tree.sh
 sim=""
 tee_pid=""
 sim_out=""
+program=""
 stop_grace_tenths=15
-gone() {
-  local tries
-  for ((tries = 0; tries < $2; tries++)); do
-    kill -0 "$1" 2>/dev/null || return 0
-    sleep 0.1
+stop_program() {
+  [ -n "$program" ] || return 0
+  local road pid first=()
+  mapfile -t road < <(echo "$program"; descendants "$program")
+  for pid in "${road[@]}"; do
+    case "$(command_name "$pid")" in
+      xvfb-run | Xvfb) ;;
+      *) first+=("$pid") ;;
+    esac
   done
-  ! kill -0 "$1" 2>/dev/null
+  end_processes program "$stop_grace_tenths" "${first[@]}"
+  # xvfb-run ends its X server once the program has ended; what it left, or
+  # started meanwhile, ends here. Ended by xvfb-run, Xvfb is no longer its
+  # child: those of the first look are ended too.
+  all_gone "$stop_grace_tenths" "$program" || true
+  mapfile -t -O ${#road[@]} road < <(descendants "$program")
+  end_processes "program's X server" "$stop_grace_tenths" "${road[@]}"
+  wait "$program" 2>/dev/null || true
 }
-stop_simulator() {
+stop_all() {
   # A second Ctrl+C must not cut this short.
   trap '' INT TERM HUP
+  stop_program
   if [ -n "$sim" ]; then
-    kill -TERM "$sim" 2>/dev/null || true
-    if ! gone "$sim" "$stop_grace_tenths"; then
-      echo "run.sh: the simulator did not end on SIGTERM; it is killed." >&2
-      kill -KILL "$sim" 2>/dev/null || true
-      wait "$sim" 2>/dev/null || true
-    fi
+    end_processes simulator "$stop_grace_tenths" "$sim"
+    wait "$sim" 2>/dev/null || true
   fi
-  if [ -n "$tee_pid" ]; then
-    gone "$tee_pid" 5 || kill -KILL "$tee_pid" 2>/dev/null || true
+  # The copy ends by itself once it has written the simulator's last words.
+  if [ -n "$tee_pid" ] && ! all_gone 5 "$tee_pid"; then
+    end_processes "simulator's output copy (tee)" 5 "$tee_pid"
   fi
   [ -z "$sim_out" ] || rm -f "$sim_out"
 }
-# Bash runs it on SIGTERM and Ctrl+C too, before it ends by the signal.
-trap stop_simulator EXIT
+trap stop_all EXIT
+# A signal ends all, then the script by the same signal (as its caller expects).
+for signal in INT TERM HUP; do
+  # shellcheck disable=SC2064 # the signal's name now
+  trap "trap - EXIT; stop_all; trap - $signal; kill -s $signal \$\$" "$signal"
+done
 
 # A sensor on a running line: configurations in range, so the pages open on
 # values they accept, the first one active, so the monitor reads at once;
@@ -122,20 +141,27 @@ until grep -q '^varnis-sim: XML-RPC on ' "$sim_out"; do
     echo "run.sh: the simulator did not start (its message is above); the program is not started." >&2
     # 3: another program holds the port (the simulator's exit status for it).
     if [ "$status" -eq 3 ]; then
-      # The command given again with the next port: the address and every
-      # other argument stay as they were.
+      # The port as the simulator read it (it takes leading zeros, a sign).
+      digits=${port//[^0-9]/}
+      taken=$((10#${digits:-0}))
+      # The command given again with the next port, or after the last one
+      # (65535) with port 0, a free one the system picks: the address and
+      # every other argument stay as they were.
+      next=$((taken < 65535 ? taken + 1 : 0))
+      which=""
+      [ "$next" -ne 0 ] || which=" (0: a free one)"
       retry=()
       moved=0
       for ((i = 0; i < ${#sim_args[@]}; i++)); do
         retry+=("${sim_args[i]}")
         if [ "${sim_args[i]}" = --port ] && [ $((i + 1)) -lt ${#sim_args[@]} ]; then
-          retry+=("$((port + 1))")
+          retry+=("$next")
           moved=1
           i=$((i + 1))
         fi
       done
-      [ "$moved" -eq 1 ] || retry+=(--port "$((port + 1))")
-      echo "run.sh: another program holds port $port; give the simulator another one:" \
+      [ "$moved" -eq 1 ] || retry+=(--port "$next")
+      echo "run.sh: another program holds port $taken; give the simulator another one$which:" \
         "bash scripts/run.sh$(printf ' %q' "${retry[@]}") (--live-port N moves the live image's port $live_port)." >&2
     fi
     exit 1
@@ -169,8 +195,17 @@ python3 scripts/run_settings.py "$XDG_CONFIG_HOME/Varnis/Tarvel 1.ini" \
 # A typed loopback address connects as it is; a saved connection to one
 # (the simulator's) only with this variable.
 export VT_ALLOW_LOOPBACK_SENSOR=1
+# Started in the background, so that a signal reaches this script at once
+# (a command in the foreground would hold it back until its end), and in a
+# process group of its own (job control on for the start), so that Ctrl+C
+# reaches this script only: the program then ends first, before its X server.
+set -m
 if [ -z "${DISPLAY:-}" ]; then
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$bin/varnis-tarvel"
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$bin/varnis-tarvel" </dev/null &
 else
-  "$bin/varnis-tarvel"
+  "$bin/varnis-tarvel" </dev/null &
 fi
+program=$!
+set +m
+# The program's status is the command's.
+wait "$program"

@@ -882,8 +882,10 @@ bool CSensorNotify::HandleReplyRow(int id, int status, CommandReply* reply) {
             EndOfCommand();
             return false;
         case CMD_MONITOR_ON:
-            if (!s.m_bTestRunning) return true;
-            Post(CMD_RESUME_POLLING);
+            // Polling runs from the start: a resume here, once its first poll
+            // had answered a reading, would let a second poll out while that
+            // reading is fetched (and from then on one poll ahead of each).
+            EndOfCommand();
             return false;
         case CMD_MONITOR_OFF:
             if (s.m_bTestRunning) return true;

@@ -181,7 +181,6 @@ TEST_F(SensorStateRoads, MonitorFromAnEditorPageStopsTheLiveImageAndLeavesTheEdi
     const int monitors = Count(CMD_MONITOR_ON);
     ClickMode(kModeMonitor);
     ASSERT_TRUE(WaitHandled(CMD_MONITOR_ON, monitors + 1));
-    ASSERT_TRUE(WaitHandled(CMD_RESUME_POLLING));
     ASSERT_TRUE(Idle());
     EXPECT_TRUE(prompt.messages().isEmpty()) << Texts();
     EXPECT_TRUE(state().m_bConnected);
@@ -193,7 +192,7 @@ TEST_F(SensorStateRoads, MonitorFromAnEditorPageStopsTheLiveImageAndLeavesTheEdi
 
     // A reading shows its search zone; dragging it in the monitor writes nothing.
     ASSERT_TRUE(sensor.readings.takeReading());
-    ASSERT_TRUE(WaitHandled(CMD_RESUME_POLLING, 2));
+    ASSERT_TRUE(WaitHandled(CMD_RESUME_POLLING));
     ASSERT_TRUE(Idle());
     ASSERT_EQ(view().CountOverlaysOfKind(OVERLAY_WOI), 1);
     const std::size_t writes = sensor.server.countCalls("xmlSetConfigData");

@@ -51,6 +51,14 @@ struct UnansweredCommands : SilentEditorTest, ::testing::WithParamInterface<Unan
     QuickHeartbeat quick;
     ShortBounds bounds{0.1};
 
+    // A hung command handler beside a heartbeat that answers: the sensor's
+    // calls served side by side, not one at a time.
+    UnansweredCommands() {
+        vt::sim::ServerLimits sideBySide = sensor.server.limits();
+        sideBySide.oneCallAtATime = false;
+        sensor.server.setLimits(sideBySide);
+    }
+
     void TearDown() override {
         sensor.server.releaseHeld();
         SilentEditorTest::TearDown();

@@ -3,12 +3,13 @@
 answers before anything is installed or built; a simulator that cannot
 listen stops the script with its message (and what to do when its port is
 taken), and the program is not started; one that listens gets the program,
-the same discovery port, and stops with it; no simulator outlives the
-script, however it ends.
+the same discovery port, and stops with it; nothing the script started
+(program, xvfb-run and its X server, simulator) outlives it, however it ends.
 
 The script runs in a copy of the repository's few files it reads, with the
 build's bin/ linked in; cmake, the package tools and xvfb-run are stand-ins
-on PATH that write down how they were called.
+on PATH that write down how they were called (xvfb-run runs the real one
+where a test asks for it).
 Usage: run_script_test.py SOURCE_DIR BIN_DIR"""
 import errno
 import os
@@ -24,8 +25,9 @@ import unittest
 SOURCE_DIR = BIN_DIR = ""
 
 # The longest a run of the script may take: its wait for the simulator to
-# listen (30 s), its grace for the simulator to end (2 s), and the rest.
-SCRIPT_LIMIT = 30 + 2 + 8
+# listen (30 s), its graces for the program, its X server and the simulator
+# to end (2 s each), and the rest.
+SCRIPT_LIMIT = 30 + 3 * 2 + 8
 
 STAND_INS = {
     # The build is done; every package is installed.
@@ -33,13 +35,31 @@ STAND_INS = {
     "dpkg-query": "printf 'install ok installed'",
     "apt-get": "exit 1",
     "sudo": "exit 1",
-    # The program "runs" and ends at once; told where to, it stays until it
-    # is stopped, its output let go.
+    # The program "runs" and ends at once; told to, the real xvfb-run runs
+    # it (PROGRAM below), or without one this stand-in does, as its parent.
     "xvfb-run": """echo "program VT_DISCOVERY_PORT=${VT_DISCOVERY_PORT:-}" >>"$VT_TEST_CALLS"
 [ -n "${VT_TEST_PROGRAM_PID:-}" ] || exit 0
-echo $$ >"$VT_TEST_PROGRAM_PID.new" && mv "$VT_TEST_PROGRAM_PID.new" "$VT_TEST_PROGRAM_PID"
-exec sleep 30 </dev/null >/dev/null 2>&1""",
+[ -z "${VT_TEST_XVFB_RUN:-}" ] || exec "$VT_TEST_XVFB_RUN" "$@"
+eval program=\\${$#}
+"$program"
+""",
 }
+
+# The program: says where it runs (its process, its display), then stays
+# until it is stopped, its output let go; SIGTERM ends it, noting whether
+# its display was still there. Told to, it takes no SIGTERM.
+PROGRAM = """#!/bin/sh
+echo "$$ ${DISPLAY:-}" >"$VT_TEST_PROGRAM_PID.new" && mv "$VT_TEST_PROGRAM_PID.new" "$VT_TEST_PROGRAM_PID"
+if [ -n "${VT_TEST_PROGRAM_STUCK:-}" ]; then
+  trap '' TERM
+  exec sleep 60 </dev/null >/dev/null 2>&1
+fi
+sleep 60 </dev/null >/dev/null 2>&1 &
+sleeper=$!
+display_there() { [ -z "${DISPLAY:-}" ] || [ -S "/tmp/.X11-unix/X${DISPLAY#:}" ]; }
+trap 'display_there && echo "its display there" >"$VT_TEST_PROGRAM_PID.term"; kill $sleeper; exit 0' TERM
+wait $sleeper
+"""
 
 # A simulator stuck on its way out: it says it listens, then takes no
 # SIGTERM, its output (the script's) held open.
@@ -60,6 +80,27 @@ def command_line(pid):
         return []
 
 
+def session_members(session):
+    """The processes of a session still running (zombies left out)."""
+    members = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/stat") as f:
+                stat = f.read()
+        except OSError:
+            continue
+        fields = stat[stat.rindex(")") + 2:].split()
+        if int(fields[3]) == session and fields[0] != "Z":
+            members.append((int(pid), command_line(pid)))
+    return members
+
+
+def x_servers_on(display):
+    """The Xvfb processes serving a display (":N")."""
+    return [int(pid) for pid in filter(str.isdigit, os.listdir("/proc"))
+            if (argv := command_line(pid)) and argv[0].endswith(b"Xvfb") and argv[1:2] == [display.encode()]]
+
+
 def loopback_address(index):
     """A loopback address of this process's own, never 127.0.0.1 (as the
     C++ tests pick theirs)."""
@@ -73,7 +114,8 @@ class RunScript(unittest.TestCase):
         self.root = tempfile.mkdtemp(prefix="vt-run-script-")
         self.addCleanup(shutil.rmtree, self.root, True)
         repo = os.path.join(self.root, "repo")
-        for name in ("scripts/run.sh", "scripts/run_settings.py", "scripts/install-deps.sh", "sim/usage.txt"):
+        for name in ("scripts/run.sh", "scripts/process_tree.sh", "scripts/run_settings.py",
+                     "scripts/install-deps.sh", "sim/usage.txt"):
             os.makedirs(os.path.dirname(os.path.join(repo, name)), exist_ok=True)
             shutil.copy(os.path.join(SOURCE_DIR, name), os.path.join(repo, name))
         os.makedirs(os.path.join(repo, "build/default"))
@@ -144,7 +186,8 @@ class RunScript(unittest.TestCase):
 
     def test_a_simulator_that_cannot_listen_stops_the_script(self):
         """The hint gives the command back as typed, with the next port in
-        place of the taken one (or added, when the default one is taken)."""
+        place of the taken one (or added, when the default one is taken);
+        after the last port, port 0 (a free one), never one past 65535."""
         address = loopback_address(0)
         others = ["--discovery-port", "0", "--live-port", "0"]
         cases = [
@@ -154,6 +197,13 @@ class RunScript(unittest.TestCase):
             ("the default port", 8080,
              lambda port: ["--address", address, *others],
              lambda port: ["--address", address, *others, "--port", str(port + 1)]),
+            # As the simulator reads it: decimal, not octal.
+            ("a port with a leading zero", 0,
+             lambda port: ["--address", address, "--port", f"0{port}", *others],
+             lambda port: ["--address", address, "--port", str(port + 1), *others]),
+            ("the last port", 65535,
+             lambda port: ["--address", address, "--port", str(port), *others],
+             lambda port: ["--address", address, "--port", "0", *others]),
         ]
         for what, wanted, args, retry in cases:
             with self.subTest(what), socket.socket() as holder:
@@ -170,7 +220,9 @@ class RunScript(unittest.TestCase):
                 self.assertIn(f"varnis-sim: cannot listen on {address}:{port}: Address already in use",
                               result.stderr)
                 self.assertIn("the program is not started", result.stderr)
+                self.assertIn(f"another program holds port {port};", result.stderr)
                 self.assertIn(f"bash scripts/run.sh {' '.join(retry(port))} (", result.stderr)
+                self.assertNotIn("65536", result.stderr)
                 self.assertFalse([c for c in self.called() if c.startswith("xvfb-run")])
                 # Told at once, not after the program's connect gave up (about a minute).
                 self.assertLess(time.monotonic() - started, 30)
@@ -228,45 +280,88 @@ class RunScript(unittest.TestCase):
         with self.assertRaises(ConnectionRefusedError):
             socket.create_connection((address, announced("XML-RPC")), timeout=5).close()
 
-    def use_bin(self, stuck):
-        """The script's bin/: the build's, or one whose varnis-sim is
-        STUCK_SIMULATOR."""
-        target = BIN_DIR
-        if stuck:
-            target = os.path.join(self.root, "stuck-bin")
-            os.makedirs(target, exist_ok=True)
-            with open(os.path.join(target, "varnis-sim"), "w") as f:
+    def use_bin(self, stuck_simulator):
+        """The script's bin/: the build's simulator (or STUCK_SIMULATOR) and
+        PROGRAM as the program."""
+        target = os.path.join(self.root, f"bin-{len(os.listdir(self.root))}")
+        os.makedirs(target)
+        simulator = os.path.join(target, "varnis-sim")
+        if stuck_simulator:
+            with open(simulator, "w") as f:
                 f.write(STUCK_SIMULATOR)
-            os.chmod(os.path.join(target, "varnis-sim"), 0o755)
+            os.chmod(simulator, 0o755)
+        else:
+            os.symlink(os.path.join(BIN_DIR, "varnis-sim"), simulator)
+        program = os.path.join(target, "varnis-tarvel")
+        with open(program, "w") as f:
+            f.write(PROGRAM)
+        os.chmod(program, 0o755)
         os.remove(self.bin)
         os.symlink(target, self.bin)
 
-    def test_a_stopped_script_stops_its_simulator(self):
-        """While the program runs: SIGTERM to the script alone, its simulator
-        stuck (SIGKILL after the grace; the script's output is let go), and
-        Ctrl+C to the script's job, this build's simulator."""
-        # What is stopped, how, the script's end (a signal's as negative), its simulator stuck.
-        cases = [("SIGTERM", lambda script: script.send_signal(signal.SIGTERM), -signal.SIGTERM, True),
-                 ("Ctrl+C", lambda script: os.killpg(script.pid, signal.SIGINT), -signal.SIGINT, False)]
+    def test_a_stopped_script_ends_all_it_started(self):
+        """While the program runs under xvfb-run (the real one, where this
+        machine has it): SIGTERM to the script alone, and Ctrl+C to the
+        script's job. The program gets SIGTERM first, its display still there
+        (SIGKILL after the grace when it takes none); then xvfb-run ends its
+        X server and cleans up itself, and the simulator ends (killed after
+        the grace when stuck). Nothing of the script's session is left, no X
+        server holds the display."""
+        real_xvfb_run = shutil.which("xvfb-run")
+        if not (real_xvfb_run and shutil.which("Xvfb") and shutil.which("xauth")):
+            real_xvfb_run = None
+        sigterm = (lambda script: script.send_signal(signal.SIGTERM), -signal.SIGTERM)
+        ctrl_c = (lambda script: os.killpg(script.pid, signal.SIGINT), -signal.SIGINT)
+        # What is stopped, how and the script's end (a signal's as negative), what is stuck.
+        cases = [("SIGTERM", *sigterm, "simulator"),
+                 ("SIGTERM, the program stuck", *sigterm, "program"),
+                 ("Ctrl+C", *ctrl_c, None)]
         for index, (what, stop, returncode, stuck) in enumerate(cases):
             with self.subTest(what):
                 address = loopback_address(2 + index)
-                env = {"VT_TEST_PROGRAM_PID": os.path.join(self.root, f"program-{index}.pid"),
-                       "VT_TEST_SIMULATOR_PID": os.path.join(self.root, f"simulator-{index}.pid")}
-                self.use_bin(stuck)
+                program_pid = os.path.join(self.root, f"program-{index}.pid")
+                env = {"VT_TEST_PROGRAM_PID": program_pid,
+                       "VT_TEST_SIMULATOR_PID": os.path.join(self.root, f"simulator-{index}.pid"),
+                       "VT_TEST_XVFB_RUN": real_xvfb_run or "",
+                       "VT_TEST_PROGRAM_STUCK": "1" if stuck == "program" else ""}
+                self.use_bin(stuck == "simulator")
                 deadline = time.monotonic() + SCRIPT_LIMIT
                 script = self.start_script("--address", address, "--port", "0", "--discovery-port", "0",
                                            "--live-port", "0", env=env)
-                self.wait_for_file(env["VT_TEST_PROGRAM_PID"], script, deadline)
+                self.wait_for_file(program_pid, script, deadline)
+                with open(program_pid) as f:
+                    program, display = (f.read().split() + [""])[:2]
+                x_servers = x_servers_on(display) if real_xvfb_run else []
+                if real_xvfb_run:
+                    self.assertTrue(display, "the program got no display")
+                    self.assertEqual(len(x_servers), 1, display)
+                    auth = command_line(x_servers[0])[-1].decode()
                 stop(script)
                 out, err = script.communicate(timeout=max(deadline - time.monotonic(), 0))
                 self.assertEqual(script.returncode, returncode, out + err)
+                self.assertEqual(session_members(script.pid), [], "left behind by the script")
+                self.assertEqual(command_line(program), [], "the program outlived the script")
                 self.assertNoSimulatorOn(address)
-                if stuck:
+                if stuck == "program":
+                    self.assertIn("run.sh: the program did not end on SIGTERM; it is killed.", err)
+                else:
+                    with open(program_pid + ".term") as f:
+                        self.assertEqual(f.read(), "its display there\n")
+                    self.assertNotIn("the program did not end", err)
+                self.assertNotIn("X server did not end", err)
+                if stuck == "simulator":
                     self.assertIn("run.sh: the simulator did not end on SIGTERM; it is killed.", err)
                     with open(env["VT_TEST_SIMULATOR_PID"]) as f:
                         self.assertEqual(command_line(f.read().strip()), [], "the simulator outlived the script")
-
+                for x_server in x_servers:
+                    self.assertEqual(command_line(x_server), [], "the X server outlived the script")
+                    # Ended as it ends itself: its lock let go, and xvfb-run's own cleanup done.
+                    try:
+                        with open(f"/tmp/.X{display[1:]}-lock") as f:
+                            self.assertNotEqual(int(f.read().strip() or 0), x_server, "the display is held")
+                    except FileNotFoundError:
+                        pass
+                    self.assertFalse(os.path.exists(os.path.dirname(auth)), "xvfb-run did not clean up")
 
 if __name__ == "__main__":
     SOURCE_DIR, BIN_DIR = (os.path.abspath(p) for p in sys.argv[1:3])

@@ -191,7 +191,7 @@ TEST_F(ConnectRoadsTest, AConnectFromThePanelIntoTheMonitorShowsTheSensorInTheSt
     sensor.model.setState(2);
     TypeAddress(Address(), Port());
     ClickAt(*PanelButton(1015));
-    ASSERT_TRUE(WaitHandled(CMD_RESUME_POLLING));
+    ASSERT_TRUE(WaitHandled(CMD_MONITOR_ON));
     ASSERT_TRUE(Idle());
     ASSERT_TRUE(state().m_bMonitorView);
     EXPECT_NE(StatusPart(1), window->text(1005)) << "not 'Not connected'";
@@ -382,7 +382,7 @@ TEST_F(ConnectRoadsTest, TheRunScriptsSimulatorIsOfferedAndItsMonitorReads) {
     sensor.readings.setRate(std::chrono::milliseconds(100));
     const QImage before = window->panels().imageView->surface();
     ClickMode(kModeMonitor);
-    ASSERT_TRUE(WaitHandled(CMD_RESUME_POLLING));
+    ASSERT_TRUE(WaitHandled(CMD_MONITOR_ON));
     EXPECT_TRUE(state().m_bMonitorView);
     EXPECT_EQ(sensor.model.state(), 2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return state().m_nTotalReadings >= 2; }, 20000));

@@ -4,7 +4,10 @@
 #include "sensor_notify_fixture.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <string>
+#include <thread>
 
 #include <QLabel>
 // The test touches quality records, whose member shares Qt's keyword.
@@ -192,6 +195,53 @@ TEST_F(ReadingResultsTest, TheFunctionTestKeepsEachReadingsPictureAndReportsAFai
     state().m_nSensorState = 2;
     ASSERT_TRUE(MonitorReading());
     EXPECT_EQ(texts->stores, 2);
+}
+
+// A connect to a sensor already reading in the monitor starts polling once:
+// each reading is polled for once, locked, released, and only then polled
+// for again. Its first poll may answer before the window has handled the
+// monitor's start (held here); a resume of polling after that start let a
+// second poll out while the first reading was fetched, and from then on the
+// poller ran one reading ahead: polls during a locked result, two locks
+// back to back and an unlock refused, and on a sensor that takes one call
+// at a time each reading's fetch waited behind a held poll.
+TEST_F(ReadingResultsTest, AConnectToAReadingMonitorPollsOnceForEachReading) {
+    ASSERT_NO_FATAL_FAILURE(ActivateMonitorConfiguration());
+    sensor.model.setState(2);
+    // Every poll answers a reading: one waits already, the next ones come.
+    sensor.readings.setPollHold(std::chrono::seconds(19));
+    ASSERT_TRUE(sensor.readings.takeReading());
+    sensor.readings.setRate(std::chrono::milliseconds(100));
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    // The monitor's start runs and its first poll answers; the window sees
+    // neither yet.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(WaitHandled(CMD_UNLOCK_RESULT, 5)) << ::testing::PrintToString(handled);
+    sensor.readings.setRate(std::chrono::milliseconds(0));
+    // Up to the last reading shown.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return state().m_ReadResults[0].ints0[0] == sensor.readings.latest()->number; }, 30000));
+    ASSERT_TRUE(Idle());
+
+    const std::size_t locks = sensor.server.countCalls("xmlLockResult");
+    // The last release lets the next poll out; it waits for a reading.
+    ASSERT_TRUE(sensor.server.waitForCalls("xmlPollResults", locks + 1, std::chrono::seconds(10)));
+    // The first call out of turn: a poll while a result is locked, a lock
+    // while one is, an unlock without a lock.
+    bool locked = false;
+    std::string calls, outOfTurn;
+    for (const vt::sim::ReceivedCall& call : sensor.server.calls()) {
+        const bool poll = call.method == "xmlPollResults", lock = call.method == "xmlLockResult";
+        if (!poll && !lock && call.method != "xmlUnlockResult") continue;
+        calls += call.method.substr(3) + " ";
+        if (outOfTurn.empty() && (poll || lock) == locked) outOfTurn = calls;
+        if (!poll) locked = lock;
+    }
+    EXPECT_EQ(outOfTurn, "");
+    EXPECT_EQ(sensor.server.countCalls("xmlPollResults"), locks + 1) << calls;
+    EXPECT_EQ(sensor.readings.counts().unlocks, int(locks)) << calls;
+    EXPECT_EQ(Count(CMD_GET_RESULT_WITH_IMAGE), int(locks));
+    EXPECT_TRUE(prompt.messages().isEmpty());
 }
 
 TEST_F(ReadingResultsTest, AFailedResultFetchShowsItsErrorOnceAndEndsTheConnection) {

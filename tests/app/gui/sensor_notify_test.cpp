@@ -30,7 +30,7 @@ TEST_F(SensorNotifyTest, StateFourTurnsMonitorOffThenReadsTheConfigurationList) 
 TEST_F(SensorNotifyTest, StateTwoGoesToTheMonitorAndPolls) {
     sensor.model.setState(2);
     Connect();
-    ASSERT_TRUE(WaitHandled(CMD_RESUME_POLLING));
+    ASSERT_TRUE(WaitHandled(CMD_MONITOR_ON));
     EXPECT_TRUE(state().m_bTestRunning);
     EXPECT_EQ(std::count(handled.begin(), handled.end(), CMD_MONITOR_OFF), 0);
     EXPECT_TRUE(Idle());
@@ -39,7 +39,7 @@ TEST_F(SensorNotifyTest, StateTwoGoesToTheMonitorAndPolls) {
 TEST_F(SensorNotifyTest, MonitorReadingsAreFetchedUnlockedAndPollingGoesOn) {
     sensor.model.setState(2);
     Connect();
-    ASSERT_TRUE(WaitHandled(CMD_RESUME_POLLING));
+    ASSERT_TRUE(WaitHandled(CMD_MONITOR_ON));
     for (int i = 1; i <= 2; ++i) {
         handled.clear();
         ASSERT_TRUE(sensor.readings.takeReading());

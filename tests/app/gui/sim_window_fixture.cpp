@@ -51,16 +51,20 @@ void SimWindowFixture::ConnectToConfigurationList() {
     ASSERT_TRUE(Idle());
 }
 
+void SimWindowFixture::ActivateMonitorConfiguration() {
+    const vt::sim::SlotRef slot{0, "{Monitor}", -1};
+    ASSERT_EQ(sensor.model.createConfig(slot), vt::sim::kSimOk);
+    ASSERT_EQ(sensor.model.closeAndSave(), vt::sim::kSimOk);
+    ASSERT_EQ(sensor.model.activateConfig(slot), vt::sim::kSimOk);
+}
+
 void SimWindowFixture::ConnectInMonitor(bool withConfiguration) {
     if (withConfiguration) {
-        const vt::sim::SlotRef slot{0, "{Monitor}", -1};
-        ASSERT_EQ(sensor.model.createConfig(slot), vt::sim::kSimOk);
-        ASSERT_EQ(sensor.model.closeAndSave(), vt::sim::kSimOk);
-        ASSERT_EQ(sensor.model.activateConfig(slot), vt::sim::kSimOk);
+        ASSERT_NO_FATAL_FAILURE(ActivateMonitorConfiguration());
     }
     sensor.model.setState(2);
     ASSERT_NO_FATAL_FAILURE(Connect());
-    ASSERT_TRUE(WaitHandled(CMD_RESUME_POLLING))
+    ASSERT_TRUE(WaitHandled(CMD_MONITOR_ON))
         << ::testing::PrintToString(handled) << Texts().join("|").toStdString();
 }
 

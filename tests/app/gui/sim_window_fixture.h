@@ -35,6 +35,8 @@ struct SimWindowFixture : ::testing::Test {
     void Connect();
     // Connected, with the sensor's configuration list read.
     void ConnectToConfigurationList();
+    // A configuration made on the sensor and active, as the monitor reads with.
+    void ActivateMonitorConfiguration();
     // Connected in monitor operation, reading with the sensor's active
     // configuration (one made first `withConfiguration`).
     void ConnectInMonitor(bool withConfiguration = true);

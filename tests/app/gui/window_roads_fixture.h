@@ -104,7 +104,7 @@ struct WindowRoadsFixture : ::testing::Test {
         ActivateAConfiguration();
         sensor.model.setState(2);
         ConnectByTyping();
-        ASSERT_TRUE(WaitHandled(CMD_RESUME_POLLING));
+        ASSERT_TRUE(WaitHandled(CMD_MONITOR_ON));
         ASSERT_TRUE(Idle());
         ASSERT_TRUE(state().m_bMonitorView);
     }
@@ -144,12 +144,13 @@ struct WindowRoadsFixture : ::testing::Test {
     // The next connect (the sensor in the monitor) monitors and reads again, nothing said.
     void ExpectTheNextConnectReads() {
         prompt.clear();
+        const int monitors = Count(CMD_MONITOR_ON);
         const int resumed = Count(CMD_RESUME_POLLING);
         ConnectByTyping();
-        ASSERT_TRUE(WaitHandled(CMD_RESUME_POLLING, resumed + 1))
+        ASSERT_TRUE(WaitHandled(CMD_MONITOR_ON, monitors + 1))
             << prompt.messages().value(0).text.toStdString();
         ASSERT_TRUE(sensor.readings.takeReading());
-        ASSERT_TRUE(WaitHandled(CMD_RESUME_POLLING, resumed + 2));
+        ASSERT_TRUE(WaitHandled(CMD_RESUME_POLLING, resumed + 1));
         ASSERT_TRUE(Idle());
         EXPECT_EQ(state().m_nReadCount, 1);
         EXPECT_TRUE(prompt.messages().isEmpty());

@@ -45,14 +45,14 @@ TEST_F(WindowRoadsTest, ConnectMonitorConfigurationServiceAndDisconnect) {
     // configuration is active; the sensor has one.)
     window->commands().setActiveConfigCheck([] { return true; });
     ClickMode(kModeMonitor);
-    ASSERT_TRUE(WaitHandled(CMD_RESUME_POLLING));
+    ASSERT_TRUE(WaitHandled(CMD_MONITOR_ON));
     ASSERT_TRUE(Idle());
     EXPECT_EQ(sensor.model.state(), 2);
     EXPECT_TRUE(state().m_bMonitorView);
     ExpectTableState();
     const QImage before = window->panels().imageView->surface();
     ASSERT_TRUE(sensor.readings.takeReading());
-    ASSERT_TRUE(WaitHandled(CMD_RESUME_POLLING, 2));
+    ASSERT_TRUE(WaitHandled(CMD_RESUME_POLLING));
     ASSERT_TRUE(Idle());
     EXPECT_EQ(state().m_nReadCount, 1);
     EXPECT_NE(window->panels().imageView->surface(), before);
@@ -72,7 +72,7 @@ TEST_F(WindowRoadsTest, ConnectMonitorConfigurationServiceAndDisconnect) {
 
     // Back to the monitor, then configuration mode: the question, then the configuration list.
     ClickMode(kModeMonitor);
-    ASSERT_TRUE(WaitHandled(CMD_RESUME_POLLING, 3));
+    ASSERT_TRUE(WaitHandled(CMD_MONITOR_ON, 2));
     ASSERT_TRUE(Idle());
     ClickMode(kModeConfiguration);
     ASSERT_TRUE(WaitHandled(CMD_GET_CONFIG_LIST, 2));
@@ -142,9 +142,9 @@ TEST_F(WindowRoadsTest, TheDisconnectShowsThePlaceholderReadAtTheStartAgain) {
     ActivateAConfiguration();
     sensor.model.setState(2);
     ConnectByTyping();
-    ASSERT_TRUE(WaitHandled(CMD_RESUME_POLLING));
+    ASSERT_TRUE(WaitHandled(CMD_MONITOR_ON));
     ASSERT_TRUE(sensor.readings.takeReading());
-    ASSERT_TRUE(WaitHandled(CMD_RESUME_POLLING, 2));
+    ASSERT_TRUE(WaitHandled(CMD_RESUME_POLLING));
     ASSERT_TRUE(Idle());
     EXPECT_FALSE(view->view().placeholderShown());
     EXPECT_NE(view->surface(), shownAtStart);
@@ -298,7 +298,7 @@ TEST_F(WindowRoadsTest, ConnectInStateThreeAsksTheLoginWhenTheLockCoversTheConfi
 TEST_F(WindowRoadsTest, TheResultsListFollowsMonitorOffAfterItsWaitAndALossDropsIt) {
     sensor.model.setState(2);
     ConnectByTyping();
-    ASSERT_TRUE(WaitHandled(CMD_RESUME_POLLING));
+    ASSERT_TRUE(WaitHandled(CMD_MONITOR_ON));
     ASSERT_TRUE(Idle());
 
     struct AtReply {
@@ -327,7 +327,7 @@ TEST_F(WindowRoadsTest, TheResultsListFollowsMonitorOffAfterItsWaitAndALossDrops
     ASSERT_TRUE(Idle());
 
     ClickMode(kModeMonitor);
-    ASSERT_TRUE(WaitHandled(CMD_RESUME_POLLING, 2));
+    ASSERT_TRUE(WaitHandled(CMD_MONITOR_ON, 2));
     ASSERT_TRUE(Idle());
     loseConnection = true;
     const int lists = Count(CMD_GET_RESULTS_LIST);
@@ -350,10 +350,10 @@ TEST_F(WindowRoadsTest, ThePointerOnACodeBoxShowsItsTooltipAndLeavingHidesIt) {
     ActivateAConfiguration();
     sensor.model.setState(2);
     ConnectByTyping();
-    ASSERT_TRUE(WaitHandled(CMD_RESUME_POLLING));
+    ASSERT_TRUE(WaitHandled(CMD_MONITOR_ON));
     ASSERT_TRUE(Idle());
     ASSERT_TRUE(sensor.readings.takeReading());
-    ASSERT_TRUE(WaitHandled(CMD_RESUME_POLLING, 2));
+    ASSERT_TRUE(WaitHandled(CMD_RESUME_POLLING));
     ASSERT_TRUE(Idle());
     auto* view = dynamic_cast<ImageView*>(window->panels().imageView.get());
     auto* balloon = dynamic_cast<BalloonTip*>(window->panels().balloon.get());
