@@ -3,7 +3,6 @@
 // write of tab 0's strings, the regex test on a code the sensor read, OK and
 // Cancel back into tab 1; and the code menu of a right click on that code
 // in the picture.
-#include "picture_regions.h"
 #include "process_interface_fixture.h"
 
 #include <QApplication>
@@ -12,6 +11,7 @@
 
 #include "codedef/output/config_process_test_output.h"
 #include "core/text_escape.h"
+#include "picture_regions.h"
 #include "view/image_view_service.h"
 #include "view/test_results.h"
 
