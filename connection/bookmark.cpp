@@ -19,6 +19,7 @@
 #include "core/join_address.h"
 #include "core/sensor_address.h"
 #include "core/sensor_command.h"
+#include "services/free_while_busy.h"
 #include "window/dialog_control.h"
 #include "window/main_window.h"
 #include "window/menu_table.h"
@@ -91,8 +92,10 @@ void CBookmark::CreateControls() {
     connect(delete_, &QPushButton::clicked, this, &CBookmark::DeleteSelectedConnection);
     connect(close_, &QPushButton::clicked, this, &CBookmark::OnClose);
     connect(help_, &QPushButton::clicked, this, [this] {
-        if (!Busy() && dlg_) dlg_->LaunchHelp(dlg_->resources().definition(403).toInt());
+        if (dlg_) dlg_->LaunchHelp(dlg_->resources().definition(403).toInt());
     });
+    // Help reaches no sensor: it works while the window waits for one.
+    KeepFreeWhileBusy(*help_);
 
     grid_ = new CGridCtrl(0, 0, 0, 0, this);
     grid_->setObjectName(idName(1025));

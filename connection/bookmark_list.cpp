@@ -121,22 +121,21 @@ int CBookmark::SaveConnection(const SavedConnection& c) {
                                   NormaliseAddress(stored.ipAddress) != NormaliseAddress(c.ipAddress);
         const QString question =
             otherAddress ? dlg_->text(8710) : dlg_->text(8708) + QLatin1Char(' ') + dlg_->text(8709);
-        if (!ConfirmDestructiveStep(dlg_->prompt(), owner, question, dlg_->messageTitle())) {
-            s.m_bBusy = 0;
-            return -1;
-        }
+        if (!ConfirmDestructiveStep(dlg_->prompt(), owner, question, dlg_->messageTitle())) return -1;
     }
-    s.m_bBusy = 1;
     // A replace keeps the count; only a new entry can pass the limit.
     if (!replace && reg.CountConnections() >= kMaxSavedConnections) {
-        s.m_bBusy = 0;
         dlg_->errors().ShowError(kErrorTooManyConnections);
         return -1;
     }
-    const int stored = replace ? reg.ReplaceConnection(found, c) : reg.StoreConnection(c);
-    RefreshList();
-    grid_->m_MouseMode = GridMouseMode::kClickableRectangle;
-    s.m_bBusy = 0;
+    int stored = 0;
+    {
+        // Set while it writes, as it was afterwards: a command out keeps it.
+        const BusyKeep keep(s.m_bBusy);
+        stored = replace ? reg.ReplaceConnection(found, c) : reg.StoreConnection(c);
+        RefreshList();
+        grid_->m_MouseMode = GridMouseMode::kClickableRectangle;
+    }
     if (stored != 0) {
         dlg_->WarnSettingsNotSaved();
         return -1;

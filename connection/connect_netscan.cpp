@@ -349,17 +349,11 @@ void CConnectNetscan::RegisterZones() {
 
 // --- The sweep ---
 
-void CConnectNetscan::SetBusy(bool busy) {
-    // The window's busy cursor follows the flag.
-    dlg_.state().m_bBusy = busy ? 1 : 0;
-}
-
 void CConnectNetscan::OnStartSearch() {
     if (zones_->count() == 0) return dlg_.errors().ShowError(kErrorNoZones);
     if (m_bScanning) {
         EnableControls(true);
         StopSweep();
-        SetBusy(false);
         EnableControls(false);
         m_bScanning = false;
         start_->setText(dlg_.text(8805));
@@ -398,8 +392,10 @@ int CConnectNetscan::StartSweep() {
     }
     sweep_ = std::move(sweep);
     sweepRunning_ = true;
+    // The sweep keeps the window busy (its cursor with it) while it lasts,
+    // and leaves it as the commands out have it then.
     sweepHoldsBusy_ = true;
-    SetBusy(true);
+    dlg_.state().m_bBusy.Keep();
     return SONVIRA_OK;
 }
 
@@ -417,7 +413,7 @@ void CConnectNetscan::StopSweep() {
 void CConnectNetscan::EndSweepBusy() {
     if (!sweepHoldsBusy_) return;
     sweepHoldsBusy_ = false;
-    SetBusy(false);
+    dlg_.state().m_bBusy.Unkeep();
 }
 
 void CConnectNetscan::PostFromLibrary(void* context, unsigned message, uintptr_t wParam, intptr_t lParam,
@@ -550,7 +546,7 @@ void CConnectNetscan::OnGridNotify(const GridNotifyRecord& n) {
             grid_->Refresh();
             return;
         case GridNotifyCode::kClick: {
-            if (busy || m_bScanning) return SetBusy(busy);
+            if (busy || m_bScanning) return;
             const int row = grid_->GetSelectedRow();
             if (row <= 0) return;
             const bool filled = !grid_->GetCellText(row, 2).isEmpty();
@@ -558,7 +554,7 @@ void CConnectNetscan::OnGridNotify(const GridNotifyRecord& n) {
             return;
         }
         case GridNotifyCode::kDoubleClick:
-            if (busy || m_bScanning) return SetBusy(busy);
+            if (busy || m_bScanning) return;
             if (grid_->GetSelectedRow() >= 1 && n.row >= 1 && n.row <= grid_->CountFilledRows()) OnConnect();
             return;
         default:
@@ -617,9 +613,8 @@ void CConnectNetscan::OnConnect() {
         }
         if (!found) ShowMacLookupFailure(dlg_, dlg_.mainWindow(), failure);
     }
-    // The sweep ends with the dialog; the connect holds the busy flag from here.
+    // The sweep ends with the dialog; the connect sets busy as it posts.
     StopSweep();
-    SetBusy(true);
     dlg_.state().m_bConnectFromScan = 1;
     bookmarks_.ClearOctets();
     bookmarks_.SetScanEntry(entry);
@@ -630,32 +625,22 @@ void CConnectNetscan::OnConnect() {
 void CConnectNetscan::OnButtonSave() {
     GridRowRecord entry;
     if (!grid_->CopySelectedRowToRecord(entry) || entry[0].isEmpty()) return;
-    const bool sweepBusy = sweepHoldsBusy_;
-    sweepHoldsBusy_ = false;
-    SetBusy(true);
+    const BusyKeep keep(dlg_.state().m_bBusy);
     const SavedConnection c = ConnectionOfRow(entry);
     dlg_.state().m_bUseMessageOwner = 1;
     bookmarks_.SaveConnection(c);
-    SetBusy(false);
-    sweepHoldsBusy_ = sweepBusy && sweepRunning_;
-    if (sweepHoldsBusy_) SetBusy(true);
 }
 
 void CConnectNetscan::OnButtonSaveall() {
     std::vector<GridRowRecord> rows;
     if (!grid_->CopyRowsToRecords(rows) || rows.empty()) return;
-    const bool sweepBusy = sweepHoldsBusy_;
-    sweepHoldsBusy_ = false;
-    SetBusy(true);
+    const BusyKeep keep(dlg_.state().m_bBusy);
     for (const GridRowRecord& row : rows) {
         // One that is not saved does not stop the others.
         const SavedConnection c = ConnectionOfRow(row);
         dlg_.state().m_bUseMessageOwner = 1;
         bookmarks_.SaveConnection(c);
     }
-    SetBusy(false);
-    sweepHoldsBusy_ = sweepBusy && sweepRunning_;
-    if (sweepHoldsBusy_) SetBusy(true);
 }
 
 void CConnectNetscan::OnHelp() {

@@ -78,11 +78,10 @@ private:
     int StartSweep();
     // Stops a running sweep; nothing of it arrives afterwards.
     void StopSweep();
-    // Clears the busy flag when the sweep holds it.
+    // Ends the sweep's keep of the busy flag (BusyFlag::Keep), when it has one.
     void EndSweepBusy();
     // The saved connection for one found row; DHCP sensors looked up in the zones.
     SavedConnection ConnectionOfRow(const GridRowRecord& row);
-    void SetBusy(bool busy);
     void OnHelp();
     void Leave(int result);
     static void PostFromLibrary(void* context, unsigned message, uintptr_t wParam, intptr_t lParam,
@@ -112,7 +111,7 @@ private:
     bool m_bScanning = false;
     bool m_bSkipFieldChecks = false;
     bool sweepRunning_ = false;
-    bool sweepHoldsBusy_ = false;  // the busy flag is the sweep's until it ends
+    bool sweepHoldsBusy_ = false;  // the sweep keeps the busy flag set until it ends
     bool checking_ = false;
     // The library posts to the running sweep's target; a stopped sweep's target
     // is closed, and what it queued before is dropped by its number.

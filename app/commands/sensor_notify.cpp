@@ -59,6 +59,12 @@ int FetchOf(int pollEvent) {
     return pollEvent == SN_POLL_RESULT_1 ? CMD_GET_TEST_TRIGGER_RESULTS : CMD_GET_RESULT_WITH_IMAGE;
 }
 
+// The commands of a reading's road: its fetch, its release, the polling's resume.
+bool OnReadingsRoad(int id) {
+    return id == CMD_GET_TEST_TRIGGER_RESULTS || id == CMD_GET_RESULT_WITH_IMAGE || id == CMD_UNLOCK_RESULT ||
+           id == CMD_RESUME_POLLING || id == CMD_GET_STATISTICS;
+}
+
 std::string Utf8(const std::u16string& text) {
     std::string out;
     Utf16ToUtf8String(out, text);
@@ -152,7 +158,14 @@ void CSensorNotify::Post(int command) {
         return;
     }
     if (command == CMD_RESET_STATISTICS) ++resetsOut_;
-    ::PostSensorCommand(s, engine_, command);
+    const uint64_t serial = ::PostSensorCommand(s, engine_, command);
+    if (postsInBackground_ && OnReadingsRoad(command)) backgroundOut_.insert(serial);
+}
+
+void CSensorNotify::PostInBackground(int command) {
+    const bool outer = std::exchange(postsInBackground_, true);
+    Post(command);
+    postsInBackground_ = outer;
 }
 
 void CSensorNotify::EndSession() {
@@ -184,10 +197,22 @@ void CSensorNotify::OnReply(CommandReply reply) {
 // out (the window stays busy), and is handled in its order after the
 // answer; an answer that ends the program drops it.
 bool CSensorNotify::HoldForAnswer(int id, int status, CommandReply* reply) {
-    if (!dlg_.questionOpen() && held_.empty()) return false;
-    Held held{id, status, std::nullopt};
+    // What comes while a loss that waited is told goes on at once (the
+    // disconnect notice waits for its reply); what waited before it waits on.
+    if (!dlg_.questionOpen() && (held_.empty() || tellingHeldLoss_)) return false;
+    Held held{id, status, std::nullopt, false};
     if (reply) held.reply = std::move(*reply);
-    held_.push_back(std::move(held));
+    if (id == SN_CONNECTION_LOST) {
+        // Told first, as it came: the readings reported before it would
+        // otherwise be fetched from the lost sensor, and their commands would
+        // change the box it gets. The reset that follows its box drops the
+        // replies waiting behind it (an ended session's) and stops the
+        // readings, whose events then fetch nothing.
+        held.commandRunning = CommandRunning();
+        held_.push_front(std::move(held));
+    } else {
+        held_.push_back(std::move(held));
+    }
     if (!dlg_.questionOpen()) HandleHeldLater();
     return true;
 }
@@ -203,10 +228,20 @@ void CSensorNotify::HandleHeld() {
         held_.clear();
         return;
     }
-    // Asked again meanwhile: the next answer goes on.
-    if (held_.empty() || dlg_.questionOpen()) return;
+    // Asked again meanwhile, or a waited loss still being told: the next answer goes on.
+    if (held_.empty() || dlg_.questionOpen() || tellingHeldLoss_) return;
     Held next = std::move(held_.front());
     held_.pop_front();
+    if (next.id == SN_CONNECTION_LOST && !next.reply) {
+        // What waited behind the loss waits until its box is closed and the window reset.
+        tellingHeldLoss_ = true;
+        lossCameWithCommand_ = next.commandRunning;
+        OnSensorNotify(next.id, next.status);
+        lossCameWithCommand_.reset();
+        tellingHeldLoss_ = false;
+        if (!held_.empty()) HandleHeldLater();
+        return;
+    }
     // The rest follows at once, also while this one shows a box (as replies
     // come under a box).
     if (!held_.empty()) HandleHeldLater();
@@ -219,13 +254,17 @@ void CSensorNotify::HandleHeld() {
 void CSensorNotify::HandleReply(CommandReply reply) {
     MainDialogState& s = dlg_.state();
     if (reply.id == CMD_RESET_STATISTICS && resetsOut_ > 0) --resetsOut_;
+    const bool background = backgroundOut_.erase(reply.serial) > 0;
     if (!TakeSensorReply(s, engine_, reply)) {
         // Replaced, flushed or of an ended session: counted, nothing else.
         EndOnceNothingIsOutstanding();
         emit notified(reply.id, reply.status);
         return;
     }
+    // A reading's road goes on in the background: what its reply posts holds no busy either.
+    const bool outer = std::exchange(postsInBackground_, background);
     OnSensorNotify(reply.id, reply.status, &reply);
+    postsInBackground_ = outer;
 }
 
 void CSensorNotify::OnResultsListWaitOver() {
@@ -245,8 +284,9 @@ void CSensorNotify::OnResultsListWaitOver() {
 
 void CSensorNotify::EndOfCommand() {
     MainDialogState& s = dlg_.state();
-    // A follow-up posted meanwhile keeps the window busy without a gap.
-    if (s.m_nOutstandingCommands == 0) s.m_bBusy = 0;
+    // A follow-up posted meanwhile keeps the window busy without a gap; a
+    // reading fetched in the background does not.
+    if (s.m_nOutstandingCommands <= static_cast<int>(backgroundOut_.size())) s.m_bBusy = 0;
 }
 
 // Whichever reply came last, busy ends with it: no later reply is on its way
@@ -301,7 +341,7 @@ void CSensorNotify::OnSensorNotify(int id, int status, CommandReply* reply) {
         case SN_POLL_RESULT_3:
             isReply = false;
             if (s.m_bTestRunning)
-                Post(FetchOf(id));
+                PostInBackground(FetchOf(id));
             else if (resetsOut_ > 0)
                 // A Reset stops the readings until its reply, but the sensor
                 // reported this one after the reset: it is fetched then. Dropped,
@@ -417,11 +457,17 @@ void CSensorNotify::DropUnreadableReading() {
     OnConnectionLost();
 }
 
+bool CSensorNotify::CommandRunning() const {
+    const MainDialogState& s = dlg_.state();
+    // A direct call the window waits for (busy held) is a command running too.
+    return s.m_nOutstandingCommands > 0 || s.m_bBusy.held();
+}
+
 void CSensorNotify::OnConnectionLost() {
     MainDialogState& s = dlg_.state();
     s.m_bTestRunning = 0;
-    // A direct call the window waits for (busy held) is a command running too.
-    const bool commandRunning = s.m_nOutstandingCommands > 0 || s.m_bBusy.held();
+    // A loss that waited for a question's answer is told as it came.
+    const bool commandRunning = lossCameWithCommand_.value_or(CommandRunning());
     if (s.m_bConnected)
         dlg_.errors().ShowError(commandRunning ? ErrorCodes::kConnectionLostPending
                                                : ErrorCodes::kConnectionLostIdle);
@@ -653,8 +699,9 @@ void CSensorNotify::OnResetStatistics() {
         if (panels.monitor) panels.monitor->ResetStatistics();
         clearPicture();
     }
+    // Fetched in the background: the Reset's busy ends with its reply.
     if (const int held = std::exchange(pollHeldForReset_, 0); held != 0 && s.m_bTestRunning)
-        Post(FetchOf(held));
+        PostInBackground(FetchOf(held));
 }
 
 // A configuration read: the typed configuration and the code definition's

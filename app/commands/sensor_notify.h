@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 
 #include "commands/read_results.h"
 #include "core/command_engine.h"
@@ -67,6 +68,10 @@ private:
     void OnConnectReply(int status, const std::optional<LockSessionStart>& lock);
     void RememberConnection();
     void OnConnectionLost();
+    // A command is outstanding or the window waits on a direct call.
+    bool CommandRunning() const;
+    // Posted as part of a reading's road: its reply holds no busy.
+    void PostInBackground(int command);
     void DropUnreadableReading();
     void OnLiveFrame(int imageNumber);
     void EndOfCommand();
@@ -112,7 +117,13 @@ private:
         int id = 0;
         int status = 0;
         std::optional<CommandReply> reply;  // none for a library event
+        bool commandRunning = false;        // a loss: a command was running when it came
     };
     std::deque<Held> held_;
-    bool heldQueued_ = false;  // the next held one is handled at the next turn of the event loop
+    bool tellingHeldLoss_ = false;             // a loss that waited is told; the rest waits for its reset
+    std::optional<bool> lossCameWithCommand_;  // while it is told: a command ran when it came
+    // The reading road's commands out (by serial): the window is not busy for them.
+    std::unordered_set<uint64_t> backgroundOut_;
+    bool postsInBackground_ = false;  // an event or a background reply is handled
+    bool heldQueued_ = false;         // the next held one is handled at the next turn of the event loop
 };

@@ -12,7 +12,7 @@ public:
     BusyFlag(const BusyFlag& other) : value_(other.value_) {}
     BusyFlag& operator=(const BusyFlag& other) { return *this = other.value_; }
     BusyFlag& operator=(std::uint8_t value) {
-        if (holds_ > 0)
+        if (holds_ + keeps_ > 0)
             wanted_ = value;
         else
             Set(value);
@@ -28,18 +28,28 @@ public:
     // of the call; when the last hold ends, the value assigned last meanwhile
     // (else the value before the hold) takes over: a reply that ended its
     // command, or a reset, clears it then.
-    void Hold() {
-        if (holds_++ == 0) {
+    void Hold() { Raise(holds_); }
+    void Release() { Lower(holds_); }
+    bool held() const { return holds_ > 0; }
+
+    // The same for a wait of the window's own that calls no sensor (the
+    // network scan, a save of connections): set while it lasts, whatever is
+    // assigned meanwhile, and the value assigned last after it; it is no
+    // call the sensor's loss would interrupt (held() stays false).
+    void Keep() { Raise(keeps_); }
+    void Unkeep() { Lower(keeps_); }
+
+private:
+    void Raise(int& count) {
+        if (holds_ + keeps_ == 0) {
             wanted_ = value_;
             Set(1);
         }
+        ++count;
     }
-    void Release() {
-        if (holds_ > 0 && --holds_ == 0) Set(wanted_);
+    void Lower(int& count) {
+        if (count > 0 && --count == 0 && holds_ + keeps_ == 0) Set(wanted_);
     }
-    bool held() const { return holds_ > 0; }
-
-private:
     void Set(std::uint8_t value) {
         const bool was = value_ != 0;
         value_ = value;
@@ -49,5 +59,18 @@ private:
     std::uint8_t value_ = 0;
     std::uint8_t wanted_ = 0;
     int holds_ = 0;
+    int keeps_ = 0;
     std::function<void(bool)> watcher_;
+};
+
+// Keeps the flag set for a scope (BusyFlag::Keep).
+class BusyKeep {
+public:
+    explicit BusyKeep(BusyFlag& busy) : busy_(busy) { busy_.Keep(); }
+    ~BusyKeep() { busy_.Unkeep(); }
+    BusyKeep(const BusyKeep&) = delete;
+    BusyKeep& operator=(const BusyKeep&) = delete;
+
+private:
+    BusyFlag& busy_;
 };

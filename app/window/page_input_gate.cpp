@@ -1,15 +1,25 @@
 #include "window/page_input_gate.h"
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QTabBar>
+#include <QTextEdit>
+#include <QWheelEvent>
+#include <QWindow>
 #include <algorithm>
 #include <iterator>
 
 #include "core/main_dialog_state.h"
 #include "services/free_while_busy.h"
+#include "services/view_services.h"
 #include "window/main_window.h"
 
 namespace {
@@ -20,10 +30,10 @@ bool OneOf(T value, const T (&values)[N]) {
 }
 
 bool IsOperatorInput(QEvent::Type type) {
-    static constexpr QEvent::Type kInput[] = {
-        QEvent::MouseButtonPress, QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease,
-        QEvent::KeyPress,         QEvent::KeyRelease,          QEvent::Wheel,
-        QEvent::Shortcut};
+    static constexpr QEvent::Type kInput[] = {QEvent::MouseButtonPress,   QEvent::MouseButtonDblClick,
+                                              QEvent::MouseButtonRelease, QEvent::KeyPress,
+                                              QEvent::KeyRelease,         QEvent::Wheel,
+                                              QEvent::Shortcut,           QEvent::ContextMenu};
     return OneOf(type, kInput);
 }
 
@@ -32,10 +42,33 @@ bool IsControl(const QWidget* w) {
            qobject_cast<const QTabBar*>(w);
 }
 
+// Fields and bars keep their own rules, their own menus included (a field's
+// Cut and Paste change only what typing changes anyway).
+bool KeepsItsOwnRules(const QWidget* w) {
+    for (; w != nullptr && !w->isWindow(); w = w->parentWidget())
+        if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+            qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+            qobject_cast<const QAbstractSlider*>(w))
+            return true;
+    return false;
+}
+
+bool IsFreeOrInFreeParent(const QWidget* widget) {
+    for (const QWidget* w = widget; w != nullptr; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (IsFreeWhileBusy(*w)) return true;
+    return false;
+}
+
 // The combo box whose open list `widget` is part of (the list is a window of its own).
 QComboBox* ListOwner(const QWidget* widget) {
     const QWidget* top = widget->window();
     return top->windowType() == Qt::Popup ? qobject_cast<QComboBox*>(top->parentWidget()) : nullptr;
+}
+
+// The open menu `widget` is part of, when a page made it (its parent is in the page).
+QMenu* MenuOf(const QWidget* widget) {
+    auto* menu = qobject_cast<QMenu*>(widget->window());
+    return menu != nullptr && menu->parentWidget() != nullptr ? menu : nullptr;
 }
 
 // The keys that press or toggle a button; the arrows move a radio button's check.
@@ -45,29 +78,30 @@ bool PressesButton(int key) {
     return OneOf(key, kKeys);
 }
 
-// True when the input is refused; a button held down comes up without its click.
-bool Refuse(QWidget* control, QEvent* event) {
-    auto* button = qobject_cast<QAbstractButton*>(control);
+bool IsRightButton(const QEvent* event) {
     switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
         case QEvent::MouseButtonRelease:
-            if (button && button->isDown()) button->setDown(false);
-            return true;
-        case QEvent::Wheel:
-            // A button takes no wheel: it goes on to what scrolls around it.
-            return button == nullptr;
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease: {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            // Tab still walks the controls.
-            if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return false;
-            if (!button) return true;
-            if (!PressesButton(key)) return false;
-            if (event->type() == QEvent::KeyRelease && button->isDown()) button->setDown(false);
-            return true;
-        }
+            return static_cast<const QMouseEvent*>(event)->button() == Qt::RightButton;
         default:
-            return true;
+            return false;
     }
+}
+
+// The widget of `window` a mouse or wheel event at its position reaches.
+QWidget* WidgetAt(const QWindow* window, const QEvent* event) {
+    QPointF at;
+    if (event->type() == QEvent::Wheel)
+        at = static_cast<const QWheelEvent*>(event)->position();
+    else
+        at = static_cast<const QMouseEvent*>(event)->position();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowHandle() == window) {
+            QWidget* w = top->childAt(at.toPoint());
+            return w != nullptr ? w : top;
+        }
+    return nullptr;
 }
 
 }  // namespace
@@ -86,6 +120,13 @@ bool PageInputGate::InPage(const QWidget* control) const {
     return false;
 }
 
+bool PageInputGate::InPageOrPicture(const QWidget* widget) const {
+    if (InPage(widget)) return true;
+    const auto& view = dlg_.panels().imageView;
+    QWidget* picture = view ? view->widget() : nullptr;
+    return picture != nullptr && (picture == widget || picture->isAncestorOf(widget));
+}
+
 QWidget* PageInputGate::GatedControl(QWidget* widget) const {
     QWidget* control = widget;
     if (!IsControl(control)) {
@@ -93,22 +134,99 @@ QWidget* PageInputGate::GatedControl(QWidget* widget) const {
         control = qobject_cast<QComboBox*>(widget->parentWidget());
         if (!control) return nullptr;
     }
-    for (const QWidget* w = control; w != nullptr; w = w->isWindow() ? nullptr : w->parentWidget())
-        if (IsFreeWhileBusy(*w)) return nullptr;
+    if (IsFreeOrInFreeParent(control)) return nullptr;
     return InPage(control) ? control : nullptr;
 }
 
-bool PageInputGate::eventFilter(QObject* watched, QEvent* event) {
-    // Every event of the application passes here: all but the operator's
-    // input, and all input while the window is free, leave at once.
-    if (!IsOperatorInput(event->type()) || !dlg_.state().m_bBusy || !watched->isWidgetType()) return false;
-    auto* widget = static_cast<QWidget*>(watched);
+bool PageInputGate::Refuse(QWidget* control, QEvent* event) {
+    auto* button = qobject_cast<QAbstractButton*>(control);
+    // Only a button the operator pressed while the window was free comes up:
+    // one a page draws held down (a pending mark) stays so.
+    const auto comeUp = [&] {
+        if (button && button == pressedWhileFree_ && button->isDown()) button->setDown(false);
+        pressedWhileFree_ = nullptr;
+    };
+    switch (event->type()) {
+        case QEvent::MouseButtonRelease:
+            comeUp();
+            return true;
+        case QEvent::Wheel:
+            // A button takes no wheel: it goes on to what scrolls around it.
+            return button == nullptr;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            // Tab still walks the controls.
+            if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return false;
+            if (!button) return true;
+            if (!PressesButton(key)) return false;
+            if (event->type() == QEvent::KeyRelease) comeUp();
+            return true;
+        }
+        default:
+            return true;
+    }
+}
+
+bool PageInputGate::Refused(QWidget* widget, QEvent* event) {
     if (QComboBox* combo = ListOwner(widget)) {
         if (!GatedControl(combo)) return false;
         // Open from before: it closes, its choice not taken.
         combo->hidePopup();
         return true;
     }
-    QWidget* control = GatedControl(widget);
-    return control != nullptr && Refuse(control, event);
+    if (QMenu* menu = MenuOf(widget)) {
+        if (!InPageOrPicture(menu->parentWidget()) || IsFreeOrInFreeParent(menu->parentWidget()))
+            return false;
+        // A page's menu open from before: it closes, its entry not taken.
+        if (event->type() == QEvent::KeyRelease || event->type() == QEvent::ContextMenu) return true;
+        menu->close();
+        return true;
+    }
+    if (QWidget* control = GatedControl(widget)) return Refuse(control, event);
+    // A menu of a page, or of the picture's codes: neither opens.
+    if ((event->type() == QEvent::ContextMenu || IsRightButton(event)) && InPageOrPicture(widget) &&
+        !KeepsItsOwnRules(widget) && !IsFreeOrInFreeParent(widget))
+        return true;
+    return false;
+}
+
+void PageInputGate::NoteFreeInput(QObject* watched, QEvent* event) {
+    if (!watched->isWidgetType()) return;
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+            if (auto* button = qobject_cast<QAbstractButton*>(watched)) pressedWhileFree_ = button;
+            return;
+        case QEvent::MouseButtonRelease:
+            pressedWhileFree_ = nullptr;
+            return;
+        default:
+            return;
+    }
+}
+
+bool PageInputGate::eventFilter(QObject* watched, QEvent* event) {
+    // Every event of the application passes here: all but the operator's
+    // input leave at once.
+    if (!IsOperatorInput(event->type())) return false;
+    if (!dlg_.state().m_bBusy) {
+        NoteFreeInput(watched, event);
+        return false;
+    }
+    if (auto* window = qobject_cast<QWindow*>(watched)) {
+        // The press as the platform hands it to the window, before Qt gives
+        // the focus to the widget under it (a click-focus control takes the
+        // focus on the press, before any filter of the widget's sees it): a
+        // refused press changes nothing, the focus included. Releases and
+        // keys go on to the widget, where the rest of the gate sees them.
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::Wheel)
+            return false;
+        if (QApplication::activePopupWidget() != nullptr) return false;
+        QWidget* target = WidgetAt(window, event);
+        return target != nullptr && Refused(target, event);
+    }
+    if (!watched->isWidgetType()) return false;
+    return Refused(static_cast<QWidget*>(watched), event);
 }

@@ -8,16 +8,24 @@
 // press, toggle or step them (Space, Enter, the arrows; every key but Tab
 // on a combo box or tab bar), a wheel turn on a combo box or tab bar, and a
 // mnemonic. Nothing is posted or asked, and the control looks as before: a
-// refused press never reaches it, a button pressed just before the window
-// became busy comes up without its click, an open list closes.
+// refused press never reaches it, nor takes the focus (the press is refused
+// as the window gets it, before Qt's focus handling), a button pressed just
+// before the window became busy comes up without its click (one a page drew
+// held down stays), an open list closes.
+// Menus: a right click or the menu key aimed into a page or at the picture
+// (whose codes' menus belong to the code definition and process interface
+// pages) opens nothing, and a page's menu open from before closes without
+// its entry. Text fields and scroll bars keep their own menus.
 //
 // So a new page control has the rule by default. Leaving one free is
 // explicit (services/free_while_busy.h). The pages keep their own checks;
 // this is the net under them, and under a double click whose first click
 // made the window busy.
 #include <QObject>
+#include <QPointer>
 
 class CVarnisDatamatrixDlg;
+class QAbstractButton;
 class QEvent;
 class QWidget;
 
@@ -37,6 +45,13 @@ private:
     // or null: not a control, not in a page, or left free.
     QWidget* GatedControl(QWidget* widget) const;
     bool InPage(const QWidget* control) const;
+    bool InPageOrPicture(const QWidget* widget) const;
+    // True when the busy window refuses `event` aimed at `widget`.
+    bool Refused(QWidget* widget, QEvent* event);
+    bool Refuse(QWidget* control, QEvent* event);
+    // The button the operator pressed while the window was free, until its release.
+    void NoteFreeInput(QObject* watched, QEvent* event);
 
     CVarnisDatamatrixDlg& dlg_;
+    QPointer<QAbstractButton> pressedWhileFree_;
 };

@@ -12,6 +12,7 @@
 #include "core/misc_checks.h"
 #include "core/sensor_command.h"
 #include "core/text_escape.h"
+#include "services/free_while_busy.h"
 #include "settings/globals_io.h"
 #include "settings/settings_support.h"
 #include "text/config_name_codec.h"
@@ -52,6 +53,9 @@ CConfigSensor::CConfigSensor() {
     connect(global_, &QPushButton::clicked, this, &CConfigSensor::OnGlobalSettings);
     connect(bookmark_, &QPushButton::clicked, this, &CConfigSensor::OnSaveBookmark);
     connect(help_, &QPushButton::clicked, this, &CConfigSensor::OnHelp);
+    // Neither reaches the sensor: both work while the window waits for it.
+    KeepFreeWhileBusy(*bookmark_);
+    KeepFreeWhileBusy(*help_);
     for (QLineEdit* e : {name_, location_, version_}) {
         GuardEdit(e);
         e->installEventFilter(this);
@@ -175,13 +179,15 @@ void CConfigSensor::OnGlobalSettings() {
 void CConfigSensor::OnSaveBookmark() {
     if (!dlg_) return;
     MainDialogState& s = dlg_->state();
-    if (s.m_bBusy || HasForbiddenChar(name_) || HasForbiddenChar(location_)) return;
+    // Free while busy: it stores what the sensor holds now, and calls no sensor.
+    if (HasForbiddenChar(name_) || HasForbiddenChar(location_)) return;
     if (name_->text() != StoredName()) {
         dlg_->prompt().message(dlg_, dlg_->text(6073), dlg_->messageTitle(), QMessageBox::Information);
         return;
     }
     if (s.m_strConnectionName.empty()) s.m_strConnectionName = name_->text().toStdU16String();
-    s.m_bBusy = 1;
+    // Set while it saves (a DHCP sensor's address is looked up), as it was afterwards.
+    const BusyKeep keep(s.m_bBusy);
     const SensorNetworkSettings& n = s.m_SensorGlobalRecords.network;
     SavedConnection c;
     c.name = name_->text();
@@ -200,7 +206,6 @@ void CConfigSensor::OnSaveBookmark() {
     }
     s.m_bUseMessageOwner = 0;
     if (auto& panel = dlg_->panels().connectionPanel) panel->SaveConnection(c);
-    s.m_bBusy = 0;
 }
 
 void CConfigSensor::OnHelp() {

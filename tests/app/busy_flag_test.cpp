@@ -10,7 +10,7 @@
 
 namespace {
 
-enum class Op { Hold, Release, Set, Clear };
+enum class Op { Hold, Release, Keep, Unkeep, Set, Clear };
 
 struct Case {
     const char* name;
@@ -35,6 +35,17 @@ const Case kCases[] = {
      "-"},
     {"AReleaseWithoutAHoldChangesNothing", 1, {Op::Release, Op::Clear}, "10", "-"},
     {"HeldWhileAHoldIsOpen", 0, {Op::Hold, Op::Hold, Op::Release}, "111", "+", true},
+    // A wait of the window's own that calls no sensor (the network scan): the
+    // reply that ended the last command clears the flag once the wait is
+    // over, and the wait is no call in flight.
+    {"AKeepLetsTheLastAssignmentTakeOver", 1, {Op::Keep, Op::Clear, Op::Unkeep}, "110", "-"},
+    {"AKeepOnACommandOutLeavesItSet", 1, {Op::Keep, Op::Unkeep}, "11", ""},
+    {"AKeepIsNoHold", 0, {Op::Keep}, "1", "+", false},
+    {"AKeepAndAHoldEndWithTheLaterOne",
+     0,
+     {Op::Keep, Op::Hold, Op::Unkeep, Op::Clear, Op::Release},
+     "11110",
+     "+-"},
 };
 
 class BusyFlagHold : public ::testing::TestWithParam<Case> {};
@@ -53,6 +64,12 @@ TEST_P(BusyFlagHold, ReadsAndTellsTheWatcher) {
                 break;
             case Op::Release:
                 busy.Release();
+                break;
+            case Op::Keep:
+                busy.Keep();
+                break;
+            case Op::Unkeep:
+                busy.Unkeep();
                 break;
             case Op::Set:
                 busy = 1;

@@ -2,7 +2,9 @@
 // the round trip of its settings, the field checks, revert, Teach and Read
 // code.
 #include "codedef_fixture.h"
+#include "real_click.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QMenu>
 #include <QPushButton>
@@ -343,6 +345,75 @@ TEST_F(Ecc200Tab, ReadCodeShowsTheReadingAndEnablesTeach) {
     EXPECT_EQ(state().m_ResultCodeTypes[0], CODE_TYPE_ECC200);
     EXPECT_TRUE(tab->teachButton()->isEnabled());
     EXPECT_TRUE(Texts().isEmpty()) << Texts().join('|').toStdString();
+}
+
+// "Revert to enhanced settings" clicked, and the sensor holds its reply: the
+// window is busy until it comes, and nothing on the page changes meanwhile.
+// The code menu (open from before) closes without "Use code properties", as
+// Teach is refused; a click on a list, on Teach or on Revert again is
+// refused and takes no focus, so the field holding a bad value is not left
+// and runs no check, and Revert stays drawn down as the mark of the revert
+// on its way (it used to pop up as the focus left it, also for a click into
+// a field, which is free). The reply then shows the enhanced set with
+// its one message.
+TEST_F(Ecc200Tab, NothingOnThePageActsWhileARevertIsOut) {
+    OpenTab();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    MainDialogState& s = state();
+    s.m_nReadCount = 1;
+    s.m_ResultCodeTypes[0] = CODE_TYPE_ECC200;
+    s.m_CodeResults[0] = Code(18, 24, "light_on_dark", "yes");
+    codeDefinition->UpdateTeachButton(CODE_TYPE_ECC200);
+    ASSERT_TRUE(tab->teachButton()->isEnabled());
+
+    const int gets = Count(CMD_GET_ECC200_DATA);
+    sensor.server.setFaults("xmlRevertCodeDataSettings", vt::sim::MethodFaults{.hold = true, .times = 1});
+    CButtonDraw* revert = tab->revertButton(1);
+    ClickAt(*revert);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sensor.server.heldNow() > 0; }, 10000));
+    ASSERT_TRUE(s.m_bBusy);
+    ASSERT_TRUE(revert->isDown());
+    QLineEdit* cols = edit(Field::ColsMin);
+    ClickAt(*cols);
+    EXPECT_TRUE(revert->isDown()) << "the mark came up as the focus left it";
+    ASSERT_TRUE(cols->hasFocus());
+    cols->selectAll();
+    QTest::keyClicks(cols, QStringLiteral("9"));  // below the least: leaving it would say 9861
+    const auto shown = [&] {
+        return QStringList{cols->text(), edit(Field::RowsMax)->text(),
+                           QString::number(tab->polarity()->currentIndex()),
+                           QString::number(tab->mirror()->currentIndex())};
+    };
+    const QStringList before = shown();
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{tab->polarity(), tab->teachButton(), revert, tab->revertButton(0)}) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        ClickAt(*control);
+        EXPECT_TRUE(cols->hasFocus())
+            << "the focus went to " << QApplication::focusWidget()->objectName().toStdString();
+        EXPECT_TRUE(revert->isDown()) << "the pending mark popped up";
+        EXPECT_EQ(shown(), before);
+    }
+    codeDefinition->ShowContextMenu(window->mapToGlobal(QPoint(300, 300)), CODE_TYPE_ECC200, 0);
+    QMenu* menu = codeDefinition->contextMenu();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 5000));
+    QAction* use = menu->actions().value(0);
+    ASSERT_TRUE(use && use->isEnabled());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(use).center());
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(shown(), before) << "the code's properties were taken while busy";
+    EXPECT_TRUE(Texts().isEmpty()) << Texts().join('|').toStdString();
+    SaveScreenshot(*window, "code_definition_revert_out_clicks_refused");
+
+    sensor.server.releaseHeld();
+    ASSERT_TRUE(WaitHandled(CMD_GET_ECC200_DATA, gets + 1));
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Texts(), QStringList{window->text(6069)});
+    EXPECT_FALSE(revert->isDown());
+    EXPECT_EQ(edit(Field::Contrast)->text(), QStringLiteral("15"));
+    EXPECT_EQ(edit(Field::Slant)->text(), QStringLiteral("30"));
+    EXPECT_EQ(sensor.model.snapshot().revertedCodeType, 1);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <array>
 #include <optional>
 #include <ostream>
+#include <thread>
 #include <vector>
 
 #include "config/config_func_test_seq.h"
@@ -425,6 +426,51 @@ TEST_F(FunctionTestPage, ReadingsGoOnAfterAResetClickedDuringAFetch) {
     ASSERT_TRUE(Idle());
     ExpectStatistics("1", "0", "1", "100.00", " 0.00");
     EXPECT_EQ(sensor.readings.counts().locks, sensor.readings.counts().unlocks);
+    EXPECT_TRUE(prompt.messages().isEmpty()) << Shown();
+}
+
+// A reading the sensor reported as the Reset went out is fetched behind
+// the Reset's reply, in the background: the window is free with the reply,
+// so Test off clicked then goes out behind the fetch (busy used to last
+// until the fetch's end, and a Test off a moment after Reset was refused).
+TEST_F(FunctionTestPage, TestOffRightAfterResetGoesWhileAReadingIsFetched) {
+    OpenOnFunctionTest(0);
+    QTest::mouseClick(page().testOnButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitHandled(CMD_TEST_CONFIG_ON));
+    ASSERT_TRUE(Idle());
+    const auto reported = [&] {
+        return Count(SN_POLL_RESULT_1) + Count(SN_POLL_RESULT_2) + Count(SN_POLL_RESULT_3);
+    };
+    const int before = reported();
+    // The sensor reports a reading; its event waits in the window's queue
+    // (nothing is handled meanwhile) when Reset is clicked.
+    sensor.server.setFaults("xmlResetStatistics", vt::sim::MethodFaults{.hold = true, .times = 1});
+    ASSERT_TRUE(sensor.readings.takeReading());
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_EQ(reported(), before);
+    page().resetButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reported() > before; }, 10000)) << "no reading reported";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sensor.server.heldNow() == 1; }, 10000));
+    ASSERT_EQ(Count(CMD_GET_RESULT_WITH_IMAGE), 0) << "fetched before the Reset's reply";
+    // The reading's fetch is held in its turn.
+    sensor.server.setFaults("xmlLockResult", vt::sim::MethodFaults{.hold = true, .times = 1});
+    sensor.server.releaseHeld();
+    ASSERT_TRUE(WaitHandled(CMD_RESET_STATISTICS));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sensor.server.heldNow() == 1; }, 10000)) << "no fetch";
+    ASSERT_EQ(state().m_nOutstandingCommands, 1);
+    EXPECT_FALSE(state().m_bBusy) << "the background fetch holds the window";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    ClickAt(*page().testOffButton());
+    EXPECT_EQ(state().m_nOutstandingCommands, 2) << "Test off refused";
+    EXPECT_TRUE(page().testOffButton()->isChecked());
+    SaveScreenshot(*window, "function_test_off_right_after_reset");
+    sensor.server.releaseHeld();
+    ASSERT_TRUE(WaitHandled(CMD_TEST_CONFIG_OFF));
+    ASSERT_TRUE(Idle());
+    EXPECT_FALSE(page().testRunning());
+    EXPECT_EQ(sensor.model.state(), 4);
+    EXPECT_TRUE(page().testOnButton()->isEnabled());
     EXPECT_TRUE(prompt.messages().isEmpty()) << Shown();
 }
 

@@ -230,6 +230,37 @@ TEST_F(NetworkScan, EveryExitStopsTheSweepAndANewScanStartsCleanly) {
     EXPECT_EQ(state().m_bBusy, 0);
 }
 
+// The sweep keeps the window busy while it lasts, counted with the commands
+// out: a command whose reply is still to come keeps it busy after the sweep
+// (the sweep's end used to clear it outright), and a reply that ends the last
+// command during the sweep leaves it busy until the sweep ends.
+TEST_F(NetworkScan, TheSweepsBusyCountsWithTheCommandsOut) {
+    open();
+    addZone(net.networkText(), net.maskText());
+    state().m_bBusy = 1;  // as a command out leaves it
+    scan();
+    EXPECT_EQ(dialog().foundCount(), 3);
+    EXPECT_EQ(state().m_bBusy, 1) << "the sweep's end ended the wait for the command";
+    EXPECT_NE(QApplication::overrideCursor(), nullptr);
+
+    // A second zone without sensors keeps the next sweep going after its first find.
+    state().m_bBusy = 0;
+    SimulatedSubnet silent(28, net.port());
+    silent.addSilent(1);
+    addZone(silent.networkText(), silent.maskText());
+    ClickAt(*scanButton(1072));
+    ASSERT_TRUE(waitFor([&] { return dialog().foundCount() >= 1; }));
+    ASSERT_TRUE(dialog().sweepRunning());
+    state().m_bBusy = 1;  // a command posted and answered meanwhile: its reply ends it
+    state().m_bBusy = 0;
+    EXPECT_EQ(state().m_bBusy, 1) << "the sweep runs";
+    SaveScreenshot(dialog(), "network_scan_sweep_keeps_busy");
+    ClickAt(*scanButton(1));
+    EXPECT_FALSE(dialog().sweepRunning());
+    EXPECT_EQ(state().m_bBusy, 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 // The destruction of the window during a sweep: the sweep's thread has
 // ended when it returns, and the library's zones went with the dialog.
 TEST_F(NetworkScan, DestroyingTheWindowDuringASweepEndsItAndEmptiesTheZones) {

@@ -114,6 +114,7 @@ struct LossCase {
     const char* name;
     bool readingHeld;  // a reading's fetch outstanding: -10080 and the disconnect notice
     const char* code;
+    bool readingUnderTheQuestion = false;  // the sensor reports a reading before it stops
 };
 void PrintTo(const LossCase& loss, std::ostream* os) {
     *os << loss.name;
@@ -131,6 +132,25 @@ protected:
         ASSERT_TRUE(WaitForCall("xmlGetResult"));
         ASSERT_GT(state().m_nOutstandingCommands, 0);
     }
+    // The sensor stops while the question is open (a reading reported first
+    // when the case says so): true once its loss waits for the answer.
+    bool StopUnderTheQuestion() {
+        std::size_t waiting = 0;
+        if (GetParam().readingUnderTheQuestion) {
+            if (!sensor.readings.takeReading()) return false;
+            if (!QTest::qWaitFor([&] { return notify->heldForAnswer() > 0; }, 15000)) return false;
+            waiting = notify->heldForAnswer();
+        }
+        sensor.server.setSilent(true);  // the sensor stops: it answers nothing more
+        return QTest::qWaitFor([&] { return notify->heldForAnswer() > waiting; }, 15000);
+    }
+    // The calls of a reading's fetch the sensor got.
+    std::size_t FetchCalls() const {
+        std::size_t n = 0;
+        for (const char* method : {"xmlLockResult", "xmlGetResult", "xmlGetConfigData", "xmlGetStatistics"})
+            n += sensor.server.countCalls(method);
+        return n;
+    }
     vt::test::QuickHeartbeat quick;  // the stopped sensor is reported within about a second
 };
 
@@ -143,8 +163,7 @@ TEST_P(ExitDuringLossTest, ExitChosenWhileTheLossIsHandledEndsTheProgram) {
     bool lossHeld = false;
     prompt.setMessageHook([&](const RecordingPrompt::Request& box) {
         if (box.text != question) return;
-        sensor.server.setSilent(true);  // the sensor stops: it answers nothing more
-        lossHeld = QTest::qWaitFor([&] { return notify->heldForAnswer() > 0; }, 15000);
+        lossHeld = StopUnderTheQuestion();
     });
     QSignalSpy ended(window.get(), &CVarnisDatamatrixDlg::endRequested);
     ChooseFromFileMenu(MenuIds::kExit);
@@ -186,17 +205,21 @@ TEST_P(ExitDuringLossTest, ExitChosenWhileTheLossBoxIsUpEndsTheProgram) {
     EXPECT_FALSE(window->isVisible());
 }
 
-// No on the question: the loss that came meanwhile is told then, once, and
-// the window is reset and free; the program stays.
+// No on the question: the loss that came meanwhile is told then, once, as it
+// came (a reading reported before it waits behind it and is not fetched: it
+// used to go first, sending its seven calls to the lost sensor, and the box
+// then said -10080, a loss while a command ran), and the window is reset and
+// free; the program stays.
 TEST_P(ExitDuringLossTest, NoOnTheExitQuestionThenTellsTheLossAndResets) {
     ASSERT_NO_FATAL_FAILURE(ConnectInMonitorAsTheCaseHasIt());
     const QString question = window->text(6041);
     int asked = 0;
     bool lossHeld = false;
+    std::size_t fetchCalls = 0;
     prompt.setMessageHook([&](const RecordingPrompt::Request& box) {
         if (box.text != question || ++asked > 1) return;
-        sensor.server.setSilent(true);
-        lossHeld = QTest::qWaitFor([&] { return notify->heldForAnswer() > 0; }, 15000);
+        lossHeld = StopUnderTheQuestion();
+        fetchCalls = FetchCalls();
     });
     prompt.queueAnswer(QMessageBox::No);  // the question
     prompt.queueAnswer(QMessageBox::Ok);  // the loss box
@@ -214,6 +237,8 @@ TEST_P(ExitDuringLossTest, NoOnTheExitQuestionThenTellsTheLossAndResets) {
     const QList<RecordingPrompt::Request> said = prompt.messages();
     ASSERT_EQ(said.size(), 2);
     EXPECT_TRUE(said[1].text.contains(GetParam().code)) << said[1].text.toStdString();
+    // A reading reported before the loss is not fetched from the lost sensor.
+    EXPECT_EQ(FetchCalls(), fetchCalls);
     EXPECT_EQ(ended.count(), 0);
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(state().m_bConnected);
@@ -225,7 +250,9 @@ TEST_P(ExitDuringLossTest, NoOnTheExitQuestionThenTellsTheLossAndResets) {
 
 INSTANTIATE_TEST_SUITE_P(Losses, ExitDuringLossTest,
                          ::testing::Values(LossCase{"idleInTheMonitor", false, "11060"},
-                                           LossCase{"aReadingOutstanding", true, "10080"}),
+                                           LossCase{"aReadingOutstanding", true, "10080"},
+                                           LossCase{"aReadingReportedUnderTheQuestion", false, "11060",
+                                                    true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

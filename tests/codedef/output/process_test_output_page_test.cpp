@@ -5,11 +5,13 @@
 // in the picture.
 #include "process_interface_fixture.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 
 #include "codedef/output/config_process_test_output.h"
 #include "core/text_escape.h"
+#include "picture_regions.h"
 #include "view/image_view_service.h"
 #include "view/test_results.h"
 
@@ -219,15 +221,22 @@ struct TestOutputWithPicture : TestOutputPage {
         panels.results = std::make_unique<CTestResults>();
     }
     // A point of the picture control over result region `region`.
-    QPoint OverRegion(int region) const {
-        const QRect area = imageView->PictureArea();
-        const QRect source = imageView->SourceRect();
-        for (int y = source.top(); y < source.bottom(); y += 4)
-            for (int x = source.left(); x < source.right(); x += 4)
-                if (imageView->ResultRegionAt(QPoint(x, y)) == region)
-                    return {area.left() + (x - source.left()) * area.width() / source.width() + 1,
-                            area.top() + (y - source.top()) * area.height() / source.height() + 1};
-        return {-1, -1};
+    QPoint OverRegion(int region) const { return OverResultRegion(*imageView, region); }
+    // A code read by the sensor and shown in the picture: where it lies there.
+    QPoint ReadCodeShown(const char* text) {
+        sensor.readings.setNextText(text);
+        Post(CMD_GET_READ_CODE);
+        EXPECT_TRUE(WaitHandled(CMD_GET_READ_CODE));
+        EXPECT_TRUE(Idle());
+        EXPECT_EQ(state().m_ResultTexts[0], text);
+        return OverRegion(0);
+    }
+    // The code menu's "Use as reference code" clicked.
+    void UseAsReference() {
+        QMenu* menu = page->codeMenu();
+        QAction* use = menu->actions()[1];
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(use).center());
+        EXPECT_FALSE(menu->isVisible());
     }
     ImageView* imageView = nullptr;
 };
@@ -241,13 +250,7 @@ TEST_F(TestOutputWithPicture, ReadCodeFromThePictureToTheRegexTestAndBackIntoTab
         c[kMatchString] = "M";
         c[kReferenceCode] = "R";
     });
-    sensor.readings.setNextText("LOT 4711-X");
-    Post(CMD_GET_READ_CODE);
-    ASSERT_TRUE(WaitHandled(CMD_GET_READ_CODE));
-    ASSERT_TRUE(Idle());
-    ASSERT_EQ(state().m_ResultTexts[0], "LOT 4711-X");
-
-    const QPoint onCode = OverRegion(0);
+    const QPoint onCode = ReadCodeShown("LOT 4711-X");
     ASSERT_NE(onCode, QPoint(-1, -1));
     QTest::mouseClick(imageView->widget(), Qt::RightButton, {}, onCode);
     QMenu* menu = page->codeMenu();
@@ -305,6 +308,44 @@ TEST_F(TestOutputWithPicture, ReadCodeFromThePictureToTheRegexTestAndBackIntoTab
     });
     EXPECT_EQ(tab1().string(Tab1::Reference), digits);
     EXPECT_EQ(tab1().string(Tab1::Match), "$1");
+    EXPECT_TRUE(prompt.messages().isEmpty()) << Texts().join('|').toStdString();
+}
+
+// While the window waits for the sensor (a Read code it holds) the code
+// menu stays shut: a right click on the code opens nothing, and the menu
+// open from before closes without "Use as reference code", so tab 1 keeps
+// its reference code (the entry used to fill it at once, ahead of the reply
+// that was to show a new reading). Once the reply is in, both work.
+TEST_F(TestOutputWithPicture, TheCodeMenuWaitsForTheSensor) {
+    Open(CODE_TYPE_ECC200, [](XmlRpc::XmlRpcValue& c) {
+        c[kWorkingMode] = 9;
+        c[kReferenceCode] = "R";
+    });
+    const QPoint onCode = ReadCodeShown("LOT 4711-X");
+    ASSERT_NE(onCode, QPoint(-1, -1));
+    QMenu* menu = page->codeMenu();
+    RightClickPicture(*imageView, onCode);
+    ASSERT_TRUE(menu->isVisible());
+
+    sensor.readings.setNextText("LOT 4712-Y");
+    sensor.server.setFaults("xmlDecodeImage", vt::sim::MethodFaults{.hold = true, .times = 1});
+    Post(CMD_GET_READ_CODE);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sensor.server.heldNow() > 0; }, 10000));
+    UseAsReference();
+    EXPECT_EQ(tab1().string(Tab1::Reference), "R") << "taken while busy";
+    RightClickPicture(*imageView, onCode);
+    EXPECT_FALSE(menu->isVisible()) << "opened while busy";
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    SaveScreenshot(*window, "process_interface_code_menu_refused_while_busy");
+
+    sensor.server.releaseHeld();
+    ASSERT_TRUE(WaitHandled(CMD_GET_READ_CODE, 2));
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(tab1().string(Tab1::Reference), "R");
+    RightClickPicture(*imageView, OverRegion(0));
+    ASSERT_TRUE(menu->isVisible());
+    UseAsReference();
+    EXPECT_EQ(tab1().string(Tab1::Reference), "LOT 4712-Y");
     EXPECT_TRUE(prompt.messages().isEmpty()) << Texts().join('|').toStdString();
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -237,6 +238,41 @@ TEST_F(SettingsAgainstSensor, ABookmarkAfterARefusedAssignStoresWhatTheSensorKep
     EXPECT_TRUE(Messages().isEmpty()) << Messages().join("|").toStdString();
     QSettings saved(lib.settingsFile(), QSettings::IniFormat);
     EXPECT_EQ(saved.value("Connections/Varnis sensor/Location").toString(), "Test bench");
+}
+
+// Help and "Save bookmark data" never reach the sensor: while the window
+// waits for it (the global settings' read held by the sensor) both act at
+// once (they used to be refused), and the window stays busy until the
+// read's reply, which then opens the settings dialog as ever.
+TEST_F(SettingsAgainstSensor, HelpAndTheBookmarkWorkWhileTheWindowWaits) {
+    QStringList opened;
+    window->setUrlOpener([&](const QUrl& url) {
+        opened << url.fragment();
+        return true;
+    });
+    sensor.server.setFaults("xmlGetSensorGlobals", vt::sim::MethodFaults{.hold = true, .times = 1});
+    Click(Control<QPushButton>(page(), 1030));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sensor.server.heldNow() > 0; }, 10000));
+    ASSERT_TRUE(window->state().m_bBusy);
+
+    Click(Control<QPushButton>(page(), 1036));
+    EXPECT_EQ(opened.size(), 1) << "Help refused";
+    {
+        QSettings before(lib.settingsFile(), QSettings::IniFormat);
+        before.remove("Connections");
+        before.sync();
+    }
+    Click(Control<QPushButton>(page(), 1035));
+    QSettings saved(lib.settingsFile(), QSettings::IniFormat);
+    EXPECT_EQ(saved.value("Connections/Varnis sensor/Location").toString(), "Test bench") << "not saved";
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join("|").toStdString();
+    EXPECT_TRUE(window->state().m_bBusy) << "the save ended the wait for the read";
+    EXPECT_NE(QApplication::overrideCursor(), nullptr);
+    SaveScreenshot(*window, "sensor_page_bookmark_saved_while_busy");
+
+    sensor.server.releaseHeld();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog().isVisible() && Idle(); }, 20000));
+    Click(Control<QPushButton>(dialog(), CGlobalSensorSettings::kEscapeId));
 }
 
 TEST_F(SettingsAgainstSensor, DhcpOnWritesAtOnceAndTheDialogComesBack) {
