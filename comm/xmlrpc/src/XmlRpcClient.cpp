@@ -553,8 +553,11 @@ bool XmlRpcClient::readHeader() {
             // A call that may change the server is never sent twice once its
             // request may have reached it (a kept connection closed while
             // idle was replaced before the request went out).
+            // A stale connection ends with a close or a reset; one that
+            // timed out (keep-alive, user timeout) tells a peer gone.
+            const bool stale = ok || errno == ECONNRESET || errno == EPIPE;
             const bool mayResend = kind_ == Deadline::WholeCall || kind_ == Deadline::PerAttempt;
-            if (getKeepOpen() && nothingRead && sendAttempts_ == 0 && mayResend) {
+            if (getKeepOpen() && nothingRead && sendAttempts_ == 0 && mayResend && stale) {
                 // The kept connection was stale: one more try on a fresh one.
                 XmlRpcUtil::log(4, "XmlRpcClient::readHeader: re-trying connection");
                 ++sendAttempts_;
