@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "platform/ipv4.h"
@@ -15,9 +16,11 @@
 #include "sim/live_image_methods.h"
 #include "sim/live_image_source.h"
 #include "sim/lock_methods.h"
+#include "sim/method_faults.h"
 #include "sim/parameter_methods.h"
 #include "sim/pc_session.h"
 #include "sim/reading_methods.h"
+#include "sim/reading_model.h"
 #include "sim/sensor_command_methods.h"
 #include "sim/sensor_globals_record.h"
 #include "sim/sensor_model.h"
@@ -34,6 +37,7 @@ namespace {
 // keeps at most 32 MB of each.
 constexpr long kDefaultImageMemoryMb = 8;
 constexpr long kMaxImageMemoryMb = 20;
+constexpr long kMaxAnswerLateMs = 600000;
 
 // Exit statuses besides 0: scripts/run.sh offers another port only for the
 // one taken.
@@ -58,6 +62,19 @@ bool readNumber(const std::string& value, long max, const char* what, long& numb
 
 bool readPort(const std::string& value, long& port) {
     return readNumber(value, 65535, "a port", port);
+}
+
+// "--answer-late METHOD=MS": that method's every call answered MS late.
+bool readLateAnswer(const std::string& value, std::map<std::string, long>& late) {
+    const auto equals = value.find('=');
+    if (equals == std::string::npos || equals == 0) {
+        std::fprintf(stderr, "varnis-sim: not METHOD=MS: %s\n", value.c_str());
+        return false;
+    }
+    long ms = 0;
+    if (!readNumber(value.substr(equals + 1), kMaxAnswerLateMs, "a delay in ms", ms)) return false;
+    late[value.substr(0, equals)] = ms;
+    return true;
 }
 
 // Tests: each thread of the simulator waits up to this long before its first
@@ -94,6 +111,8 @@ int main(int argc, char** argv) {
     long livePort = 50002;
     long readingPeriodMs = 0;
     long imageMemoryMb = kDefaultImageMemoryMb;
+    long pollHoldMs = vt::sim::ReadingModel::kPollHold.count();
+    std::map<std::string, long> answerLate;
     bool plausible = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -103,7 +122,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--plausible") {
             plausible = true;
         } else if ((arg == "--address" || arg == "--port" || arg == "--discovery-port" ||
-                    arg == "--live-port" || arg == "--reading-period-ms" || arg == "--image-memory") &&
+                    arg == "--live-port" || arg == "--reading-period-ms" || arg == "--image-memory" ||
+                    arg == "--poll-hold-ms" || arg == "--answer-late") &&
                    i + 1 < argc) {
             std::string value = argv[++i];
             if (arg == "--address") {
@@ -116,6 +136,13 @@ int main(int argc, char** argv) {
                 if (!readNumber(value, 3600000, "a period", readingPeriodMs)) return kBadOption;
             } else if (arg == "--image-memory") {
                 if (!readNumber(value, kMaxImageMemoryMb, "a size in MB", imageMemoryMb)) return kBadOption;
+            } else if (arg == "--poll-hold-ms") {
+                // A poll is answered within its 20 s: the model holds one 19 s at most.
+                if (!readNumber(value, vt::sim::ReadingModel::kLongestPollHold.count(), "a hold in ms",
+                                pollHoldMs))
+                    return kBadOption;
+            } else if (arg == "--answer-late") {
+                if (!readLateAnswer(value, answerLate)) return kBadOption;
             } else if (!readPort(value, arg == "--port"             ? port
                                         : arg == "--discovery-port" ? discoveryPort
                                                                     : livePort)) {
@@ -165,6 +192,12 @@ int main(int argc, char** argv) {
     // After Freeze the current image is the scene the live image showed last.
     readings.showLiveImage(&liveImage);
     readings.setRate(std::chrono::milliseconds(readingPeriodMs));
+    readings.setPollHold(std::chrono::milliseconds(pollHoldMs));
+    for (const auto& [method, ms] : answerLate) {
+        vt::sim::MethodFaults late;
+        late.delay = std::chrono::milliseconds(ms);
+        server.setFaults(method, late);
+    }
     // What a PC holds ends when it disconnects or falls silent.
     vt::sim::PcSession session(model);
     session.install(server, sensor);

@@ -61,7 +61,7 @@ void ReadingModel::setCodesPerReading(int codes) {
 
 void ReadingModel::setPollHold(std::chrono::milliseconds hold) {
     std::lock_guard lock(mutex_);
-    pollHold_ = std::min(hold, std::chrono::milliseconds(19000));
+    pollHold_ = std::min(hold, kLongestPollHold);
 }
 
 int ReadingModel::configuredCodeType(const SensorData& sensor) {

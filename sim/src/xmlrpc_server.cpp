@@ -149,6 +149,10 @@ void XmlRpcServer::stop() {
         std::lock_guard lock(holdMutex_);
         released_.notify_all();
     }
+    {
+        std::lock_guard lock(turnMutex_);
+        turnPassed_.notify_all();
+    }
     if (acceptor_.joinable()) acceptor_.join();
     std::list<std::unique_ptr<Connection>> connections;
     {
@@ -199,14 +203,32 @@ int XmlRpcServer::heldNow() {
     return held_;
 }
 
-bool XmlRpcServer::waitForRelease() {
+uint64_t XmlRpcServer::releases() {
+    std::lock_guard lock(holdMutex_);
+    return releases_;
+}
+
+bool XmlRpcServer::waitForRelease(uint64_t since) {
     constexpr std::chrono::minutes kLongestHold{1};
     std::unique_lock lock(holdMutex_);
-    const uint64_t before = releases_;
     ++held_;
-    released_.wait_for(lock, kLongestHold, [&] { return releases_ != before || stopping_; });
+    released_.wait_for(lock, kLongestHold, [&] { return releases_ != since || stopping_; });
     --held_;
     return !stopping_;
+}
+
+bool XmlRpcServer::takeTurn(uint64_t ticket) {
+    std::unique_lock lock(turnMutex_);
+    turnPassed_.wait(lock, [&] { return turnServed_ == ticket || stopping_; });
+    return !stopping_;
+}
+
+void XmlRpcServer::endTurn() {
+    {
+        std::lock_guard lock(turnMutex_);
+        ++turnServed_;
+    }
+    turnPassed_.notify_all();
 }
 
 std::vector<ReceivedCall> XmlRpcServer::calls() const {
@@ -220,14 +242,46 @@ std::size_t XmlRpcServer::connectionsOpen() {
     return connections_.size();
 }
 
-void XmlRpcServer::log(ReceivedCall call) {
+uint64_t XmlRpcServer::log(ReceivedCall call) {
+    uint64_t serial = 0;
     {
         std::lock_guard lock(mutex_);
-        if (limits_.maxLoggedCalls == 0) return;
+        serial = call.serial = ++lastSerial_;
+        if (limits_.maxLoggedCalls == 0) return serial;
         while (calls_.size() >= limits_.maxLoggedCalls) calls_.pop_front();
         calls_.push_back(std::move(call));
     }
     callArrived_.notify_all();
+    return serial;
+}
+
+void XmlRpcServer::stamp(uint64_t serial, Clock::time_point ReceivedCall::*field) {
+    const auto now = Clock::now();
+    std::lock_guard lock(mutex_);
+    // The call is near the end of the log, if it is still there.
+    for (auto it = calls_.rbegin(); it != calls_.rend() && it->serial >= serial; ++it)
+        if (it->serial == serial) {
+            (*it).*field = now;
+            return;
+        }
+}
+
+std::vector<ReceivedCall> XmlRpcServer::arrivedDuring(const ReceivedCall& call) const {
+    std::vector<ReceivedCall> found;
+    std::lock_guard lock(mutex_);
+    for (const auto& c : calls_)
+        if (c.serial != call.serial && c.received >= call.began && c.received < call.ended)
+            found.push_back(c);
+    return found;
+}
+
+std::vector<ReceivedCall> XmlRpcServer::arrivedWhileAnswering(const std::string& method) const {
+    std::vector<ReceivedCall> found;
+    for (const auto& call : calls())
+        if (call.method == method)
+            for (auto& c : arrivedDuring(call))
+                if (found.empty() || found.back().serial < c.serial) found.push_back(std::move(c));
+    return found;
 }
 
 bool XmlRpcServer::reserve(std::size_t n) {
@@ -311,7 +365,7 @@ bool XmlRpcServer::pause(std::chrono::milliseconds duration) const {
     return ::poll(&wake, 1, static_cast<int>(duration.count())) == 0 && !stopping_;
 }
 
-bool XmlRpcServer::sendAll(int fd, const char* data, std::size_t n) const {
+bool XmlRpcServer::sendAll(int fd, const char* data, std::size_t n, int flags) const {
     while (n > 0) {
         // A client that reads nothing of its reply is let go after the idle time.
         pollfd fds[2] = {{fd, POLLOUT, 0}, {wakeRead_, POLLIN, 0}};
@@ -319,7 +373,7 @@ bool XmlRpcServer::sendAll(int fd, const char* data, std::size_t n) const {
         if (ready == 0) return false;
         if (ready < 0 && errno != EINTR) return false;
         if (fds[1].revents != 0) return false;
-        ssize_t sent = ::send(fd, data, n, MSG_NOSIGNAL | MSG_DONTWAIT);
+        ssize_t sent = ::send(fd, data, n, MSG_NOSIGNAL | MSG_DONTWAIT | flags);
         if (sent < 0) {
             if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) continue;
             return false;
@@ -433,6 +487,7 @@ bool XmlRpcServer::cutOff(RequestReader& reader) {
     call.digest = requestDigest(half);
     if (half.size() <= limits_.loggedRequestBytes || limits_.keepLargeRequests) call.raw.assign(half);
     call.received = Clock::now();
+    call.began = call.ended = call.received;
     call.complete = false;
     call.params.setSize(0);
     log(std::move(call));
@@ -441,7 +496,6 @@ bool XmlRpcServer::cutOff(RequestReader& reader) {
 
 bool XmlRpcServer::answer(int fd, std::string raw, std::size_t bodyOffset, DecodedBase64 decoded) {
     ReceivedCall call;
-    call.received = Clock::now();
     XmlRpc::XmlRpcValue params;
     // Decoded bytes go back for the next large request, however this one ends.
     struct GiveBack {
@@ -478,7 +532,20 @@ bool XmlRpcServer::answer(int fd, std::string raw, std::size_t bodyOffset, Decod
         }
     }
     const std::string method = call.method;
-    log(std::move(call));
+    const bool oneAtATime = limits_.oneCallAtATime;
+    // A release once the call is in the log lets its hold go, even while it
+    // waits for its turn.
+    const uint64_t releasesBefore = faults.hold ? releases() : 0;
+    uint64_t ticket = 0;
+    uint64_t serial = 0;
+    {
+        // Tickets go in the order the calls are logged.
+        std::lock_guard lock(turnMutex_);
+        ticket = turnTickets_++;
+        call.received = Clock::now();
+        if (!oneAtATime) call.began = call.received;
+        serial = log(std::move(call));
+    }
     // The listener hears of the request now and of its end on every way out.
     struct Heard {
         const CallListener& listener;
@@ -489,14 +556,48 @@ bool XmlRpcServer::answer(int fd, std::string raw, std::size_t bodyOffset, Decod
     } heard{callListener_, method};
     if (callListener_) callListener_(method, true);
 
+    // Ends the call's handling on every way out: its end is logged, and the
+    // next call gets the turn.
+    struct Handling {
+        XmlRpcServer& server;
+        uint64_t serial;
+        bool turn = false;
+        bool stamped = false;
+        void stampEnd() {
+            if (!stamped) server.stamp(serial, &ReceivedCall::ended);
+            stamped = true;
+        }
+        void end() {
+            stampEnd();
+            if (turn) server.endTurn();
+            turn = false;
+        }
+        ~Handling() { end(); }
+    } handling{*this, serial};
+    // The reply's last piece: its end is logged before its last byte goes,
+    // so no client can have the whole reply before the log says it ended
+    // (a call the client sends on the reply then never counts as one sent
+    // while this one was answered). The rest waits in the kernel for that byte.
+    const auto sendLast = [&](const char* data, std::size_t n) {
+        if (n > 1 && !sendAll(fd, data, n - 1, MSG_MORE)) return false;
+        handling.stampEnd();
+        return sendAll(fd, data + n - 1, 1);
+    };
+    if (oneAtATime) {
+        if (!takeTurn(ticket)) return false;
+        handling.turn = true;
+        stamp(serial, &ReceivedCall::began);
+    }
+
     if (silent_ || faults.silence) {
+        // Busy with the call until the client gives up on it.
         waitUntilClosed(fd);
         return false;
     }
     // A request too short to be cut in the middle is dropped whole.
     if (faults.closeWithoutReply || faults.closeMidRequest) return false;
     if (!pause(faults.delay)) return false;
-    if (faults.hold && !waitForRelease()) return false;
+    if (faults.hold && !waitForRelease(releasesBefore)) return false;
 
     std::string body;
     try {
@@ -533,11 +634,15 @@ bool XmlRpcServer::answer(int fd, std::string raw, std::size_t bodyOffset, Decod
         for (std::size_t sent = 0; sent < reply.size(); sent += faults.dripBytes) {
             if (sent > 0 && !pause(faults.dripInterval)) return false;
             const std::size_t n = std::min(faults.dripBytes, reply.size() - sent);
-            if (!sendAll(fd, reply.data() + sent, n)) return false;
+            const bool last = sent + n == reply.size();
+            if (!(last ? sendLast(reply.data() + sent, n) : sendAll(fd, reply.data() + sent, n)))
+                return false;
         }
-    } else if (!sendAll(fd, reply.data(), reply.size())) {
+    } else if (!sendLast(reply.data(), reply.size())) {
         return false;
     }
+    // The reply is out: the next call's turn, whatever the client makes of it.
+    handling.end();
     if (faults.lengthField != LengthField::Normal && faults.lengthField != LengthField::LowerCase) {
         // The client waits for bytes that never come, or for a length that
         // never came; keep the connection until it gives up.

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "loopback_address.h"
+#include "raw_client.h"
 #include "sim/method_call.h"
 #include "sim/request_reader.h"
 #include "sim/xmlrpc_server.h"
@@ -30,88 +31,11 @@ using XmlRpc::XmlRpcValue;
 
 namespace {
 
-// A TCP client that sends exactly the bytes it is given.
-class RawClient {
-public:
-    RawClient(const std::string& address, uint16_t port) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_port = htons(port);
-        inet_pton(AF_INET, address.c_str(), &addr.sin_addr);
-        connected_ = fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    }
-    ~RawClient() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    RawClient(const RawClient&) = delete;
-    RawClient& operator=(const RawClient&) = delete;
-
-    bool connected() const { return connected_; }
-    int fd() const { return fd_; }
-    // False once the server has closed the connection.
-    bool send(std::string_view bytes) {
-        while (!bytes.empty()) {
-            const ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-            if (n <= 0) return false;
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        }
-        return true;
-    }
-    // Reads until the server closes or the time is up; true when it closed.
-    bool closedWithin(std::chrono::milliseconds limit) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        char buf[65536];
-        for (;;) {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-            if (left.count() <= 0) return false;
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
-            const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
-            if (n <= 0) return true;
-            received_.append(buf, static_cast<std::size_t>(n));
-        }
-    }
-    const std::string& received() const { return received_; }
-
-private:
-    int fd_ = -1;
-    bool connected_ = false;
-    std::string received_;
-};
-
-std::string request(std::string_view body, std::string_view extraHeader = "") {
-    std::string r = "POST /RPC2 HTTP/1.1\r\nHost: sensor\r\n";
-    r += extraHeader;
-    r += "Content-Type: text/xml\r\nContent-length: " + std::to_string(body.size()) + "\r\n\r\n";
-    r += body;
-    return r;
-}
-
-std::string call(std::string_view method, std::string_view params = "") {
-    std::string body = "<?xml version=\"1.0\"?>\r\n<methodCall><methodName>";
-    body += method;
-    body += "</methodName>\r\n<params>";
-    body += params;
-    body += "</params></methodCall>\r\n";
-    return body;
-}
-
-// How long a wait for something that must happen may take: generous, as the
-// server's threads may run late on a loaded machine (sanitizers, parallel
-// builds); each wait ends as soon as its condition holds.
-constexpr std::chrono::milliseconds kPatience = 10s;
-
-template <class Pred>
-bool eventually(Pred pred, std::chrono::milliseconds limit = kPatience) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
+using vt::test::call;
+using vt::test::eventually;
+using vt::test::kPatience;
+using vt::test::RawClient;
+using vt::test::request;
 
 class HostileClient : public ::testing::Test {
 protected:

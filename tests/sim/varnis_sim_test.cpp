@@ -3,8 +3,10 @@
 // every way out: SIGTERM, SIGINT, a port another program holds.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "child_process.h"
@@ -92,11 +94,20 @@ TEST(VarnisSim, AnnouncesTheMacOfItsSettings) {
 
 // A number out of its range, no number at all or an address that is none
 // ends it with 2 before it listens; the image memory's bound is what the
-// server keeps of a request.
+// server keeps of a request, the poll hold's what keeps a poll within its 20 s.
 TEST(VarnisSim, RefusesABadNumber) {
-    const std::pair<const char*, const char*> bad[] = {
-        {"--port", "70000"},       {"--image-memory", "21"},     {"--image-memory", "-1"},
-        {"--image-memory", "8MB"}, {"--reading-period-ms", "x"}, {"--address", "127.0.43.300"}};
+    const std::pair<const char*, const char*> bad[] = {{"--port", "70000"},
+                                                       {"--image-memory", "21"},
+                                                       {"--image-memory", "-1"},
+                                                       {"--image-memory", "8MB"},
+                                                       {"--reading-period-ms", "x"},
+                                                       {"--address", "127.0.43.300"},
+                                                       {"--poll-hold-ms", "19001"},
+                                                       {"--poll-hold-ms", "-1"},
+                                                       {"--answer-late", "xmlConnect"},
+                                                       {"--answer-late", "=100"},
+                                                       {"--answer-late", "xmlConnect=soon"},
+                                                       {"--answer-late", "xmlConnect=600001"}};
     for (const auto& [option, value] : bad) {
         vt::test::ChildProcess sim({VT_BIN_DIR "/varnis-sim", "--address", vt::test::uniqueLoopbackAddress(),
                                     "--port", "0", option, value},
@@ -115,6 +126,28 @@ TEST(VarnisSim, HelpIsAnAnswerAndAnUnknownOptionAFault) {
     vt::test::ChildProcess unknown({VT_BIN_DIR "/varnis-sim", "--colour"});
     EXPECT_EQ(unknown.readLine(), "");
     EXPECT_EQ(unknown.wait(), 2);
+}
+
+// --answer-late answers a method late, and, one call at a time, the call on
+// another connection waits for it; --poll-hold-ms holds a poll with nothing
+// to report that long.
+TEST(VarnisSim, AnswersLateAndHoldsPollsAsTold) {
+    using Clock = std::chrono::steady_clock;
+    StartedSim sim({"--answer-late", "xmlGetSensorGlobals=1000", "--answer-late", "xmlGetConfigList=0",
+                    "--poll-hold-ms", "600"});
+    const int port = sim.portOf("XML-RPC");
+    const auto before = Clock::now();
+    std::thread late([&] { sim.call(port, "xmlGetSensorGlobals"); });
+    // Sent once the late call has surely arrived; answered only after it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(sim.call(port, "xmlGetConfigList").getType(), XmlRpc::XmlRpcValue::TypeArray);
+    EXPECT_GE(Clock::now() - before, std::chrono::milliseconds(1000));
+    late.join();
+
+    const auto polled = Clock::now();
+    EXPECT_EQ(sim.call(port, "xmlPollResults").getType(), XmlRpc::XmlRpcValue::TypeArray);
+    EXPECT_GE(Clock::now() - polled, std::chrono::milliseconds(600));
+    EXPECT_EQ(sim.process.stop(), 0);
 }
 
 // Its settings carry the address and ports it serves, so a connection saved

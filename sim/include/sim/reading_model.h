@@ -98,8 +98,11 @@ public:
     // states (6, 7) while the configuration tested runs free (trigger
     // source 3; other sources wait for a trigger); 0 stops.
     void setRate(std::chrono::milliseconds period);
-    // How long a poll waits for a reading before it answers "nothing new";
-    // cut to 19 s, so a poll is always answered within its 20 s.
+    // How long a poll waits for a reading before it answers "nothing new"
+    // (kPollHold unless set); cut to kLongestPollHold, so a poll is always
+    // answered within its 20 s.
+    static constexpr std::chrono::milliseconds kPollHold{1000};
+    static constexpr std::chrono::milliseconds kLongestPollHold{19000};
     void setPollHold(std::chrono::milliseconds hold);
     // The live image the camera streams: once it has sent a frame, the
     // current image is the scene of the latest one (the stream shows the
@@ -150,7 +153,7 @@ private:
     std::optional<std::string> nextText_;
     int expectedCodes_ = 1;
     int codesPerReading_ = 1;
-    std::chrono::milliseconds pollHold_{1000};
+    std::chrono::milliseconds pollHold_ = kPollHold;
     int rateGeneration_ = 0;  // a new rate ends the loop of the old one
     bool shutdown_ = false;
     int nextNumber_ = 1;

@@ -1,6 +1,11 @@
 // The simulator's XML-RPC server: HTTP/1.1 POST on "/RPC2", connections kept
-// alive, several at once, each served by its own thread. Tests start it
+// alive, several at once, each read by its own thread. Tests start it
 // in-process on their own loopback address and an ephemeral port.
+//
+// Like the sensor, it answers one call at a time: a request read whole
+// waits, in order of arrival, until the call before it has been answered
+// (or has ended without an answer), on whichever connection it came. A
+// held, delayed, silent or dripped call keeps every other call waiting.
 //
 // Methods come from a table that the sensor parts fill; every call received
 // is logged (method, parameters, raw request bytes) for tests to inspect.
@@ -40,7 +45,12 @@ struct ReceivedCall {
     std::size_t size = 0;                            // of the request as received
     uint64_t digest = 0;                             // requestDigest() of those bytes
     std::chrono::steady_clock::time_point received;  // when it arrived (or was cut off)
-    bool complete = true;                            // false: closeMidRequest cut it off; params empty
+    // When its handling began (its turn came) and when it was answered or
+    // ended without an answer; max() while that is still to come.
+    std::chrono::steady_clock::time_point began = std::chrono::steady_clock::time_point::max();
+    std::chrono::steady_clock::time_point ended = std::chrono::steady_clock::time_point::max();
+    uint64_t serial = 0;   // order of arrival, from 1
+    bool complete = true;  // false: closeMidRequest cut it off; params empty
 };
 
 // A fast 64-bit digest of a request's bytes (not cryptographic): large
@@ -63,6 +73,10 @@ struct ServerLimits {
     bool keepLargeRequests = false;
     // The call log keeps the latest this many calls.
     std::size_t maxLoggedCalls = static_cast<std::size_t>(-1);
+    // One call answered at a time, as by the sensor. false answers calls
+    // side by side: only for tests of the server itself under hostile load
+    // that cannot work otherwise, each saying why.
+    bool oneCallAtATime = true;
 };
 
 // Returns the reply value; throwing XmlRpc::XmlRpcException answers with a
@@ -112,9 +126,11 @@ public:
     void clearFaults(const std::string& method);
     // A silent sensor reads every request and answers none.
     void setSilent(bool silent);
-    // Lets every reply held back by a `hold` fault go (the server's stop does too).
+    // Lets the reply of every call with a `hold` fault that has arrived so
+    // far go, also of one still waiting for its turn (the server's stop
+    // does too).
     void releaseHeld();
-    // Replies held back by a `hold` fault now.
+    // Replies held back by a `hold` fault now (in their turn).
     int heldNow();
 
     std::vector<ReceivedCall> calls() const;
@@ -122,6 +138,12 @@ public:
     void clearCalls();
     // Waits until at least n calls of the method have arrived.
     bool waitForCalls(const std::string& method, std::size_t n, std::chrono::milliseconds timeout) const;
+    // The logged calls that arrived while the given call was being handled
+    // (in its turn, from `began` until `ended`, or until now): a client that
+    // sent one of them did not wait for its answer.
+    std::vector<ReceivedCall> arrivedDuring(const ReceivedCall& call) const;
+    // The same for every logged call of the method.
+    std::vector<ReceivedCall> arrivedWhileAnswering(const std::string& method) const;
     std::size_t connectionsAccepted() const { return accepted_; }
     // Connections being served now.
     std::size_t connectionsOpen();
@@ -148,15 +170,24 @@ private:
         std::chrono::milliseconds pause{0};
     };
     SlowRead slowRead(RequestReader& reader);
-    void log(ReceivedCall call);
+    // Logs the call and gives it its serial.
+    uint64_t log(ReceivedCall call);
+    // Sets the logged call's `began` or `ended`.
+    void stamp(uint64_t serial, std::chrono::steady_clock::time_point ReceivedCall::*field);
+    // Waits for the turn of the call with this ticket; false when the
+    // server stops first. endTurn() lets the next call have it.
+    bool takeTurn(uint64_t ticket);
+    void endTurn();
     // Holds n more bytes against the shared budget; false when it is spent.
     bool reserve(std::size_t n);
     // Sleeps, but wakes when the server stops; false then.
     bool pause(std::chrono::milliseconds duration) const;
-    bool sendAll(int fd, const char* data, std::size_t n) const;
+    bool sendAll(int fd, const char* data, std::size_t n, int flags = 0) const;
     void waitUntilClosed(int fd) const;
-    // Waits for the next releaseHeld(); false when the server stops first.
-    bool waitForRelease();
+    // Waits for a releaseHeld() after the given count of them (releases()
+    // when the call arrived); false when the server stops first.
+    bool waitForRelease(uint64_t since);
+    uint64_t releases();
     std::string replyBody(const std::string& method, const XmlRpc::XmlRpcValue& params,
                           const MethodFaults& faults);
     // One call took the method's faults: counts it against their `times`. Under mutex_.
@@ -183,6 +214,13 @@ private:
     std::atomic<std::size_t> accepted_{0};
     std::thread acceptor_;
 
+    // The one turn: tickets in order of arrival, the call holding ticket
+    // turnServed_ is handled.
+    std::mutex turnMutex_;
+    std::condition_variable turnPassed_;
+    uint64_t turnTickets_ = 0;
+    uint64_t turnServed_ = 0;
+
     std::mutex holdMutex_;
     std::condition_variable released_;
     uint64_t releases_ = 0;
@@ -193,6 +231,7 @@ private:
     std::map<std::string, MethodHandler> methods_;
     std::map<std::string, MethodFaults> faults_;
     std::deque<ReceivedCall> calls_;
+    uint64_t lastSerial_ = 0;
 
     std::mutex connectionsMutex_;
     std::list<std::unique_ptr<Connection>> connections_;
