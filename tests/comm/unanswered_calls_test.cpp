@@ -92,6 +92,9 @@ TEST_P(HeldCalls, EndAtTheirBoundSentOnce) {
     EXPECT_EQ(server.connectionsAccepted(), connections) << "a second connection beside the held call";
     EXPECT_FALSE(lossReported());
 
+    // The sensor takes one call at a time: the next call goes through once
+    // the held one is done.
+    server.releaseHeld();
     int state = -1;
     EXPECT_EQ(GetState(&state), COMM_OK);
     EXPECT_EQ(state, model.state());

@@ -581,21 +581,29 @@ TEST(TransportConnect, AConnectThatNeverCompletesIsBoundedEvenWithoutALimit) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, 60s);  // against a hang only
 }
 
+// Of the server itself: with one call at a time lifted (the sensor takes
+// one at a time), it serves several connections side by side.
 TEST_F(Transport, TheServerServesSeveralConnectionsAtOnce) {
+    vt::sim::ServerLimits sideBySide;
+    sideBySide.oneCallAtATime = false;
+    vt::sim::XmlRpcServer sideServer{vt::test::uniqueLoopbackAddress(), 0, sideBySide};
+    sideServer.setMethod("echo", [](const XmlRpcValue& params) { return params; });
     MethodFaults slow;
     slow.delay = 3s;
-    server.setFaults("slow", slow);
-    server.setMethod("slow", [](const XmlRpcValue&) { return XmlRpcValue(1); });
+    sideServer.setFaults("slow", slow);
+    sideServer.setMethod("slow", [](const XmlRpcValue&) { return XmlRpcValue(1); });
+    ASSERT_TRUE(sideServer.start()) << sideServer.error();
     std::atomic<bool> slowDone{false};
     std::thread waiting([&] {
-        XmlRpcClient other(server.address().c_str(), server.port());
+        XmlRpcClient other(sideServer.address().c_str(), sideServer.port());
         XmlRpcValue r;
         EXPECT_TRUE(other.execute("slow", XmlRpcValue(), r, -1.0));
         slowDone = true;
     });
-    ASSERT_TRUE(server.waitForCalls("slow", 1, 10s));
+    ASSERT_TRUE(sideServer.waitForCalls("slow", 1, 10s));
+    XmlRpcClient client(sideServer.address().c_str(), sideServer.port());
     XmlRpcValue result;
-    EXPECT_TRUE(client().execute("echo", args({1}), result, 5.0));
+    EXPECT_TRUE(client.execute("echo", args({1}), result, 5.0));
     EXPECT_FALSE(slowDone.load());
     waiting.join();
 }
