@@ -1,6 +1,8 @@
 // The heartbeat: quiet while callers talk, one connection-lost message after
 // two failed probes, and a thread that never outlives its connection.
 #include <chrono>
+#include <string>
+#include <utility>
 #include <thread>
 
 #include "dravik_fixture.h"
@@ -83,22 +85,26 @@ TEST_F(DravikFixture, ACallTheSensorHoldsIsAskedNothingBesideAndAHungSensorEndsA
     EXPECT_EQ(lostCount(window.messages()), 1u);
 }
 
-// A sensor whose process ends while a call is out closes the connection:
-// the call fails as broken at once, that counts as a failed probe and wakes
-// the heartbeat, whose own probe is refused: lost about at once, with the
-// heartbeat's usual timing (a round is 2 s).
-TEST_F(DravikFixture, ASensorWhoseProcessEndsDuringACallIsReportedLostAtOnce) {
-    server.setMethod("xmlHold", [](const XmlRpcValue&) { return XmlRpcValue(0); });
-    server.setFaults("xmlHold", vt::sim::MethodFaults{.hold = true});
+// A sensor whose process ends while a call is out (a held poll, a long
+// calculation) closes the connection: the call fails as broken at once,
+// that counts as a failed probe and wakes the heartbeat, whose own probe
+// is refused: lost about at once, with the heartbeat's usual timing (a
+// round is 2 s).
+class ProcessEnds : public DravikFixture, public ::testing::WithParamInterface<std::pair<const char*, double>> {};
+
+TEST_P(ProcessEnds, DuringACallIsReportedLostAtOnce) {
+    const auto [method, limit] = GetParam();
+    server.setMethod(method, [](const XmlRpcValue&) { return XmlRpcValue(0); });
+    server.setFaults(method, vt::sim::MethodFaults{.hold = true});
     vt::test::RecordingTarget window;
     ASSERT_EQ(connect("k", window.window()), COMM_OK);
     auto connection = dravik::leaseConnection();
     bool answered = true;
-    std::thread held([connection, &answered] {
+    std::thread held([connection, &answered, method, limit] {
         XmlRpcValue result;
-        answered = connection->execute("xmlHold", XmlRpcValue(), result, 20.0);
+        answered = connection->execute(method, XmlRpcValue(), result, limit);
     });
-    ASSERT_TRUE(server.waitForCalls("xmlHold", 1, 10s));
+    ASSERT_TRUE(server.waitForCalls(method, 1, 10s));
     const auto ended = std::chrono::steady_clock::now();
     server.stop();  // as the process ending: every connection closed, the port refuses
     ASSERT_TRUE(window.waitFor([](const auto& m) { return lostCount(m) >= 1; }, 15s));
@@ -110,6 +116,11 @@ TEST_F(DravikFixture, ASensorWhoseProcessEndsDuringACallIsReportedLostAtOnce) {
                    static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
     EXPECT_EQ(lostCount(window.messages()), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Calls, ProcessEnds,
+                         ::testing::Values(std::pair<const char*, double>{"xmlPollResults", 20.0},
+                                           std::pair<const char*, double>{"xmlCalculateExpTime", 50.0}),
+                         [](const auto& info) { return std::string(info.param.first); });
 
 // A probe is bounded as every call is: one the sensor leaves unanswered
 // for its limit is sent once more on a fresh connection, and an answer then
