@@ -127,14 +127,14 @@ private:
     // Failed probes and broken calls in a row; an answer resets it.
     std::atomic<int> failures_{0};
     long long lastProgress_ = 0;  // heartbeat thread only
-    bool retired_ = false;  // under section_
+    bool retired_ = false;        // under section_
 
     // Both under the client's socket lock, which an interrupt takes to reach the call's socket.
     std::thread::id caller_;       // the thread inside execute()
     std::thread::id interrupted_;  // calls of this thread fail
     std::atomic<int> waiting_{0};
 
-    std::mutex threadMutex_;                      // guards thread_ against concurrent start and stop
+    std::mutex threadMutex_;  // guards thread_ against concurrent start and stop
     std::thread thread_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> threadEnded_{true};

@@ -2,8 +2,8 @@
 // two failed probes, and a thread that never outlives its connection.
 #include <chrono>
 #include <string>
-#include <utility>
 #include <thread>
+#include <utility>
 
 #include "dravik_fixture.h"
 #include "xml_rpc_client_timeout.h"
@@ -90,7 +90,8 @@ TEST_F(DravikFixture, ACallTheSensorHoldsIsAskedNothingBesideAndAHungSensorEndsA
 // that counts as a failed probe and wakes the heartbeat, whose own probe
 // is refused: lost about at once, with the heartbeat's usual timing (a
 // round is 2 s).
-class ProcessEnds : public DravikFixture, public ::testing::WithParamInterface<std::pair<const char*, double>> {};
+class ProcessEnds : public DravikFixture,
+                    public ::testing::WithParamInterface<std::pair<const char*, double>> {};
 
 TEST_P(ProcessEnds, DuringACallIsReportedLostAtOnce) {
     const auto [method, limit] = GetParam();

@@ -87,11 +87,10 @@ TEST_P(StalledResultCalls, EndAtTheirLimitAsAReplyThatNeverCame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, StalledResultCalls,
-    ::testing::Values(
-        StalledCall{"generalResultDrips", "xmlGetResult", kDrip, GeneralResult, COMM_NO_REPLY},
-        StalledCall{"generalResultCut", "xmlGetResult", kCut, GeneralResult, COMM_NO_REPLY},
-        StalledCall{"codeResultDrips", "xmlGetCodeResult", kDrip, CodeResult, COMM_NO_REPLY},
-        StalledCall{"codeResultCut", "xmlGetCodeResult", kCut, CodeResult, COMM_NO_REPLY}),
+    ::testing::Values(StalledCall{"generalResultDrips", "xmlGetResult", kDrip, GeneralResult, COMM_NO_REPLY},
+                      StalledCall{"generalResultCut", "xmlGetResult", kCut, GeneralResult, COMM_NO_REPLY},
+                      StalledCall{"codeResultDrips", "xmlGetCodeResult", kDrip, CodeResult, COMM_NO_REPLY},
+                      StalledCall{"codeResultCut", "xmlGetCodeResult", kCut, CodeResult, COMM_NO_REPLY}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What the poller said, in order: each event's wParam.

@@ -506,7 +506,8 @@ bool XmlRpcClient::writeRequest() {
             int written = static_cast<int>(currentWritten_);
             const bool ok = XmlRpcSocket::nbWrite(getfd(), current_, &written);
             bytesWritten_ += written - static_cast<int>(currentWritten_);
-            requestBytes_.fetch_add(written - static_cast<long long>(currentWritten_), std::memory_order_relaxed);
+            requestBytes_.fetch_add(written - static_cast<long long>(currentWritten_),
+                                    std::memory_order_relaxed);
             currentWritten_ = static_cast<std::size_t>(written);
             if (!ok) {
                 failure_ = Failure::Broken;
@@ -625,9 +626,10 @@ bool XmlRpcClient::readResponse() {
     try {
         if (static_cast<long long>(response_.size()) < contentLength_) {
             const std::size_t before = response_.size();
-            const bool ok =
-                eof_ || XmlRpcSocket::nbRead(getfd(), response_, &eof_, static_cast<std::size_t>(contentLength_));
-            replyBytes_.fetch_add(static_cast<long long>(response_.size() - before), std::memory_order_relaxed);
+            const bool ok = eof_ || XmlRpcSocket::nbRead(getfd(), response_, &eof_,
+                                                         static_cast<std::size_t>(contentLength_));
+            replyBytes_.fetch_add(static_cast<long long>(response_.size() - before),
+                                  std::memory_order_relaxed);
             if (!ok) {
                 failure_ = Failure::Broken;
                 XmlRpcUtil::error("Error in XmlRpcClient::readResponse: read error (%s).",

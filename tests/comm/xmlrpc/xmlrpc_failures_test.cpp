@@ -55,14 +55,15 @@ TEST_P(ServerFailures, TellWhyTheCallFailed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ServerFailures,
-    ::testing::Values(FailureCase{"answered", MethodFaults{}, Failure::None},
-                      FailureCase{"silent", MethodFaults{.silence = true}, Failure::TimedOut},
-                      FailureCase{"drips", MethodFaults{.dripBytes = 1, .dripInterval = 700ms}, Failure::TimedOut},
-                      FailureCase{"closedWithoutReply", MethodFaults{.closeWithoutReply = true},
-                                  Failure::ClosedWithoutReply},
-                      FailureCase{"closedMidReply", MethodFaults{.closeMidReply = true}, Failure::Broken},
-                      FailureCase{"noLength", MethodFaults{.lengthField = LengthField::Missing}, Failure::BadReply},
-                      FailureCase{"spoiledBody", MethodFaults{.spoiledBody = true}, Failure::BadReply}),
+    ::testing::Values(
+        FailureCase{"answered", MethodFaults{}, Failure::None},
+        FailureCase{"silent", MethodFaults{.silence = true}, Failure::TimedOut},
+        FailureCase{"drips", MethodFaults{.dripBytes = 1, .dripInterval = 700ms}, Failure::TimedOut},
+        FailureCase{"closedWithoutReply", MethodFaults{.closeWithoutReply = true},
+                    Failure::ClosedWithoutReply},
+        FailureCase{"closedMidReply", MethodFaults{.closeMidReply = true}, Failure::Broken},
+        FailureCase{"noLength", MethodFaults{.lengthField = LengthField::Missing}, Failure::BadReply},
+        FailureCase{"spoiledBody", MethodFaults{.spoiledBody = true}, Failure::BadReply}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CallFailures, ARefusedConnectAndOneNeverAnsweredAreToldApart) {
