@@ -21,6 +21,7 @@
 #include "keltrov/keltrov.h"
 #include "program/lock_update_features.h"
 #include "quick_heartbeat.h"
+#include "short_limits.h"
 #include "view/image_view_service.h"
 
 #undef slots
@@ -81,12 +82,22 @@ struct SilentEditorTest : EditorWindowTest {
         });
     }
 
-    // The loss told once (-10080: a call was running), nothing after it, and
-    // the window back where a lost connection leaves it: disconnected, the
-    // editor closed, the placeholder picture, the normal cursor, not busy.
+    // The loss told once, nothing after it, and the window back where a
+    // lost connection leaves it: disconnected, the editor closed, the
+    // placeholder picture, the normal cursor, not busy. A sensor that falls
+    // silent while a call is out keeps its connection (its kernel answers):
+    // the call's shortened limit or bound ends it, told as a reply that
+    // never came (the sensor takes one call at a time, so nothing is asked
+    // beside the call).
     void ExpectTheLossAndTheReset() {
-        ASSERT_NO_FATAL_FAILURE(ExpectLossShown("10080"));
-        EXPECT_EQ(prompt.messages()[0].icon, QMessageBox::Critical);
+        ASSERT_NO_FATAL_FAILURE(ExpectLossShown(""));
+        // The heartbeat's word (-10080: a call was running) where the
+        // library's connection was free (a lock road's own connection).
+        const bool byTheHeartbeat = prompt.messages()[0].text.contains("10080");
+        if (!byTheHeartbeat) {
+            EXPECT_EQ(prompt.messages()[0].text, window->text(6005));
+        }
+        EXPECT_EQ(prompt.messages()[0].icon, byTheHeartbeat ? QMessageBox::Critical : QMessageBox::Warning);
         EXPECT_FALSE(state().m_bEditorOpen);
         EXPECT_EQ(state().m_nWizardStep, 0);
         EXPECT_FALSE(strip().isVisible());
@@ -179,8 +190,11 @@ inline void PrintTo(const Road& road, std::ostream* out) {
 }
 
 struct SilentRoads : SilentEditorTest, ::testing::WithParamInterface<Road> {
-    // Before the fixture connects: the connection's heartbeat in quick rounds.
+    // Before the fixture connects: the connection's heartbeat in quick
+    // rounds, and the calls' limits and bounds a tenth.
     QuickHeartbeat quick;
+    ShortLimits limits{0.1};
+    ShortBounds bounds{0.1};
 };
 
 // What leaving the program during a call the sensor never answers showed.

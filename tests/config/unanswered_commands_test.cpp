@@ -116,11 +116,12 @@ TEST_P(UnansweredCommands, EndAtTheirBoundWithOneBoxAndTheWindowFree) {
     EXPECT_TRUE(state().m_bBusy);
     const std::size_t probes = sensor.server.countCalls("xmlHeartbeat");
 
-    // Told once, as a reply that never came; the heartbeat answered meanwhile.
+    // Told once, as a reply that never came; the heartbeat asked nothing
+    // beside the held call (the sensor takes one call at a time).
     ASSERT_NO_FATAL_FAILURE(ExpectLossShown("", 20000));
     EXPECT_EQ(prompt.messages()[0].text, window->text(6005));
     EXPECT_EQ(prompt.messages()[0].icon, QMessageBox::Warning);
-    EXPECT_GT(sensor.server.countCalls("xmlHeartbeat"), probes) << "no probe: the heartbeat told nothing";
+    EXPECT_EQ(sensor.server.countCalls("xmlHeartbeat"), probes) << "asked beside the held call";
     EXPECT_FALSE(busyBehindTheBox);
     EXPECT_FALSE(waitCursorBehindTheBox);
     EXPECT_EQ(sensor.server.countCalls(road.heldCall), calls + 1) << "sent again";
@@ -128,7 +129,8 @@ TEST_P(UnansweredCommands, EndAtTheirBoundWithOneBoxAndTheWindowFree) {
     EXPECT_FALSE(state().m_bBusy.held());
     SaveScreenshot(*window, (std::string("unanswered_") + road.name + "_reset").c_str());
 
-    // Connected again, the same command goes through.
+    // Connected again (the sensor done with the held call), the same command goes through.
+    sensor.server.releaseHeld();
     prompt.setMessageHook({});
     prompt.clear();
     ASSERT_NO_FATAL_FAILURE(ConnectToOverview());
