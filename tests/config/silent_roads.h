@@ -91,13 +91,15 @@ struct SilentEditorTest : EditorWindowTest {
     // beside the call).
     void ExpectTheLossAndTheReset() {
         ASSERT_NO_FATAL_FAILURE(ExpectLossShown(""));
-        // The heartbeat's word (-10080: a call was running) where the
-        // library's connection was free (a lock road's own connection).
-        const bool byTheHeartbeat = prompt.messages()[0].text.contains("10080");
-        if (!byTheHeartbeat) {
-            EXPECT_EQ(prompt.messages()[0].text, window->text(6005));
+        // The call's bound told as a reply that never came (6005), or the
+        // program's word for a lost connection where that call's road or the
+        // heartbeat tells it (-10080 with a call running, -11060 a picture).
+        const bool noReply = prompt.messages()[0].text == window->text(6005);
+        if (!noReply) {
+            const QString& text = prompt.messages()[0].text;
+            EXPECT_TRUE(text.contains("10080") || text.contains("11060")) << text.toStdString();
         }
-        EXPECT_EQ(prompt.messages()[0].icon, byTheHeartbeat ? QMessageBox::Critical : QMessageBox::Warning);
+        EXPECT_EQ(prompt.messages()[0].icon, noReply ? QMessageBox::Warning : QMessageBox::Critical);
         EXPECT_FALSE(state().m_bEditorOpen);
         EXPECT_EQ(state().m_nWizardStep, 0);
         EXPECT_FALSE(strip().isVisible());
