@@ -11,7 +11,7 @@ packages=(
   libxml2-dev xsltproc
   libturbojpeg0-dev libarchive-dev zlib1g-dev libzxing-dev libxmlrpc-c++8-dev
   xvfb xauth fonts-dejavu-core desktop-file-utils
-  iproute2 iputils-ping binutils locales
+  iproute2 iputils-ping binutils locales nftables
 )
 
 missing=()

@@ -15,6 +15,11 @@ struct CallLimit {
         Transfer,  // bytes whose number grows with the data (files, pictures, result
                    // lists): goes on while they flow, ends `seconds` after the last
                    // one, and within kTransferGuardSeconds in all
+        Upload,    // a request that grows with its data (a configuration upload): goes on
+                   // while the sensor takes (acknowledges) its bytes, `seconds` of it taking
+                   // none fail it; then waits for the answer while the connection lives; a
+                   // reply that has begun ends `seconds` after its last byte; within
+                   // kTransferGuardSeconds in all
     };
     // A limit of the method's own, in seconds.
     constexpr CallLimit(double ownSeconds) : kind(Kind::Own), seconds(ownSeconds) {}  // NOLINT: implicit
@@ -33,5 +38,6 @@ inline constexpr double kTransferGuardSeconds = 300.0;
 
 inline constexpr CallLimit kCommandBound{CallLimit::Kind::Command, kCommandBoundSeconds};
 inline constexpr CallLimit kTransferBound{CallLimit::Kind::Transfer, kTransferSilenceSeconds};
+inline constexpr CallLimit kUploadBound{CallLimit::Kind::Upload, kTransferSilenceSeconds};
 
 }  // namespace dravik

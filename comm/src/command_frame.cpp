@@ -14,7 +14,13 @@ int readStatus(const XmlRpcValue& reply, StatusPattern pattern) {
 int sendOn(XmlRpcClientTimeout& connection, const char* method, const XmlRpcValue& params, CallLimit limit,
            StatusPattern pattern, XmlRpcValue& reply) {
     reply = presetReply();
-    connection.execute(method, params, reply, limit);
+    XmlRpcClientTimeout::Failure why = XmlRpcClientTimeout::Failure::None;
+    // A call ended by its limit or bound, or by a broken connection, had no
+    // reply whatever the pattern; a reply that came and cannot be read is
+    // the pattern's to tell.
+    if (!connection.execute(method, params, reply, limit, &why) && !reply.valid() &&
+        why != XmlRpcClientTimeout::Failure::BadReply)
+        return COMM_NO_REPLY;
     return readStatus(reply, pattern);
 }
 

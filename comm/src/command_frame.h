@@ -14,7 +14,9 @@ namespace dravik {
 
 // How an export reads the status element. Every pattern gives
 // COMM_STATUS_NOT_INT for a fault or any reply that is not an array, and for
-// a status element that is there but not an int.
+// a status element that is there but not an int, and COMM_NO_REPLY for a
+// call that got no reply (ended by its limit or bound, or by a broken
+// connection).
 enum class StatusPattern {
     A,  // no status element (no reply): COMM_NO_REPLY
     B,  // no status element: COMM_STATUS_NOT_INT

@@ -54,7 +54,7 @@ int upload(XmlRpcClientTimeout& connection, int slot, const char* name, int mode
     XmlRpcValue params = configParams(slot, name, mode);
     params[3] = XmlRpcValue::BinaryData(bytes.begin(), bytes.end());
     XmlRpcValue reply = presetReply();
-    connection.execute("xmlUploadConfig", params, reply, kTransferBound);
+    connection.execute("xmlUploadConfig", params, reply, kUploadBound);
     if (!hasFirstElement(reply)) return COMM_NO_REPLY;
     return statusOf(reply);
 }

@@ -14,6 +14,8 @@ namespace {
 // A short pause before each wait, as the cycle always had: about 2050 ms.
 constexpr auto kCyclePause = std::chrono::milliseconds(50);
 constexpr int kNoProbe = 1;
+constexpr int kLife = 2;    // a call holds the connection, and its bytes moved
+constexpr int kNoSign = 3;  // a call holds the connection, and nothing moved
 
 // A probe is bounded whole, as every call is: a probe that drips is no
 // answer either, and a silent one is sent once more on a fresh connection.
@@ -54,7 +56,8 @@ void XmlRpcClientTimeout::observeCalls(CallObserver observer) {
 }
 
 bool XmlRpcClientTimeout::execute(const char* method, const XmlRpc::XmlRpcValue& params,
-                                  XmlRpc::XmlRpcValue& result, CallLimit limit) {
+                                  XmlRpc::XmlRpcValue& result, CallLimit limit, Failure* why) {
+    if (why != nullptr) *why = Failure::NotSent;
     if (const CallObserver& observe = callObserver()) observe(method, limit);
     ++waiting_;
     std::unique_lock lock(section_);
@@ -66,12 +69,29 @@ bool XmlRpcClientTimeout::execute(const char* method, const XmlRpc::XmlRpcValue&
         caller_ = std::this_thread::get_id();
     }
     const bool ok = callBounded(method, params, result, limit);
+    if (why != nullptr) *why = lastFailure();
+    bool givenUp = false;
     {
         const auto held = lockSocket();
         caller_ = {};
+        givenUp = isCut() || interrupted_ == std::this_thread::get_id();
     }
-    if (ok) answered_ = true;
+    if (ok) {
+        answered_ = true;
+        failures_ = 0;
+    } else if (!givenUp) {
+        noteFailure();
+    }
     return ok;
+}
+
+void XmlRpcClientTimeout::noteFailure() {
+    if (!connectionFailed(lastFailure())) return;
+    // The sensor may be gone: counted as a failed probe, and the heartbeat
+    // confirms at once with its own probe (or the next broken call).
+    answered_ = false;
+    ++failures_;
+    signal();
 }
 
 bool XmlRpcClientTimeout::callBounded(const char* method, const XmlRpc::XmlRpcValue& params,
@@ -86,6 +106,9 @@ bool XmlRpcClientTimeout::callBounded(const char* method, const XmlRpc::XmlRpcVa
         case CallLimit::Kind::Transfer:
             return XmlRpcClient::executeOnce(method, params, result, limit.seconds * boundScale_,
                                              kTransferGuardSeconds * boundScale_);
+        case CallLimit::Kind::Upload:
+            return XmlRpcClient::executeUpload(method, params, result, limit.seconds * boundScale_,
+                                               kTransferGuardSeconds * boundScale_);
     }
     return false;
 }
@@ -150,23 +173,25 @@ int XmlRpcClientTimeout::SendHeartbeat() {
     return probeOn(*this, heartbeatMethod_, heartbeatLimitSeconds_);
 }
 
-int XmlRpcClientTimeout::SendSideHeartbeat() {
-    if (!side_) side_ = std::make_unique<XmlRpc::XmlRpcClient>(host_.c_str(), port_, uri_.c_str());
-    return probeOn(*side_, heartbeatMethod_, heartbeatLimitSeconds_);
-}
-
 int XmlRpcClientTimeout::Probe() {
+    const long long progress = XmlRpcClient::progress();
+    const bool moved = progress != lastProgress_;
+    lastProgress_ = progress;
     std::unique_lock lock(section_, std::try_to_lock);
     if (lock.owns_lock()) return retired_ || isCut() ? kNoProbe : SendHeartbeat();
-    // A call holds the connection and the sensor has said nothing for a
-    // round: whether it is still there is asked beside that call.
-    return isCut() ? kNoProbe : SendSideHeartbeat();
+    // A call holds the connection. The sensor takes one call at a time: a
+    // question beside it would wait for it, and a live sensor would be
+    // reported lost. Its reply coming in, or its request being taken, is
+    // life; else the connection itself tells (a break ends the call).
+    if (isCut()) return kNoProbe;
+    return moved ? kLife : kNoSign;
 }
 
 void XmlRpcClientTimeout::HeartbeatThread() {
     // Not SCHED_IDLE: under load a starved probe would report a live sensor lost.
     vt::setCurrentThreadIdlePriority();
-    int failures = 0;
+    failures_ = 0;
+    lastProgress_ = XmlRpcClient::progress();
     while (!stop_) {
         {
             std::unique_lock lock(eventMutex_);
@@ -179,24 +204,27 @@ void XmlRpcClientTimeout::HeartbeatThread() {
         if (stop_) break;
         // The sensor answered since the last round: it is there.
         if (answered_.exchange(false)) {
-            failures = 0;
+            lastProgress_ = XmlRpcClient::progress();
             continue;
         }
         switch (Probe()) {
             case kNoProbe:
                 continue;
+            case kNoSign:
+                break;  // nothing counted: a break of the connection ends the call and counts
             case -2:
-                ++failures;
+                ++failures_;
                 break;
             default:
                 // Any answer, one we cannot use included, shows the sensor is
-                // there. Ending here would leave a later loss unreported.
-                failures = 0;
+                // there; so do a held call's bytes. Ending here would leave a
+                // later loss unreported.
+                failures_ = 0;
         }
-        if (failures >= failureLimit_) {
+        if (failures_ >= failureLimit_) {
             PostConnectionLost();
             stop_ = true;
-            failures = 0;
+            failures_ = 0;
         }
     }
     threadEnded_ = true;

@@ -1,8 +1,11 @@
 // The one connection object of the library: an XML-RPC client whose calls
 // are serialised by one lock, with a time limit per call, and a heartbeat
 // thread that probes the sensor whenever it has answered nothing for a
-// round: on the connection when it is free, else (a call waits on the
-// sensor, perhaps for good) on a second connection of its own.
+// round and the connection is free. The sensor takes one call at a time,
+// so while a call holds the connection nothing else is asked: the call's
+// reply bytes and the request bytes the sensor acknowledges are its signs
+// of life, and a connection that breaks, is refused or goes unanswered
+// counts as a failed probe at once.
 #pragma once
 
 #include <atomic>
@@ -36,9 +39,13 @@ public:
     // (a negative one counts as none given: the command bound). The bounds
     // of the calls without a limit of their own go once (the client's
     // executeOnce): a command's bounds the attempt whole, a transfer's is
-    // a silence limit within kTransferGuardSeconds (call_limit.h).
+    // a silence limit within kTransferGuardSeconds, an upload's goes on
+    // while the sensor takes its bytes (call_limit.h). A call whose
+    // connection broke, was refused or went unanswered counts as a failed
+    // probe and wakes the heartbeat, which confirms.
+    // `why` (optional) receives why the call failed.
     bool execute(const char* method, const XmlRpc::XmlRpcValue& params, XmlRpc::XmlRpcValue& result,
-                 CallLimit limit);
+                 CallLimit limit, Failure* why = nullptr);
     // Test seams: every call's own limit times `factor` (1: as the calls
     // give it), so a test waits out a held poll or a dripping reply
     // quickly; the bounds of the calls without one (call_limit.h) the same
@@ -64,9 +71,6 @@ public:
     // else; -2: no answer, within the probe's limit and its one retry after
     // silence. Called with the connection's lock held.
     int SendHeartbeat();
-    // The same on the heartbeat's own connection, while a call holds this
-    // one. Heartbeat thread only.
-    int SendSideHeartbeat();
 
     // True while the heartbeat thread runs (it ends by itself after a lost connection).
     bool heartbeatRunning();
@@ -100,8 +104,12 @@ private:
     bool callBounded(const char* method, const XmlRpc::XmlRpcValue& params, XmlRpc::XmlRpcValue& result,
                      CallLimit limit);
     void HeartbeatThread();
-    // A probe where it can go now; kNoProbe when the connection is given up.
+    // A probe when the connection is free; kNoProbe when it is given up,
+    // kLife or kNoSign while a call holds it (its bytes moved since the
+    // last round or not).
     int Probe();
+    // After a call that failed: one whose connection broke counts as a failed probe.
+    void noteFailure();
     void signal();
 
     const VtWindow window_;
@@ -116,15 +124,17 @@ private:
     std::recursive_mutex section_;
     // The sensor answered a call since the heartbeat's last round.
     std::atomic<bool> answered_{false};
-    bool retired_ = false;  // under section_
+    // Failed probes and broken calls in a row; an answer resets it.
+    std::atomic<int> failures_{0};
+    long long lastProgress_ = 0;  // heartbeat thread only
+    bool retired_ = false;        // under section_
 
     // Both under the client's socket lock, which an interrupt takes to reach the call's socket.
     std::thread::id caller_;       // the thread inside execute()
     std::thread::id interrupted_;  // calls of this thread fail
     std::atomic<int> waiting_{0};
 
-    std::unique_ptr<XmlRpc::XmlRpcClient> side_;  // the heartbeat thread's own connection
-    std::mutex threadMutex_;                      // guards thread_ against concurrent start and stop
+    std::mutex threadMutex_;  // guards thread_ against concurrent start and stop
     std::thread thread_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> threadEnded_{true};

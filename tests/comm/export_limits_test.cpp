@@ -212,7 +212,7 @@ const LimitCase kCases[] = {
          UploadConfig(1, "Conf1", -1, path.c_str());
          std::remove(path.c_str());
      },
-     "xmlUploadConfig", kTransfer},
+     "xmlUploadConfig", dravik::kUploadBound},
 };
 
 class ExportLimits : public vt::test::CommandFixture, public ::testing::WithParamInterface<LimitCase> {};

@@ -1,7 +1,9 @@
 // The heartbeat: quiet while callers talk, one connection-lost message after
 // two failed probes, and a thread that never outlives its connection.
 #include <chrono>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "dravik_fixture.h"
 #include "xml_rpc_client_timeout.h"
@@ -52,44 +54,84 @@ TEST_F(DravikFixture, ASilentSensorGivesOneConnectionLostAndNoMoreProbes) {
     EXPECT_FALSE(dravik::leaseConnection()->heartbeatRunning());
 }
 
-// A call the sensor holds keeps the connection busy: the heartbeat asks
-// beside it, and a sensor that goes silent is reported lost while the call
-// still waits (it used to wait for that call's limit, twice 20 s for a poll).
-TEST_F(DravikFixture, ASensorSilentWhileACallWaitsIsReportedLostBesideIt) {
+// A call the sensor holds keeps the connection busy, and the sensor takes
+// one call at a time: the heartbeat asks nothing beside it (no probe, no
+// second connection), which such a sensor could not answer before the call
+// is done (a live sensor was reported lost ~10 s into every long call). A
+// sensor that hangs while the call is out (its kernel still answers) is
+// ended by the call's limit, not reported lost meanwhile; the probes after
+// it find it lost.
+TEST_F(DravikFixture, ACallTheSensorHoldsIsAskedNothingBesideAndAHungSensorEndsAtItsLimit) {
     quickHeartbeat();
     server.setMethod("xmlHold", [](const XmlRpcValue&) { return XmlRpcValue(0); });
     server.setFaults("xmlHold", vt::sim::MethodFaults{.silence = true});
     vt::test::RecordingTarget window;
     ASSERT_EQ(connect("k", window.window()), COMM_OK);
     auto connection = dravik::leaseConnection();
+    ASSERT_TRUE(server.waitForCalls("xmlHeartbeat", 1, 10s));
     std::thread held([connection] {
         XmlRpcValue result;
-        connection->execute("xmlHold", XmlRpcValue(), result, 20.0);
+        connection->execute("xmlHold", XmlRpcValue(), result, 2.0);  // 2 s, sent twice
     });
     ASSERT_TRUE(server.waitForCalls("xmlHold", 1, 10s));
-    // Answered beside the held call: the sensor is there.
-    ASSERT_TRUE(server.waitForCalls("xmlHeartbeat", 3, 10s));
-    EXPECT_EQ(lostCount(window.messages()), 0u);
-
+    const std::size_t probes = server.countCalls("xmlHeartbeat");
     server.setSilent(true);
-    EXPECT_TRUE(window.waitFor([](const auto& m) { return lostCount(m) >= 1; }, 10s));
-    EXPECT_EQ(server.countCalls("xmlHold"), 1u);  // still the one call, still waiting
-    AbandonConnection();
     held.join();
+    EXPECT_EQ(server.countCalls("xmlHeartbeat"), probes) << "asked beside the held call";
+    EXPECT_EQ(server.countCalls("xmlHold"), 2u);  // silent: once more on a fresh connection
+    EXPECT_EQ(lostCount(window.messages()), 0u) << "lost while the call was out";
+    // Free again: the probes find the silent sensor.
+    EXPECT_TRUE(window.waitFor([](const auto& m) { return lostCount(m) >= 1; }, 10s));
     EXPECT_EQ(lostCount(window.messages()), 1u);
 }
+
+// A sensor whose process ends while a call is out (a held poll, a long
+// calculation) closes the connection: the call fails as broken at once,
+// that counts as a failed probe and wakes the heartbeat, whose own probe
+// is refused: lost about at once, with the heartbeat's usual timing (a
+// round is 2 s).
+class ProcessEnds : public DravikFixture,
+                    public ::testing::WithParamInterface<std::pair<const char*, double>> {};
+
+TEST_P(ProcessEnds, DuringACallIsReportedLostAtOnce) {
+    const auto [method, limit] = GetParam();
+    server.setMethod(method, [](const XmlRpcValue&) { return XmlRpcValue(0); });
+    server.setFaults(method, vt::sim::MethodFaults{.hold = true});
+    vt::test::RecordingTarget window;
+    ASSERT_EQ(connect("k", window.window()), COMM_OK);
+    auto connection = dravik::leaseConnection();
+    bool answered = true;
+    std::thread held([connection, &answered, method, limit] {
+        XmlRpcValue result;
+        answered = connection->execute(method, XmlRpcValue(), result, limit);
+    });
+    ASSERT_TRUE(server.waitForCalls(method, 1, 10s));
+    const auto ended = std::chrono::steady_clock::now();
+    server.stop();  // as the process ending: every connection closed, the port refuses
+    ASSERT_TRUE(window.waitFor([](const auto& m) { return lostCount(m) >= 1; }, 15s));
+    const auto took = std::chrono::steady_clock::now() - ended;
+    held.join();
+    EXPECT_FALSE(answered);
+    EXPECT_LT(took, 3s);
+    RecordProperty("lost_after_ms",
+                   static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+    EXPECT_EQ(lostCount(window.messages()), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, ProcessEnds,
+                         ::testing::Values(std::pair<const char*, double>{"xmlPollResults", 20.0},
+                                           std::pair<const char*, double>{"xmlCalculateExpTime", 50.0}),
+                         [](const auto& info) { return std::string(info.param.first); });
 
 // A probe is bounded as every call is: one the sensor leaves unanswered
 // for its limit is sent once more on a fresh connection, and an answer then
 // shows the sensor is there; one whose reply drips fails at its limit, not
 // sent again. One failed probe is a loss here, so a silent probe not sent
 // again would report one, and a dripping probe that held its round would
-// report none for a minute (the whole drip). On the connection and beside
-// a call that holds it alike.
+// report none for a minute (the whole drip).
 struct ProbeCase {
     const char* name;
     vt::sim::MethodFaults faults;  // of the next probe
-    bool besideAHeldCall;
     bool lost;
 };
 void PrintTo(const ProbeCase& c, std::ostream* os) {
@@ -106,25 +148,13 @@ TEST_P(OneStalledProbe, SilenceIsAskedAgainADripFails) {
         std::lock_guard lock(dravik::libraryState().mutex);
         dravik::libraryState().heartbeat = {100, 1.0, 1};
     }
-    server.setMethod("xmlHold", [](const XmlRpcValue&) { return XmlRpcValue(0); });
-    server.setFaults("xmlHold", vt::sim::MethodFaults{.silence = true});
-    // The first probe: Connect's own calls answered, the heartbeat skips a
-    // round, and the held call is under way by then (if not, the probe goes
-    // on the connection, which holds for it just the same).
+    // The first probe: Connect's own calls answered, the heartbeat skips a round.
     vt::sim::MethodFaults once = c.faults;
     once.times = 1;
     server.setFaults("xmlHeartbeat", once);
     vt::test::RecordingTarget window;
     ASSERT_EQ(connect("k", window.window()), COMM_OK);
     auto connection = dravik::leaseConnection();
-    std::thread held;
-    if (c.besideAHeldCall) {
-        held = std::thread([connection] {
-            XmlRpcValue result;
-            connection->execute("xmlHold", XmlRpcValue(), result, 20.0);
-        });
-        EXPECT_TRUE(server.waitForCalls("xmlHold", 1, 10s));
-    }
     if (c.lost) {
         EXPECT_TRUE(window.waitFor([](const auto& m) { return lostCount(m) >= 1; }, 10s));
         EXPECT_EQ(server.countCalls("xmlHeartbeat"), 1u) << "the dripping probe was sent again";
@@ -134,20 +164,14 @@ TEST_P(OneStalledProbe, SilenceIsAskedAgainADripFails) {
         EXPECT_EQ(lostCount(window.messages()), 0u);
         EXPECT_TRUE(connection->heartbeatRunning());
     }
-    if (held.joinable()) {
-        AbandonConnection();
-        held.join();
-    }
 }
 
 const vt::sim::MethodFaults kSilentProbe{.silence = true};
 const vt::sim::MethodFaults kDrippingProbe{.dripBytes = 1, .dripInterval = 300ms};
 
 INSTANTIATE_TEST_SUITE_P(Table, OneStalledProbe,
-                         ::testing::Values(ProbeCase{"silentOnTheConnection", kSilentProbe, false, false},
-                                           ProbeCase{"silentBesideAHeldCall", kSilentProbe, true, false},
-                                           ProbeCase{"dripsOnTheConnection", kDrippingProbe, false, true},
-                                           ProbeCase{"dripsBesideAHeldCall", kDrippingProbe, true, true}),
+                         ::testing::Values(ProbeCase{"silentOnTheConnection", kSilentProbe, false},
+                                           ProbeCase{"dripsOnTheConnection", kDrippingProbe, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A probe answered with something else than an array (a number, a fault)

@@ -158,8 +158,10 @@ TEST_P(EveryExport, ReadsTheReplyByItsPatternAndWritesOnlyOnSuccess) {
             expected = COMM_STATUS_NOT_INT;
             break;
         case Reply::None:
+            // Whatever the pattern: a call that got no reply at all is not a
+            // reply that cannot be read.
             script.push(c.method, ScriptedReply::noReply());
-            expected = c.pattern == 'B' ? COMM_STATUS_NOT_INT : COMM_NO_REPLY;
+            expected = COMM_NO_REPLY;
             break;
         case Reply::Fault:
             script.push(c.method, ScriptedReply::fault(3, "refused"));

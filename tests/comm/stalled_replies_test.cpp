@@ -70,7 +70,7 @@ class StalledResultCalls : public StalledReplies, public ::testing::WithParamInt
 // reply that never came whole (the same as one cut off), the call sent
 // once: it used to go on for four times its limit, and a drip that kept
 // each pause short held it until the last byte.
-TEST_P(StalledResultCalls, EndAtTheirLimitAsAReplyThatCannotBeRead) {
+TEST_P(StalledResultCalls, EndAtTheirLimitAsAReplyThatNeverCame) {
     ASSERT_NO_FATAL_FAILURE(LockAReading());
     const std::size_t before = server.countCalls(GetParam().method);
     MethodFaults faults = GetParam().faults;
@@ -87,11 +87,10 @@ TEST_P(StalledResultCalls, EndAtTheirLimitAsAReplyThatCannotBeRead) {
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, StalledResultCalls,
-    ::testing::Values(
-        StalledCall{"generalResultDrips", "xmlGetResult", kDrip, GeneralResult, COMM_NO_REPLY},
-        StalledCall{"generalResultCut", "xmlGetResult", kCut, GeneralResult, COMM_NO_REPLY},
-        StalledCall{"codeResultDrips", "xmlGetCodeResult", kDrip, CodeResult, COMM_STATUS_NOT_INT},
-        StalledCall{"codeResultCut", "xmlGetCodeResult", kCut, CodeResult, COMM_STATUS_NOT_INT}),
+    ::testing::Values(StalledCall{"generalResultDrips", "xmlGetResult", kDrip, GeneralResult, COMM_NO_REPLY},
+                      StalledCall{"generalResultCut", "xmlGetResult", kCut, GeneralResult, COMM_NO_REPLY},
+                      StalledCall{"codeResultDrips", "xmlGetCodeResult", kDrip, CodeResult, COMM_NO_REPLY},
+                      StalledCall{"codeResultCut", "xmlGetCodeResult", kCut, CodeResult, COMM_NO_REPLY}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What the poller said, in order: each event's wParam.

@@ -1,14 +1,19 @@
 // Calls without a limit of their own that the sensor takes and never
 // answers, while its heartbeat answers all along (a sensor whose command
 // handler hangs): each ends at the bound of its work, sent once, with the
-// code of a reply that never came and no loss reported; the connection
-// serves the next call. A transfer goes on while its bytes flow and ends a
+// code of a reply that never came and no loss reported, and nothing asked
+// beside it (the sensor takes one call at a time); the connection serves
+// the next call. A call the sensor closes without a reply is not sent
+// again. An upload goes on while the sensor takes its bytes and waits for
+// its answer. A transfer goes on while its bytes flow and ends a
 // bound after the last one. Bounds are shortened through the library's
 // seam, so nothing waits out 30 s.
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "command_fixture.h"
@@ -68,23 +73,27 @@ void PrintTo(const HeldCall& c, std::ostream* os) {
 class HeldCalls : public UnansweredCalls, public ::testing::WithParamInterface<HeldCall> {};
 
 // The call ends at its bound, not at the client's five minutes, and is
-// not sent again (a copy or a delete done twice); the heartbeat went on
-// answering meanwhile and no loss was reported; the next call goes through.
+// not sent again (a copy or a delete done twice), with the code of a reply
+// that never came (a statistics reset read a missing reply as -39); the
+// heartbeat asked nothing beside it (such a sensor could not answer before
+// the call is done) and no loss was reported; the next call goes through.
 TEST_P(HeldCalls, EndAtTheirBoundSentOnce) {
     const HeldCall& c = GetParam();
     server.setFaults(c.method, MethodFaults{.hold = true});
     const std::size_t probes = server.countCalls("xmlHeartbeat");
+    const std::size_t connections = server.connectionsAccepted();
     const auto begin = std::chrono::steady_clock::now();
     EXPECT_EQ(c.call(), c.expected);
     const auto took = std::chrono::steady_clock::now() - begin;
     EXPECT_GE(took, kBound);
     EXPECT_LT(took, 20s);  // the hold itself lasts a minute
     EXPECT_EQ(server.countCalls(c.method), 1u) << "sent again";
-    EXPECT_GT(server.countCalls("xmlHeartbeat"), probes) << "the heartbeat did not probe meanwhile";
+    EXPECT_EQ(server.countCalls("xmlHeartbeat"), probes) << "asked beside the held call";
+    EXPECT_EQ(server.connectionsAccepted(), connections) << "a second connection beside the held call";
     EXPECT_FALSE(lossReported());
 
-    // The sensor answers one call at a time: the next one waits until the
-    // held one is done.
+    // The sensor takes one call at a time: the next call goes through once
+    // the held one is done.
     server.releaseHeld();
     int state = -1;
     EXPECT_EQ(GetState(&state), COMM_OK);
@@ -108,7 +117,13 @@ INSTANTIATE_TEST_SUITE_P(Table, HeldCalls,
                                                     },
                                                     COMM_NO_REPLY},
                                            HeldCall{"ResetStatistics", "xmlResetStatistics",
-                                                    [] { return ResetStatistics(); }, COMM_STATUS_NOT_INT}),
+                                                    [] { return ResetStatistics(); }, COMM_NO_REPLY},
+                                           HeldCall{"SensorTime", "xmlGetSensorCurrentTime",
+                                                    [] {
+                                                        char time[DRAVIK_SENSOR_TIME_SIZE] = {};
+                                                        return GetSensorCurrentTime(time);
+                                                    },
+                                                    COMM_NO_REPLY}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // About 1.2 KB of configuration file: a reply of about 1.7 KB, in 7
@@ -150,5 +165,70 @@ TEST_F(UnansweredCalls, ATransferEndsABoundAfterItsLastByte) {
     EXPECT_EQ(server.countCalls("xmlDownloadConfig"), 1u) << "sent again";
     EXPECT_FALSE(lossReported());
 }
+
+// The sensor closes the connection without a reply once the copy's
+// request is in: the copy may have been made, so it is not sent again (it
+// was, on a fresh connection, and a sensor that had made it answered -104).
+// The broken connection wakes the heartbeat, whose probe finds the sensor.
+TEST_F(UnansweredCalls, ACallClosedWithoutAReplyIsNotSentAgain) {
+    server.setFaults("xmlCopyConfig", MethodFaults{.closeWithoutReply = true, .times = 1});
+    EXPECT_EQ(CopyConfig(0, "Conf1", -1, 3, "Conf4", -1), COMM_NO_REPLY);
+    EXPECT_EQ(server.countCalls("xmlCopyConfig"), 1u) << "sent again";
+    std::this_thread::sleep_for(1s);
+    EXPECT_FALSE(lossReported());
+}
+
+// A kept connection the sensor closed while idle is found before the next
+// request goes out, and that request goes once on a fresh connection.
+TEST_F(UnansweredCalls, AConnectionClosedWhileIdleIsReplacedBeforeTheCall) {
+    server.setFaults("xmlResetStatistics", MethodFaults{.closeAfterReply = true, .times = 1});
+    ASSERT_EQ(ResetStatistics(), COMM_OK);
+    std::this_thread::sleep_for(200ms);  // the close arrives
+    EXPECT_EQ(ResetStatistics(), COMM_OK);
+    EXPECT_EQ(server.countCalls("xmlResetStatistics"), 2u);
+}
+
+// A configuration file the sensor takes and then stores for longer than a
+// transfer's silence (or takes slowly): the upload goes on while the
+// sensor takes its bytes, then waits for the answer while the connection
+// lives, and succeeds (it used to fail a silence after the client's last
+// write, with a loss box, though the sensor stored the file).
+struct SlowUpload {
+    const char* name;
+    MethodFaults faults;
+    std::size_t fileBytes;
+    std::chrono::milliseconds atLeast;  // past the bound's silence
+};
+void PrintTo(const SlowUpload& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SlowUploads : public UnansweredCalls, public ::testing::WithParamInterface<SlowUpload> {};
+
+TEST_P(SlowUploads, SucceedWhileTheSensorWorksOnThem) {
+    const SlowUpload& c = GetParam();
+    const auto file = dir.path() / "upload.cfg";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << std::string(c.fileBytes, 'U');
+    }
+    server.setFaults("xmlUploadConfig", c.faults);
+    const auto begin = std::chrono::steady_clock::now();
+    EXPECT_EQ(UploadConfig(2, "Conf3", -1, file.c_str()), COMM_OK);
+    EXPECT_GE(std::chrono::steady_clock::now() - begin, c.atLeast);
+    EXPECT_EQ(server.countCalls("xmlUploadConfig"), 1u);
+    ASSERT_TRUE(files.get(2).has_value());
+    EXPECT_EQ(files.get(2)->size(), c.fileBytes);
+    EXPECT_FALSE(lossReported());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SlowUploads,
+    ::testing::Values(SlowUpload{"StoredLong", MethodFaults{.delay = 3500ms}, 1200, 3500ms},
+                      // About 120 KB of request: what the sensor's first read leaves,
+                      // 6,000 bytes each 0.3 s: 3 s and more.
+                      SlowUpload{"ReadSlowly", MethodFaults{.readBytes = 6000, .readPause = 300ms}, 90000,
+                                 2s}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -18,9 +18,12 @@
 #include "controls/illum_widget.h"
 #include "controls/image_quality_tabctrl.h"
 #include "core/exposure_steps.h"
+#include "quick_heartbeat.h"
 
 namespace vt::test {
 namespace {
+
+using namespace std::chrono_literals;
 
 struct ImageQualityPage : EditorFixture {
     void AddPages(MainPanels& panels) override {
@@ -150,6 +153,32 @@ TEST_F(ImageQualityPage, AutoSettingShowsTheExposureTheSensorFound) {
     ASSERT_EQ(imagePage->tabs()->SelectPage(1), 1);
     ASSERT_TRUE(triggerPage->isVisible());
     SaveScreenshot(*imagePage, "image_quality_trigger_tab");
+}
+
+// The sensor takes one call at a time and works on an automatic exposure
+// for a while: the heartbeat asks nothing beside it (a probe there could
+// not be answered, and a live sensor was reported lost about 10 s into the
+// calculation), so the calculation ends with the sensor's exposure shown
+// and no box. Quick heartbeat rounds: the old probe beside the call failed
+// within a second.
+struct SlowSensorImageQualityPage : ImageQualityPage {
+    QuickHeartbeat quick;  // before the fixture connects
+};
+
+TEST_F(SlowSensorImageQualityPage, ASlowAutoSettingEndsWithTheSensorsExposureAndNoLoss) {
+    OpenConfiguration({{kItemExposure, 500}});
+    sensor.model.access([](vt::sim::SensorData& d) { d.calculatedExposure = 3000; });
+    sensor.server.setFaults("xmlCalculateExpTime", vt::sim::MethodFaults{.delay = 3s});
+    const std::size_t probes = sensor.server.countCalls("xmlHeartbeat");
+    const std::size_t connections = sensor.server.connectionsAccepted();
+    QTest::mouseClick(params().button(1081), Qt::LeftButton);
+    ASSERT_TRUE(WaitHandled(CMD_CALCULATE_EXPOSURE));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Count(CMD_GET_CONFIG_DATA) >= 2; }, 30000));
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(sensor.server.countCalls("xmlHeartbeat"), probes) << "asked beside the calculation";
+    EXPECT_EQ(sensor.server.connectionsAccepted(), connections);
+    EXPECT_EQ(params().exposureText()->text(), "3.00 " + window->text(8611));
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join(" | ").toStdString();
 }
 
 TEST_F(ImageQualityPage, SegmentClicksToggleTheirBitAndGreyChangesNothing) {

@@ -164,7 +164,7 @@ TEST_P(SilentRoads, TheWindowAnswersTheLossIsToldAndTheWindowIsReset) {
     told.start();
     road.act(*this);  // returns once the wait has ended
     ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt.messages().isEmpty(); }, 15000)) << "nothing said";
-    EXPECT_LT(told.elapsed(), 10000) << "the loss is told within the heartbeat's time";
+    EXPECT_LT(told.elapsed(), 12000) << "the loss is told within the call's shortened limit";
     EXPECT_TRUE(watch.looked()) << "the window never waited on the call";
     EXPECT_TRUE(menuOpened) << "the menu did not open during the wait";
     EXPECT_TRUE(waitCursor) << "not busy with the wait cursor during the wait";
@@ -188,6 +188,8 @@ INSTANTIATE_TEST_SUITE_P(EveryRoad, SilentRoads, ::testing::ValuesIn(kRoads), vt
 // and nothing of the ended session (the list's read) goes to the sensor.
 struct SilentSave : SilentEditorTest {
     vt::test::QuickHeartbeat quick;  // before the fixture connects
+    vt::test::ShortLimits limits{0.1};
+    vt::test::ShortBounds bounds{0.1};
 };
 
 TEST_F(SilentSave, ASaveWhoseLiveImageStopHangsTellsTheLossOnce) {

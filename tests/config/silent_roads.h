@@ -21,6 +21,7 @@
 #include "keltrov/keltrov.h"
 #include "program/lock_update_features.h"
 #include "quick_heartbeat.h"
+#include "short_limits.h"
 #include "view/image_view_service.h"
 
 #undef slots
@@ -81,12 +82,24 @@ struct SilentEditorTest : EditorWindowTest {
         });
     }
 
-    // The loss told once (-10080: a call was running), nothing after it, and
-    // the window back where a lost connection leaves it: disconnected, the
-    // editor closed, the placeholder picture, the normal cursor, not busy.
+    // The loss told once, nothing after it, and the window back where a
+    // lost connection leaves it: disconnected, the editor closed, the
+    // placeholder picture, the normal cursor, not busy. A sensor that falls
+    // silent while a call is out keeps its connection (its kernel answers):
+    // the call's shortened limit or bound ends it, told as a reply that
+    // never came (the sensor takes one call at a time, so nothing is asked
+    // beside the call).
     void ExpectTheLossAndTheReset() {
-        ASSERT_NO_FATAL_FAILURE(ExpectLossShown("10080"));
-        EXPECT_EQ(prompt.messages()[0].icon, QMessageBox::Critical);
+        ASSERT_NO_FATAL_FAILURE(ExpectLossShown(""));
+        // The call's bound told as a reply that never came (6005), or the
+        // program's word for a lost connection where that call's road or the
+        // heartbeat tells it (-10080 with a call running, -11060 a picture).
+        const bool noReply = prompt.messages()[0].text == window->text(6005);
+        if (!noReply) {
+            const QString& text = prompt.messages()[0].text;
+            EXPECT_TRUE(text.contains("10080") || text.contains("11060")) << text.toStdString();
+        }
+        EXPECT_EQ(prompt.messages()[0].icon, noReply ? QMessageBox::Warning : QMessageBox::Critical);
         EXPECT_FALSE(state().m_bEditorOpen);
         EXPECT_EQ(state().m_nWizardStep, 0);
         EXPECT_FALSE(strip().isVisible());
@@ -179,8 +192,11 @@ inline void PrintTo(const Road& road, std::ostream* out) {
 }
 
 struct SilentRoads : SilentEditorTest, ::testing::WithParamInterface<Road> {
-    // Before the fixture connects: the connection's heartbeat in quick rounds.
+    // Before the fixture connects: the connection's heartbeat in quick
+    // rounds, and the calls' limits and bounds a tenth.
     QuickHeartbeat quick;
+    ShortLimits limits{0.1};
+    ShortBounds bounds{0.1};
 };
 
 // What leaving the program during a call the sensor never answers showed.

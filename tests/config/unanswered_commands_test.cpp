@@ -51,14 +51,6 @@ struct UnansweredCommands : SilentEditorTest, ::testing::WithParamInterface<Unan
     QuickHeartbeat quick;
     ShortBounds bounds{0.1};
 
-    // A hung command handler beside a heartbeat that answers: the sensor's
-    // calls served side by side, not one at a time.
-    UnansweredCommands() {
-        vt::sim::ServerLimits sideBySide = sensor.server.limits();
-        sideBySide.oneCallAtATime = false;
-        sensor.server.setLimits(sideBySide);
-    }
-
     void TearDown() override {
         sensor.server.releaseHeld();
         SilentEditorTest::TearDown();
@@ -124,11 +116,12 @@ TEST_P(UnansweredCommands, EndAtTheirBoundWithOneBoxAndTheWindowFree) {
     EXPECT_TRUE(state().m_bBusy);
     const std::size_t probes = sensor.server.countCalls("xmlHeartbeat");
 
-    // Told once, as a reply that never came; the heartbeat answered meanwhile.
+    // Told once, as a reply that never came; the heartbeat asked nothing
+    // beside the held call (the sensor takes one call at a time).
     ASSERT_NO_FATAL_FAILURE(ExpectLossShown("", 20000));
     EXPECT_EQ(prompt.messages()[0].text, window->text(6005));
     EXPECT_EQ(prompt.messages()[0].icon, QMessageBox::Warning);
-    EXPECT_GT(sensor.server.countCalls("xmlHeartbeat"), probes) << "no probe: the heartbeat told nothing";
+    EXPECT_EQ(sensor.server.countCalls("xmlHeartbeat"), probes) << "asked beside the held call";
     EXPECT_FALSE(busyBehindTheBox);
     EXPECT_FALSE(waitCursorBehindTheBox);
     EXPECT_EQ(sensor.server.countCalls(road.heldCall), calls + 1) << "sent again";

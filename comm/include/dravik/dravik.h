@@ -42,8 +42,13 @@ enum SensorNotification : int {
 // Connects to the sensor at host:port (XML-RPC on "/RPC2") and checks that
 // sensor and library suit each other; replaces any earlier connection.
 // window: the target of the library's messages (may be null: no heartbeat,
-// no messages); the caller keeps it alive until Disconnect. key: names the
-// connection in the host map (null counts as ""). host, port: the sensor.
+// no messages); the caller keeps it alive until Disconnect. With a window,
+// WM_SENSORNOTIFY SN_CONNECTION_LOST tells a sensor lost: idle, after two
+// unanswered probes, 8 to 10 s; during a call (nothing is asked beside
+// it), when its connection breaks, is refused or goes unanswered, within
+// about 10 s of a sensor gone; a sensor that hangs ends the call at its
+// limit or bound instead (COMM_NO_REPLY). key: names the connection in the
+// host map (null counts as ""). host, port: the sensor.
 // outVersion, outType: caller-owned buffers of DRAVIK_CONNECT_TEXT_SIZE
 // bytes (either may be null); on COMM_OK they receive the sensor's software
 // version and type texts, otherwise they are left as they were.
@@ -53,6 +58,9 @@ enum SensorNotification : int {
 // key is in use from another local address); COMM_STATUS_NOT_INT;
 // COMM_OTHER_FAMILY; COMM_UNKNOWN_SENSOR_TYPE; COMM_SENSOR_TOO_OLD;
 // COMM_LIBRARY_VERSION_NOT_LISTED; or the sensor's own non-zero status.
+// Time: "help" 3 s and "xmlConnect" 60 s, each sent once more on a fresh
+// connection when the sensor said nothing within it; the two compatibility
+// lists 30 s each, sent once.
 // After COMM_OK, a sensor status, COMM_STATUS_NOT_INT, COMM_SENSOR_TOO_OLD,
 // COMM_KEY_MAPPED_ELSEWHERE or COMM_NO_CONNECTION for want of a local
 // address the connection stays in place for the Disconnect that follows;
@@ -62,7 +70,8 @@ DRAVIK_API int Connect(VtWindow window, const char* key, const char* host, int p
 
 // Ends the connection: stops result polling and the live image, tells the
 // sensor "xmlDisconnect" when key is the one the connection was made with
-// (a null key tells it nothing), closes the connection. Always COMM_OK.
+// (a null key tells it nothing; 7 s, sent once more after silence),
+// closes the connection. Always COMM_OK.
 DRAVIK_API int Disconnect(const char* key);
 
 // Gives the connection up at once, without a word to the sensor: the call in
@@ -90,7 +99,7 @@ DRAVIK_API int SetThreadCallDeadline(int milliseconds);
 // other than 0); COMM_FAILED (out of memory); COMM_LIVE_IMAGE_SOCKET_FAILED
 // (host or port unusable, or the receiver could not start; the sensor may
 // then be streaming, and StopLiveImageTransmission answers
-// COMM_LIVE_IMAGE_NOT_RUNNING).
+// COMM_LIVE_IMAGE_NOT_RUNNING). The call: 30 s in all, sent once.
 DRAVIK_API int StartLiveImageTransmission(const char* host, int port);
 
 // Stops receiving (returns once the receiver's thread has ended) and asks the
@@ -98,7 +107,7 @@ DRAVIK_API int StartLiveImageTransmission(const char* host, int port);
 // be taken afterwards.
 // Results: the sensor's status (COMM_OK when it agreed); COMM_NOT_CONNECTED;
 // COMM_LIVE_IMAGE_NOT_RUNNING (nothing sent); COMM_NO_REPLY;
-// COMM_STATUS_NOT_INT.
+// COMM_STATUS_NOT_INT. The call: 30 s in all, sent once.
 DRAVIK_API int StopLiveImageTransmission();
 
 // The newest whole live frame while the live image runs: on COMM_OK *out is
@@ -131,24 +140,32 @@ DRAVIK_API void DeleteSensorBitmap(SensorBitmap* bitmap);
 // list, or a code type without a family: nothing sent, list untouched);
 // COMM_NO_REPLY (no reply); COMM_STATUS_NOT_INT; COMM_FAILED (the call could
 // not be sent); or the sensor's own status.
+// Time: a call with a limit of its own (said below) is bounded whole per
+// attempt and sent once more on a fresh connection when the sensor said
+// nothing within it, so it ends within twice its limit. Every other getter
+// and setter has 30 s in all and is sent once, never again once its
+// request may have reached the sensor (docs/sensor-commands.md).
 // ---------------------------------------------------------------------------
 
-// The 32 configuration slots (template 1002, 192 items: 6 per slot).
+// The 32 configuration slots (template 1002, 192 items: 6 per slot); 30 s,
+// sent once.
 DRAVIK_API int GetConfigList(ParameterList* list);
 // Configuration data of configuration `id` (0 the one being edited, 2 the
-// active one) shaped by `templateId` (1017); 30 s limit.
+// active one) shaped by `templateId` (1017); limit 30 s, sent once more
+// after silence: within 60 s.
 DRAVIK_API int GetConfigData(ParameterList* list, int id, int templateId);
-// The same with the extended template 1018.
+// The same with the extended template 1018; the same limit.
 DRAVIK_API int GetConfigExtendedData(ParameterList* list, int id);
 // Configuration data of the slot named by index, name (null counts as "")
-// and group, shaped by `templateId` (1017).
+// and group, shaped by `templateId` (1017); 30 s, sent once.
 DRAVIK_API int GetInfoConfig(int index, const char* name, int group, ParameterList* list, int templateId);
-// The same with the extended template 1018.
+// The same with the extended template 1018; 30 s, sent once.
 DRAVIK_API int GetInfoConfigExtended(int index, const char* name, int group, ParameterList* list);
-// The sensor's global settings (template 1014).
+// The sensor's global settings (template 1014); 30 s, sent once.
 DRAVIK_API int GetSensorGlobals(ParameterList* list);
 // Code data of the configuration being edited, one family each: Data Matrix
-// ECC 200 (1005), PDF417 (1008), QR Code (1011), Aztec Code (2001), bar codes (1001).
+// ECC 200 (1005), PDF417 (1008), QR Code (1011), Aztec Code (2001), bar
+// codes (1001); 30 s each, sent once.
 DRAVIK_API int GetECC200Data(ParameterList* list);
 DRAVIK_API int GetPDF417Data(ParameterList* list);
 DRAVIK_API int GetQRCodeData(ParameterList* list);
@@ -156,11 +173,12 @@ DRAVIK_API int GetAztecCodeData(ParameterList* list);
 DRAVIK_API int GetBarCodeData(ParameterList* list);
 // Quality parameters of the configuration being edited: the ECC 200, QR Code
 // and Aztec Code form (1003), the PDF417 form (1009), or the form of
-// `codeType` (2004 with a composite component, 1003, 1009, 2003).
+// `codeType` (2004 with a composite component, 1003, 1009, 2003); 30 s
+// each, sent once.
 DRAVIK_API int GetECC200QRQuality(ParameterList* list);
 DRAVIK_API int GetPDF417Quality(ParameterList* list);
 DRAVIK_API int GetQualityParams(int codeType, ParameterList* list);
-// The eight group names (template 1007).
+// The eight group names (template 1007); 30 s, sent once.
 DRAVIK_API int GetGroupList(ParameterList* list);
 
 // Setters send the list as one flat array: a value by its type, a section
@@ -171,6 +189,8 @@ DRAVIK_API int GetGroupList(ParameterList* list);
 // Results: COMM_OK; COMM_NOT_CONNECTED; COMM_INVALID_ARGUMENT (null list, or
 // an item of unknown kind or type: nothing is sent, the list is untouched);
 // COMM_NO_REPLY; COMM_STATUS_NOT_INT; COMM_FAILED; or the sensor's status.
+// Time: SetConfigData and SetConfigExtendedData have a limit of 35 s, sent
+// once more after silence (within 70 s); the others 30 s in all, sent once.
 DRAVIK_API int SetConfigData(ParameterList* list);
 DRAVIK_API int SetConfigExtendedData(ParameterList* list);
 DRAVIK_API int SetSensorGlobals(ParameterList* list);
@@ -185,5 +205,5 @@ DRAVIK_API int SetBarCodeData(ParameterList* list);
 // end markers. The list must mark its end: its last element is the end
 // marker text, or the element before a last text element is (that text is
 // then replaced by the marker); otherwise COMM_INVALID_ARGUMENT and nothing
-// is sent. `unused` is ignored; the list is not changed.
+// is sent. `unused` is ignored; the list is not changed. 30 s, sent once.
 DRAVIK_API int SetQualityParams(int unused, ParameterList* list);

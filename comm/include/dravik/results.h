@@ -89,7 +89,8 @@ DRAVIK_API int GetTestConfigResult(int resultId, ParameterList* list, std::vecto
 // The code result `resultId` of the locked result by code family (templates
 // 1006, 1010, 1012, 2002). The list is emptied and, on COMM_OK, refilled.
 // Results: COMM_OK (also for a "no result" status, as above);
-// COMM_INVALID_ARGUMENT; COMM_STATUS_NOT_INT (no reply, or malformed); a
+// COMM_INVALID_ARGUMENT; COMM_NO_REPLY (no reply: the call's limit, or a
+// broken connection); COMM_STATUS_NOT_INT (an empty or malformed reply); a
 // template's load code; or the sensor's status.
 DRAVIK_API int GetECC200Result(int resultId, ParameterList* list);
 DRAVIK_API int GetPDF417Result(int resultId, ParameterList* list);
@@ -140,7 +141,8 @@ DRAVIK_API int GetReadCode(int* count);
 // COMM_OK `text` (a caller buffer of DRAVIK_RESULTS_TEXT_SIZE bytes, may be
 // null) receives the list's text and the list one entry per stored result.
 // Results: COMM_OK; COMM_INVALID_ARGUMENT (count or list null);
-// COMM_STATUS_NOT_INT (no reply, or a malformed reply: a negative count or
+// COMM_NO_REPLY (no reply: its bound, or a broken connection);
+// COMM_STATUS_NOT_INT (an empty or malformed reply: a negative count or
 // entries missing or of other types); or the sensor's status.
 DRAVIK_API int GetLastResultsList(int which, char* text, int* count, std::vector<ResultListEntry>* list);
 

@@ -5,11 +5,12 @@
 //   COMM_OK             the sensor answered status 0;
 //   COMM_NOT_CONNECTED  no connection; nothing was sent;
 //   COMM_FAILED         the request could not be sent at all;
-//   COMM_NO_REPLY       nothing came back (exports marked "no reply: 11");
-//   COMM_STATUS_NOT_INT the reply's status is missing (exports marked
-//                       "no reply: -39"), is not an int, or the reply is a
-//                       fault; also a status 0 reply without the values
-//                       the export reads after it;
+//   COMM_NO_REPLY       nothing came back: the call ended at its limit or
+//                       bound, or its connection broke, every export;
+//   COMM_STATUS_NOT_INT a reply came without its status (exports marked
+//                       "empty reply: -39"), or with one that is not an
+//                       int, or the reply is a fault; also a status 0 reply
+//                       without the values the export reads after it;
 //   any other value     the sensor's own status, passed through.
 // Outputs are written only when the result is COMM_OK; a null output
 // pointer is skipped. Texts passed in are the caller's and only read during
@@ -18,7 +19,9 @@
 // first byte to the reply's last; a sensor that sent nothing of its reply
 // by then gets the call once more on a fresh connection, so a call ends
 // within twice its limit. An export without a limit of its own gives its
-// call 30 s in all, sent once (no reply: its code as below).
+// call 30 s in all, sent once. Nothing else is asked while a call is out
+// (the sensor takes one call at a time); docs/sensor-commands.md tells what
+// tells a lost sensor meanwhile.
 #pragma once
 
 #include "dravik/comm_status.h"
@@ -32,18 +35,18 @@
 
 // --- Statistics, trigger and time ------------------------------------------
 
-// "xmlResetStatistics"; no reply: -39. A result lock the library holds is
+// "xmlResetStatistics"; empty reply: -39. A result lock the library holds is
 // released first; polling resumes after any int status.
 DRAVIK_API int ResetStatistics(void);
 // The same without the unlock and without resuming polling (service state).
 DRAVIK_API int ResetStatisticsService(void);
-// "xmlForceTrigger"; no reply: -39. Unlock and resume as ResetStatistics.
+// "xmlForceTrigger"; empty reply: -39. Unlock and resume as ResetStatistics.
 DRAVIK_API int SimulateTrigger(void);
-// "xmlGetSensorStatistics"; no reply: -39. total, good: the readings so far.
+// "xmlGetSensorStatistics"; empty reply: -39. total, good: the readings so far.
 // A "no result pending" status (-7099 to -7001) gives COMM_OK with both
 // counts 0, clears the result lock and resumes polling.
 DRAVIK_API int GetSensorStatistics(int* total, int* good);
-// "xmlGetSensorCurrentTime"; no reply: -39. out: DRAVIK_SENSOR_TIME_SIZE
+// "xmlGetSensorCurrentTime"; empty reply: -39. out: DRAVIK_SENSOR_TIME_SIZE
 // bytes, receives the sensor's time text.
 DRAVIK_API int GetSensorCurrentTime(char* out);
 
@@ -93,7 +96,7 @@ DRAVIK_API int TransmitTestData(void);
 DRAVIK_API int TransmitFailData(void);
 DRAVIK_API int TransmitMatchString(void);
 DRAVIK_API int UpdateRecognitionMode(int mode);
-// "xmlCheckRegularExpression" with the three texts; no reply: -39.
+// "xmlCheckRegularExpression" with the three texts; empty reply: -39.
 // outText: DRAVIK_REGEX_RESULT_SIZE bytes, receives the sensor's result
 // text; outInt its result number.
 DRAVIK_API int ApplyRegularExpression(const char* text1, const char* text2, const char* text3, char* outText,

@@ -160,8 +160,24 @@ bool XmlRpcClient::executeOnce(const char* method, const XmlRpcValue& params, Xm
                 deadlineSeconds < 0.0 ? unlimitedDeadline_ : deadlineSeconds, Deadline::Once);
 }
 
+bool XmlRpcClient::executeUpload(const char* method, const XmlRpcValue& params, XmlRpcValue& result,
+                                 double silenceSeconds, double deadlineSeconds) {
+    return call(method, params, result, silenceSeconds,
+                deadlineSeconds < 0.0 ? unlimitedDeadline_ : deadlineSeconds, Deadline::Upload);
+}
+
+long long XmlRpcClient::acknowledged() {
+    std::lock_guard lock(socketMutex_);
+    return requestBytes_.load(std::memory_order_relaxed) - XmlRpcSocket::unacknowledged(getfd());
+}
+
+long long XmlRpcClient::progress() {
+    return acknowledged() + replyBytes_.load(std::memory_order_relaxed);
+}
+
 bool XmlRpcClient::call(const char* method, const XmlRpcValue& params, XmlRpcValue& result,
                         double silenceSeconds, double deadlineSeconds, Deadline deadlineKind) {
+    failure_ = Failure::NotSent;
     if (method == nullptr) return false;
     XmlRpcUtil::log(1, "XmlRpcClient::execute: method %s (_connectionState %d).", method, connectionState_);
     if (executing_) return false;
@@ -170,6 +186,7 @@ bool XmlRpcClient::call(const char* method, const XmlRpcValue& params, XmlRpcVal
     ForgetAtEnd<std::vector<MemorySource>> forgetInMemory{inMemory_};
     sendAttempts_ = 0;
     isFault_ = false;
+    kind_ = deadlineKind;
 
     if (!armDeadline(method, deadlineSeconds)) return false;
     if (!generateRequest(method, params)) return false;
@@ -178,7 +195,11 @@ bool XmlRpcClient::call(const char* method, const XmlRpcValue& params, XmlRpcVal
     result.clear();
     callLimit_ = silenceSeconds;
     armTimeLimit();
+    failure_ = Failure::None;
+    long long taken = acknowledged();
     int rc = disp_.work();
+    while (rc == XmlRpcDispatch::kSilence && deadlineKind == Deadline::Upload && uploadGoesOn(taken))
+        rc = disp_.work();
     // A silent server may have dropped the connection without a word: the
     // request goes once more on a fresh one. Where each attempt has a
     // deadline of its own, a reply that has begun and stalls is not sent
@@ -187,26 +208,55 @@ bool XmlRpcClient::call(const char* method, const XmlRpcValue& params, XmlRpcVal
         deadlineKind == Deadline::WholeCall
             ? rc == XmlRpcDispatch::kSilence
             : (rc == XmlRpcDispatch::kSilence || rc == XmlRpcDispatch::kDeadline) && replyNotBegun();
-    if (silent && getKeepOpen() && deadlineKind != Deadline::Once) {
+    const bool mayRetry = deadlineKind == Deadline::WholeCall || deadlineKind == Deadline::PerAttempt;
+    if (silent && getKeepOpen() && mayRetry) {
         XmlRpcUtil::log(4, "XmlRpcClient::execute: re-trying connection");
         ++sendAttempts_;
         close();
         eof_ = false;
+        failure_ = Failure::NotSent;
         if (deadlineKind == Deadline::PerAttempt && !armDeadline(method, deadlineSeconds)) return false;
         if (!setupConnection()) return false;
+        failure_ = Failure::None;
         armTimeLimit();
         rc = disp_.work();
-        if (rc == XmlRpcDispatch::kSilence) return false;
     }
-    if (rc == XmlRpcDispatch::kDeadline || (rc == XmlRpcDispatch::kSilence && deadlineKind == Deadline::Once))
+    if (rc == XmlRpcDispatch::kDeadline || (rc == XmlRpcDispatch::kSilence && !mayRetry))
         XmlRpcUtil::error("Error in XmlRpcClient::execute: method %s did not complete in time.", method);
 
-    if (connectionState_ != IDLE || !parseResponse(result)) return false;
+    if (connectionState_ != IDLE) {
+        noteEnd(rc);
+        return false;
+    }
+    if (!parseResponse(result)) {
+        failure_ = Failure::BadReply;
+        return false;
+    }
     XmlRpcUtil::log(1, "XmlRpcClient::execute: method %s completed.", method);
     releaseBuffer(request_);
     releaseBuffer(encoded_);
     releaseBuffer(response_);
     return true;
+}
+
+void XmlRpcClient::noteEnd(int rc) {
+    if (failure_ != Failure::None) return;  // a handler told it
+    if (rc == XmlRpcDispatch::kSilence || rc == XmlRpcDispatch::kDeadline)
+        failure_ = connectPending_ ? Failure::ConnectUnanswered : Failure::TimedOut;
+    else
+        failure_ = Failure::Broken;
+}
+
+bool XmlRpcClient::uploadGoesOn(long long& takenBefore) {
+    if (connectPending_ || !replyNotBegun()) return false;
+    const long long now = acknowledged();
+    const bool tookMore = now > takenBefore;
+    takenBefore = now;
+    if (tookMore) return true;
+    // All sent and all taken: the server works on its answer, however long
+    // (the connection itself tells when it is gone).
+    std::lock_guard lock(socketMutex_);
+    return connectionState_ == READ_HEADER && XmlRpcSocket::unacknowledged(getfd()) == 0;
 }
 
 bool XmlRpcClient::armDeadline(const char* method, double seconds) {
@@ -236,6 +286,8 @@ void XmlRpcClient::armTimeLimit() {
 unsigned XmlRpcClient::handleEvent(unsigned eventType) {
     if (eventType == XmlRpcDispatch::Exception) {
         const int err = XmlRpcSocket::pendingError(getfd());
+        failure_ = connectPending_ ? (err == ECONNREFUSED ? Failure::Refused : Failure::ConnectUnanswered)
+                                   : Failure::Broken;
         if (connectionState_ == WRITE_REQUEST && bytesWritten_ == 0)
             XmlRpcUtil::error("Error in XmlRpcClient::handleEvent: could not connect to server (%s).",
                               XmlRpcSocket::getErrorMsg(err).c_str());
@@ -248,6 +300,7 @@ unsigned XmlRpcClient::handleEvent(unsigned eventType) {
     if (connectionState_ == WRITE_REQUEST && connectPending_) {
         // The connect finished: from now on the call's own limit applies.
         if (int err = XmlRpcSocket::pendingError(getfd()); err != 0) {
+            failure_ = err == ECONNREFUSED ? Failure::Refused : Failure::ConnectUnanswered;
             XmlRpcUtil::error("Error in XmlRpcClient::handleEvent: could not connect to server (%s).",
                               XmlRpcSocket::getErrorMsg(err).c_str());
             return 0;
@@ -307,6 +360,7 @@ bool XmlRpcClient::doConnect() {
         return false;
     }
     if (!XmlRpcSocket::connect(fd, host_, port_)) {
+        failure_ = errno == ECONNREFUSED ? Failure::Refused : Failure::ConnectUnanswered;
         std::string msg = XmlRpcSocket::getErrorMsg();
         close();
         XmlRpcUtil::error("Error in XmlRpcClient::doConnect: Could not connect to server (%s).", msg.c_str());
@@ -452,8 +506,11 @@ bool XmlRpcClient::writeRequest() {
             int written = static_cast<int>(currentWritten_);
             const bool ok = XmlRpcSocket::nbWrite(getfd(), current_, &written);
             bytesWritten_ += written - static_cast<int>(currentWritten_);
+            requestBytes_.fetch_add(written - static_cast<long long>(currentWritten_),
+                                    std::memory_order_relaxed);
             currentWritten_ = static_cast<std::size_t>(written);
             if (!ok) {
+                failure_ = Failure::Broken;
                 XmlRpcUtil::error("Error in XmlRpcClient::writeRequest: write error (%s).",
                                   XmlRpcSocket::getErrorMsg().c_str());
                 return false;
@@ -462,6 +519,7 @@ bool XmlRpcClient::writeRequest() {
         }
         if (piece == Piece::SourceFailed) {
             // Cut off before its end: the server never has a whole request.
+            failure_ = Failure::NotSent;
             XmlRpcUtil::error("Error in XmlRpcClient::writeRequest: a streamed value could not be read.");
             return false;
         }
@@ -490,9 +548,17 @@ bool XmlRpcClient::readHeader() {
         // the header is too long.
         const std::size_t limit = std::min(kMaxHeaderBytes + 1, header_.size() + kHeaderStep);
         bool ok = XmlRpcSocket::nbRead(getfd(), header_, &eof_, limit);
+        replyBytes_.fetch_add(static_cast<long long>(header_.size() - before), std::memory_order_relaxed);
         const bool nothingRead = header_.size() == before && header_.empty();
         if (!ok || (eof_ && header_.size() == before)) {
-            if (getKeepOpen() && nothingRead && sendAttempts_ == 0) {
+            // A call that may change the server is never sent twice once its
+            // request may have reached it (a kept connection closed while
+            // idle was replaced before the request went out).
+            // A stale connection ends with a close or a reset; one that
+            // timed out (keep-alive, user timeout) tells a peer gone.
+            const bool stale = ok || errno == ECONNRESET || errno == EPIPE;
+            const bool mayResend = kind_ == Deadline::WholeCall || kind_ == Deadline::PerAttempt;
+            if (getKeepOpen() && nothingRead && sendAttempts_ == 0 && mayResend && stale) {
                 // The kept connection was stale: one more try on a fresh one.
                 XmlRpcUtil::log(4, "XmlRpcClient::readHeader: re-trying connection");
                 ++sendAttempts_;
@@ -503,6 +569,7 @@ bool XmlRpcClient::readHeader() {
                 armTimeLimit();
                 return true;
             }
+            failure_ = ok && nothingRead ? Failure::ClosedWithoutReply : Failure::Broken;
             XmlRpcUtil::error("Error in XmlRpcClient::readHeader: error while reading header (%s) on fd %d.",
                               XmlRpcSocket::getErrorMsg().c_str(), getfd());
             return false;
@@ -514,20 +581,24 @@ bool XmlRpcClient::readHeader() {
         switch (scan.status) {
             case XmlRpcReplyHeader::Status::Incomplete:
                 if (header_.size() > kMaxHeaderBytes) {
+                    failure_ = Failure::BadReply;
                     XmlRpcUtil::error("Error in XmlRpcClient::readHeader: header longer than %d bytes",
                                       static_cast<int>(kMaxHeaderBytes));
                     releaseBuffer(header_);
                     return false;
                 }
                 if (eof_) {
+                    failure_ = Failure::Broken;
                     XmlRpcUtil::error("Error in XmlRpcClient::readHeader: EOF while reading header");
                     return false;
                 }
                 return true;
             case XmlRpcReplyHeader::Status::NoLength:
+                failure_ = Failure::BadReply;
                 XmlRpcUtil::error("Error XmlRpcClient::readHeader: No Content-length specified");
                 return false;
             case XmlRpcReplyHeader::Status::InvalidLength:
+                failure_ = Failure::BadReply;
                 XmlRpcUtil::error(
                     "Error in XmlRpcClient::readHeader: Invalid Content-length specified (%lld).",
                     scan.contentLength);
@@ -554,14 +625,20 @@ bool XmlRpcClient::readHeader() {
 bool XmlRpcClient::readResponse() {
     try {
         if (static_cast<long long>(response_.size()) < contentLength_) {
-            if (!eof_ &&
-                !XmlRpcSocket::nbRead(getfd(), response_, &eof_, static_cast<std::size_t>(contentLength_))) {
+            const std::size_t before = response_.size();
+            const bool ok = eof_ || XmlRpcSocket::nbRead(getfd(), response_, &eof_,
+                                                         static_cast<std::size_t>(contentLength_));
+            replyBytes_.fetch_add(static_cast<long long>(response_.size() - before),
+                                  std::memory_order_relaxed);
+            if (!ok) {
+                failure_ = Failure::Broken;
                 XmlRpcUtil::error("Error in XmlRpcClient::readResponse: read error (%s).",
                                   XmlRpcSocket::getErrorMsg().c_str());
                 return false;
             }
             if (static_cast<long long>(response_.size()) < contentLength_) {
                 if (eof_) {
+                    failure_ = Failure::Broken;
                     XmlRpcUtil::error("Error in XmlRpcClient::readResponse: EOF while reading response");
                     return false;
                 }

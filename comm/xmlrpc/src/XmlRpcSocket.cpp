@@ -2,10 +2,12 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <algorithm>
@@ -20,9 +22,15 @@ namespace XmlRpc {
 namespace {
 
 constexpr std::size_t kReadChunk = 4095;
-constexpr int kKeepIdleSeconds = 10;
-constexpr int kKeepIntervalSeconds = 5;
-constexpr int kKeepProbes = 3;
+// Short timings: a peer gone from the network (or switched off) is told
+// within about 7 s, during a call too. A peer whose kernel still answers
+// (a hung process) keeps the connection; the call's own limit ends that.
+constexpr int kKeepIdleSeconds = 3;
+constexpr int kKeepIntervalSeconds = 2;
+constexpr int kKeepProbes = 2;
+// Request bytes the peer never acknowledges end the connection after this
+// (and keep-alive gives up by it too).
+constexpr unsigned kUserTimeoutMs = 7000;
 
 bool wouldBlock(int err) {
     return err == EAGAIN || err == EWOULDBLOCK || err == EINPROGRESS || err == EINTR;
@@ -53,6 +61,7 @@ int XmlRpcSocket::socket() {
     setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &kKeepIdleSeconds, sizeof kKeepIdleSeconds);
     setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &kKeepIntervalSeconds, sizeof kKeepIntervalSeconds);
     setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &kKeepProbes, sizeof kKeepProbes);
+    setsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &kUserTimeoutMs, sizeof kUserTimeoutMs);
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     return fd;
 }
@@ -107,6 +116,12 @@ bool XmlRpcSocket::nbWrite(int fd, std::string_view s, int* bytesSoFar) {
         return n < 0 && wouldBlock(errno);
     }
     return true;
+}
+
+long long XmlRpcSocket::unacknowledged(int fd) {
+    int queued = 0;
+    if (fd < 0 || ::ioctl(fd, SIOCOUTQ, &queued) != 0) return 0;
+    return queued;
 }
 
 bool XmlRpcSocket::peerClosed(int fd) {

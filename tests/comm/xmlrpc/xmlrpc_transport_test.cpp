@@ -550,8 +550,9 @@ TEST_F(Transport, ACutEndsTheCallInFlightAndRefusesConnectsUntilUncut) {
     EXPECT_TRUE(client().execute("echo", args({1}), result, 5.0));
 }
 
-// Keep-alive is what ends a call without a limit when the peer vanishes.
-TEST(TransportSocket, KeepAliveFailsAVanishedPeerInAboutHalfAMinute) {
+// Keep-alive and the user timeout are what end a call when the peer
+// vanishes (with a request out, or waiting for its reply): about 7 s.
+TEST(TransportSocket, KeepAliveAndAUserTimeoutFailAVanishedPeerInAboutSevenSeconds) {
     int fd = XmlRpc::XmlRpcSocket::socket();
     ASSERT_GE(fd, 0);
     auto option = [fd](int level, int name) {
@@ -561,9 +562,10 @@ TEST(TransportSocket, KeepAliveFailsAVanishedPeerInAboutHalfAMinute) {
         return value;
     };
     EXPECT_EQ(option(SOL_SOCKET, SO_KEEPALIVE), 1);
-    EXPECT_EQ(option(IPPROTO_TCP, TCP_KEEPIDLE), 10);
-    EXPECT_EQ(option(IPPROTO_TCP, TCP_KEEPINTVL), 5);
-    EXPECT_EQ(option(IPPROTO_TCP, TCP_KEEPCNT), 3);
+    EXPECT_EQ(option(IPPROTO_TCP, TCP_KEEPIDLE), 3);
+    EXPECT_EQ(option(IPPROTO_TCP, TCP_KEEPINTVL), 2);
+    EXPECT_EQ(option(IPPROTO_TCP, TCP_KEEPCNT), 2);
+    EXPECT_EQ(option(IPPROTO_TCP, TCP_USER_TIMEOUT), 7000);
     XmlRpc::XmlRpcSocket::close(fd);
 }
 

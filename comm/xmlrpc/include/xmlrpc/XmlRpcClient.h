@@ -6,18 +6,23 @@
 // makes the client retry once on a fresh connection, and silence again
 // fails the call. Every call also has an overall deadline, with or without
 // a limit, and a thread may bound all of its calls together
-// (setThreadDeadline). executeWithin: the limit bounds each attempt whole,
+// (setThreadDeadline). A kept connection the server closed while idle is
+// replaced before a request goes out; once a request may have reached the
+// server, only execute and executeWithin send it again. executeWithin: the limit bounds each attempt whole,
 // and only a server that sent nothing of its reply gets a second one, so
 // a call ends within twice its limit. executeOnce: one attempt, never sent
-// again, within a silence limit and a deadline. Without a limit the
-// connect phase is still bounded, and TCP keep-alive notices a peer that
-// vanished.
+// again, within a silence limit and a deadline. executeUpload: one attempt
+// that goes on while the server takes the request's bytes and, once it has
+// taken them all, waits for the answer as long as the connection lives.
+// Without a limit the connect phase is still bounded, and TCP keep-alive
+// and a user timeout notice a peer that vanished (about 7 s).
 //
 // Not safe for concurrent calls: a second execute() while one runs is
 // refused. Callers that share a client serialise their calls. Another
 // thread may cut the call in flight (cut).
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <mutex>
@@ -59,6 +64,24 @@ public:
     // behaves: a server that takes a call and stays silent held it for good.
     static constexpr double kUnlimitedCallDeadlineSeconds = 300.0;
 
+    // Why the last call failed.
+    enum class Failure {
+        None,
+        NotSent,             // no time left, a request that could not be made, a cut call
+        Refused,             // the connect was refused
+        ConnectUnanswered,   // the connect was not answered within its limit
+        Broken,              // the connection broke (reset, keep-alive or user timeout, mid-reply close)
+        ClosedWithoutReply,  // the server closed the connection before any byte of a reply
+        TimedOut,            // the call's own limit, silence limit or deadline ran out
+        BadReply,            // a reply came and could not be read
+    };
+    // A failure that tells the server (or the way to it) may be gone, not
+    // merely slow: the connection broke, was refused or was not answered.
+    static bool connectionFailed(Failure f) {
+        return f == Failure::Refused || f == Failure::ConnectUnanswered || f == Failure::Broken ||
+               f == Failure::ClosedWithoutReply;
+    }
+
     enum ClientConnectionState {
         NO_CONNECTION = 0,
         CONNECTING = 1,
@@ -95,7 +118,22 @@ public:
     // may have carried out when it fails: sent again, it would be done twice.
     bool executeOnce(const char* method, const XmlRpcValue& params, XmlRpcValue& result,
                      double silenceSeconds, double deadlineSeconds);
+    // One attempt, never sent again, for a request that grows with its data
+    // (an upload): it fails when the server has taken none of the request's
+    // bytes (acknowledged them) for silenceSeconds; once all are taken it
+    // waits for the answer while the connection lives; a reply that has
+    // begun fails after silenceSeconds of silence; all of it within
+    // deadlineSeconds and the thread's bound.
+    bool executeUpload(const char* method, const XmlRpcValue& params, XmlRpcValue& result,
+                       double silenceSeconds, double deadlineSeconds);
     bool isFault() const { return isFault_; }
+    // Why the last call failed (None after a reply that was read).
+    Failure lastFailure() const { return failure_; }
+    // Grows while the server shows it works on the call in flight: request
+    // bytes it acknowledged, reply bytes read. Any thread.
+    long long progress();
+    // Request bytes the server has acknowledged, over the client's life. Any thread.
+    long long acknowledged();
     // Hands the bytes of a reply's large base64 value (a picture) back once
     // read: the next reply's picture is decoded into their memory, so a
     // client fetching pictures allocates none per call, whatever its host's
@@ -181,6 +219,7 @@ private:
         WholeCall,   // the retry gets what is left of it
         PerAttempt,  // the retry, only when no byte of the reply came, gets a fresh one
         Once,        // no retry
+        Upload,      // no retry; silence while the server takes the request's bytes is no failure
     };
     // One call: waits of at most silenceSeconds (< 0: any), all of it within
     // deadlineSeconds (< 0: none).
@@ -191,6 +230,11 @@ private:
     bool armDeadline(const char* method, double seconds);
     // Nothing of the reply has come (the request may not even be all sent).
     bool replyNotBegun() const;
+    // After a silence of an upload: the server took request bytes since the
+    // last look, or has them all and is working on its answer.
+    bool uploadGoesOn(long long& takenBefore);
+    // The failure a dispatcher result stands for when the call did not end well.
+    void noteEnd(int rc);
     // The dispatcher's limit: the call's, but bounded while a connect is pending.
     void armTimeLimit();
     // Large base64 parameters (a software image) are not written into
@@ -240,6 +284,10 @@ private:
     double minimumDeadline_ = kMinimumCallDeadlineSeconds;
     double unlimitedDeadline_ = kUnlimitedCallDeadlineSeconds;
     bool connectPending_ = false;
+    Deadline kind_ = Deadline::WholeCall;  // of the call in flight
+    Failure failure_ = Failure::None;
+    std::atomic<long long> requestBytes_{0};  // written, over the client's life
+    std::atomic<long long> replyBytes_{0};    // read, over the client's life
 };
 
 }  // namespace XmlRpc

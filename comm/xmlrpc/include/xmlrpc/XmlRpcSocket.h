@@ -8,8 +8,9 @@ namespace XmlRpc {
 
 class XmlRpcSocket {
 public:
-    // A TCP socket with keep-alive probes (idle 10 s, then every 5 s, 3 of
-    // them), so a peer that vanishes fails a waiting call in about 25 s.
+    // A TCP socket with keep-alive probes (idle 3 s, then every 2 s, 2 of
+    // them) and a user timeout of 7 s for bytes never acknowledged, so a
+    // peer that vanished fails a waiting call in about 7 s.
     static int socket();
     static void close(int fd);
     static bool setNonBlocking(int fd);
@@ -24,6 +25,8 @@ public:
     // Writes from s[*bytesSoFar] on until done or it would block.
     static bool nbWrite(int fd, std::string_view s, int* bytesSoFar);
 
+    // Bytes written that the peer has not acknowledged yet (0 when unknown).
+    static long long unacknowledged(int fd);
     // True when the peer has closed or reset an idle connection.
     static bool peerClosed(int fd);
     // The error of a connect that was in progress (0 when it succeeded).

@@ -1,0 +1,124 @@
+// Why a call failed, as the client tells it (a library counts a broken
+// connection as a sign the server may be gone, a call at its limit not),
+// calls that may change the server sent once, and uploads that wait while
+// the server takes their bytes.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "full_backlog.h"
+#include "loopback_address.h"
+#include "sim/xmlrpc_server.h"
+#include "xmlrpc/XmlRpcClient.h"
+
+using namespace std::chrono_literals;
+using vt::sim::LengthField;
+using vt::sim::MethodFaults;
+using XmlRpc::XmlRpcClient;
+using XmlRpc::XmlRpcValue;
+using Failure = XmlRpc::XmlRpcClient::Failure;
+
+namespace {
+
+class CallFailures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server.setMethod("echo", [](const XmlRpcValue& params) { return params; });
+        ASSERT_TRUE(server.start()) << server.error();
+    }
+    XmlRpcClient client() { return XmlRpcClient(server.address().c_str(), server.port()); }
+
+    vt::sim::XmlRpcServer server{vt::test::uniqueLoopbackAddress()};
+};
+
+struct FailureCase {
+    const char* name;
+    MethodFaults faults;
+    Failure expected;
+};
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ServerFailures : public CallFailures, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(ServerFailures, TellWhyTheCallFailed) {
+    server.setFaults("echo", GetParam().faults);
+    XmlRpcClient c(server.address().c_str(), server.port());
+    XmlRpcValue result;
+    EXPECT_EQ(c.executeOnce("echo", XmlRpcValue(1), result, 0.5, 5.0), GetParam().expected == Failure::None);
+    EXPECT_EQ(c.lastFailure(), GetParam().expected);
+    EXPECT_EQ(XmlRpcClient::connectionFailed(c.lastFailure()),
+              GetParam().expected == Failure::ClosedWithoutReply || GetParam().expected == Failure::Broken);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ServerFailures,
+    ::testing::Values(
+        FailureCase{"answered", MethodFaults{}, Failure::None},
+        FailureCase{"silent", MethodFaults{.silence = true}, Failure::TimedOut},
+        FailureCase{"drips", MethodFaults{.dripBytes = 1, .dripInterval = 700ms}, Failure::TimedOut},
+        FailureCase{"closedWithoutReply", MethodFaults{.closeWithoutReply = true},
+                    Failure::ClosedWithoutReply},
+        FailureCase{"closedMidReply", MethodFaults{.closeMidReply = true}, Failure::Broken},
+        FailureCase{"noLength", MethodFaults{.lengthField = LengthField::Missing}, Failure::BadReply},
+        FailureCase{"spoiledBody", MethodFaults{.spoiledBody = true}, Failure::BadReply}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CallFailures, ARefusedConnectAndOneNeverAnsweredAreToldApart) {
+    XmlRpcClient refused(server.address().c_str(), server.port());
+    server.stop();
+    XmlRpcValue result;
+    EXPECT_FALSE(refused.executeWithin("echo", XmlRpcValue(1), result, 1.0));
+    EXPECT_EQ(refused.lastFailure(), Failure::Refused);
+
+    vt::test::FullBacklog listener;
+    ASSERT_TRUE(listener.ready());
+    XmlRpcClient unanswered(listener.address().c_str(), listener.port());
+    EXPECT_FALSE(unanswered.executeOnce("echo", XmlRpcValue(1), result, -1.0, 1.0));
+    EXPECT_EQ(unanswered.lastFailure(), Failure::ConnectUnanswered);
+    EXPECT_TRUE(XmlRpcClient::connectionFailed(Failure::Refused));
+    EXPECT_TRUE(XmlRpcClient::connectionFailed(Failure::ConnectUnanswered));
+}
+
+// A server that closes the connection once the request is in, without a
+// reply: a call that goes once is not sent again (the server may have done
+// it: a copy made twice, or a second answer "already there"); a call with
+// a limit of its own is, on a fresh connection (a kept connection may be
+// stale).
+TEST_F(CallFailures, AConnectionClosedWithoutAReplyResendsOnlyACallWithItsOwnLimit) {
+    server.setFaults("echo", MethodFaults{.closeWithoutReply = true, .times = 1});
+    XmlRpcClient once = client();
+    XmlRpcValue result;
+    EXPECT_FALSE(once.executeOnce("echo", XmlRpcValue(1), result, -1.0, 5.0));
+    EXPECT_EQ(server.countCalls("echo"), 1u) << "sent again";
+
+    server.setFaults("echo", MethodFaults{.closeWithoutReply = true, .times = 1});
+    XmlRpcClient within = client();
+    EXPECT_TRUE(within.executeWithin("echo", XmlRpcValue(1), result, 5.0));
+    EXPECT_EQ(server.countCalls("echo"), 3u);
+}
+
+// An upload the server takes and then works on for longer than the
+// silence limit succeeds; the same call with only a silence limit fails.
+// A reply that has begun and stalls fails at the silence limit as ever.
+TEST_F(CallFailures, AnUploadWaitsForTheAnswerOnceItsBytesAreTaken) {
+    const XmlRpcValue file(XmlRpcValue::BinaryData(4000, 0x42));
+    server.setFaults("echo", MethodFaults{.delay = 1500ms});
+    XmlRpcClient upload = client();
+    XmlRpcValue result;
+    EXPECT_TRUE(upload.executeUpload("echo", file, result, 0.5, 20.0));
+    EXPECT_TRUE(result.valid());
+    XmlRpcClient once = client();
+    EXPECT_FALSE(once.executeOnce("echo", file, result, 0.5, 20.0));
+    EXPECT_EQ(once.lastFailure(), Failure::TimedOut);
+
+    server.setFaults("echo", MethodFaults{.dripBytes = 16, .dripInterval = 1500ms});
+    const auto begin = std::chrono::steady_clock::now();
+    EXPECT_FALSE(upload.executeUpload("echo", file, result, 0.5, 20.0));
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, 5s);
+    EXPECT_EQ(upload.lastFailure(), Failure::TimedOut);
+}
+
+}  // namespace
