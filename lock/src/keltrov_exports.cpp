@@ -68,28 +68,10 @@ private:
     std::shared_ptr<XmlRpcClient> client_;
 };
 
-// The lock calls' client: each call on a fresh connection, never sent
-// twice. A kept connection that the sensor closed meanwhile could take a
-// request and lose it; and the client takes a connection that closes before
-// any byte of the reply for such a stale one and sends the call once more,
-// though the sensor may have run it.
-class LockClient final : public XmlRpcClient {
-public:
-    using XmlRpcClient::XmlRpcClient;
-
-protected:
-    bool setupConnection() override {
-        close();
-        if (!XmlRpcClient::setupConnection()) return false;
-        sendAttempts_ = 1;  // counted as sent once already: no second sending
-        return true;
-    }
-};
-
 std::shared_ptr<XmlRpcClient> makeClient(const char* host, int port) {
     if (host == nullptr || *host == '\0' || port < 1 || port > 65535) return nullptr;
     try {
-        return std::make_shared<LockClient>(host, port, "/RPC2");
+        return std::make_shared<XmlRpcClient>(host, port, "/RPC2");
     } catch (...) {
         return nullptr;
     }

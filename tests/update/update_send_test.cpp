@@ -163,18 +163,20 @@ INSTANTIATE_TEST_SUITE_P(PieceEdges, ImageOnTheWire,
 
 // A server that closes the connection without an answer gets the call once
 // more on a fresh connection: the image again from its first byte.
-TEST_F(Update, CallSentAgainCarriesTheWholeImageAgain) {
+// A connection closed once the image went out may have carried it to the
+// sensor: the image is not sent again (a second one would start a second
+// update), and the sensor is told as after any broken call.
+TEST_F(Update, AnImageClosedWithoutAnswerIsNotSentAgain) {
     vt::sim::MethodFaults closed;
     closed.closeWithoutReply = true;
     closed.times = 1;
     server.setFaults("xmlSWU", closed);
     const std::string bytes = imageBytes(3 * brimsol::ImagePieces::kBytes + 5);
     ASSERT_EQ(Brimsol_setfilename(image("again.swu", bytes).c_str()), BRIMSOL_OK);
-    EXPECT_EQ(update(), BRIMSOL_OK);
-    EXPECT_EQ(server.countCalls("xmlSWU"), 2u);
-    const auto images = methods.images();
-    ASSERT_EQ(images.size(), 1u) << "the first call was closed before the sensor took it";
-    EXPECT_TRUE(text(images[0]) == bytes);
+    EXPECT_EQ(update(), BRIMSOL_SEND_FAILED);
+    EXPECT_EQ(Brimsol_lostconnection(), 1);
+    EXPECT_EQ(server.countCalls("xmlSWU"), 1u) << "sent again";
+    EXPECT_EQ(server.countCalls("xmlAfterSWU"), 1u);
 }
 
 struct ChangeCase {

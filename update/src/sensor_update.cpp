@@ -44,8 +44,10 @@ UpdateStatus sendImage(UpdateClient& client, ImageFile& image, ImagePieces& piec
     // No limit of its own and nothing beside it: the sensor takes one call
     // at a time, and writes its flash before it answers. The call ends with
     // the sensor's answer, with its connection, or at the client's deadline
-    // for the whole update (UpdateClient::kUpdateDeadlineSeconds).
-    const bool executed = client.execute("xmlSWU", XmlRpcValue(), reply, kNoTimeLimit);
+    // for the whole update (UpdateClient::kUpdateDeadlineSeconds). Sent once:
+    // a connection closed after the image went out may have carried it to
+    // the sensor, and a second image would start a second update.
+    const bool executed = client.executeOnce("xmlSWU", XmlRpcValue(), reply, kNoTimeLimit, kNoTimeLimit);
     client.streamImage(nullptr, nullptr);
     int result = 0;
     if (readUpdateResult(executed, client.isFault(), reply, result)) return result;
