@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "core/code_types.h"
+#include "core/error_codes.h"
 #include "core/grey_pixels.h"
 #include "dravik/dravik.h"
 #include "dravik/sensor_images.h"
@@ -81,12 +82,18 @@ int StopLiveImage(CVarnisDatamatrixDlg& dlg) {
     SensorBitmap* bitmap = nullptr;
     const int fetched = WaitForDirectCall(dlg, [&stopped, &bitmap] {
         stopped = StopLiveImageTransmission();
+        // A stop the sensor never answered: it would not answer the picture either.
+        if (stopped == ErrorCodes::kConnectionLost) return stopped;
         // The sensor needs a moment to leave the stream before it takes a picture.
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         return GetCurrentImage(&bitmap);
     });
     const int shown = ShowFetchedPicture(dlg, fetched, bitmap);
     if (shown == kDirectCallSessionEnded) return shown;
+    // A sensor silent since the stop (its call ended at its bound): the loss
+    // is told here, and the caller goes no further on the ended session (the
+    // editor's close read the list next, from a sensor that cannot answer).
+    if (fetched == ErrorCodes::kConnectionLost) return ShowDirectCallFailure(dlg, fetched);
     if (stopped == kLiveImageNotRunning) stopped = 0;
     if (stopped != 0) return stopped;
     dlg.state().m_bLiveImage = 0;

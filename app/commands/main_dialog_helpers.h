@@ -15,7 +15,8 @@ int SaveCodeDefinition(CVarnisDatamatrixDlg& dlg);
 // Stops the stream and shows the current picture, one direct call
 // (window/direct_call.h); the picture is replaced only when one came, the
 // live flag cleared only when the stop worked (also "not running"). Returns
-// kDirectCallSessionEnded when the session ended meanwhile, else the stop's
+// kDirectCallSessionEnded when the session ended meanwhile or the sensor
+// never answered (its loss told here, the window reset), else the stop's
 // status, else the fetch's (-1: no picture came).
 int StopLiveImage(CVarnisDatamatrixDlg& dlg);
 // The current picture, fetched by a direct call, into the view: -1 when

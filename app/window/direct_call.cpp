@@ -68,3 +68,10 @@ int WaitForOutstandingCommands(CVarnisDatamatrixDlg& dlg, int timeoutMs) {
     }
     return kDirectCallSessionEnded;
 }
+
+int ShowDirectCallFailure(CVarnisDatamatrixDlg& dlg, int status) {
+    if (status == 0 || status == kDirectCallRefused || status == kDirectCallSessionEnded) return status;
+    const int resets = dlg.resets();
+    dlg.errors().ShowError(status);
+    return dlg.resets() != resets || !dlg.state().m_bConnected ? kDirectCallSessionEnded : status;
+}

@@ -41,3 +41,10 @@ int RunDirectCall(CVarnisDatamatrixDlg& dlg, std::function<int()> call);
 // same guarded wait. 0 then; kDirectCallSessionEnded; or
 // kCommandsStillOutstanding after timeoutMs, when the call must not be made.
 int WaitForOutstandingCommands(CVarnisDatamatrixDlg& dlg, int timeoutMs = CommandQueueLimitMs());
+
+// Shows a direct call's failure (kDirectCallRefused and kDirectCallSessionEnded
+// show nothing). A call the sensor never answered ended at its limit or bound
+// (11): its box tells the loss and resets the window, and this gives
+// kDirectCallSessionEnded, so the caller goes no further on the ended
+// session; otherwise the status.
+int ShowDirectCallFailure(CVarnisDatamatrixDlg& dlg, int status);

@@ -205,7 +205,9 @@ void CImageMouse::Release(QPoint at) {
 
 void CImageMouse::WriteDrag() {
     ++writes_;
-    const int result = writer_ ? writer_() : 0;
+    int result = writer_ ? writer_() : 0;
+    // A failure is shown; a write the sensor never answered tells the loss and ends the session.
+    if (result != 0) result = ShowDirectCallFailure(dlg_, result);
     // Written, or the session that edited the window of interest has ended
     // (the loss told, nothing more to say): no later mouse-up writes it.
     if (result == 0 || result == kDirectCallSessionEnded) {
@@ -214,7 +216,6 @@ void CImageMouse::WriteDrag() {
         return;
     }
     writeFailed_ = true;
-    if (result != kDirectCallRefused) dlg_.errors().ShowError(result);
 }
 
 void CImageMouse::RightPress(QPoint at) {

@@ -171,8 +171,8 @@ int SendQualitySettings(CVarnisDatamatrixDlg& dlg, int codeType) {
         if (status == kDirectCallSessionEnded) return status;
         if (status != 0) {
             list->clear();
-            dlg.errors().ShowError(status);
-            return status;
+            // A list the sensor never sent (its bound told as the loss) ends the session here.
+            return ShowDirectCallFailure(dlg, status);
         }
         *list = std::move(read);
     }

@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QTest>
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "short_limits.h"
@@ -58,6 +60,26 @@ struct UnansweredCommands : SilentEditorTest, ::testing::WithParamInterface<Unan
 
     QTreeWidget* Tree() { return manager().tree()->tree(); }
 
+    // The heartbeat's probes that came while the client still waited for the
+    // held call: from its arrival until shortly before its bound (3 s) ended
+    // it. Once the bound has freed the connection the heartbeat may probe
+    // (and finds the sensor still busy), which a loaded machine can bring
+    // before the box.
+    int ProbesWhileHeld(const char* heldCall) const {
+        constexpr std::chrono::milliseconds kBeforeTheBound{2500};
+        std::optional<std::chrono::steady_clock::time_point> held;
+        int probes = 0;
+        for (const vt::sim::ReceivedCall& call : sensor.server.calls()) {
+            // The last of its name is the held one.
+            if (call.method == heldCall) {
+                held = call.received;
+                probes = 0;
+            }
+            if (held && call.method == "xmlHeartbeat" && call.received < *held + kBeforeTheBound) ++probes;
+        }
+        return probes;
+    }
+
     // What the window showed while the box was up.
     bool busyBehindTheBox = true;
     bool waitCursorBehindTheBox = true;
@@ -85,7 +107,17 @@ const UnansweredRoad kRoads[] = {
          t.Select(t.manager().tree()->itemOfGroup(2));
          t.CommandButton(kPasteButton);
      },
-     CMD_MOVE_CONFIG},
+     CMD_MOVE_CONFIG,
+     // Released, the held move was done on the sensor, and the list read
+     // again shows it: "Conf5" is in group 2 now, so it goes back to group 1.
+     [](UnansweredCommands& t) {
+         ASSERT_EQ(t.manager().tree()->itemOfConfig(kGrouped)->parent(), t.manager().tree()->itemOfGroup(2));
+         t.Select(t.manager().tree()->itemOfConfig(kGrouped));
+         QTest::keyClick(t.Tree(), Qt::Key_X, Qt::ControlModifier);
+         ASSERT_TRUE(t.manager().clipboardFilled());
+         t.Select(t.manager().tree()->itemOfGroup(1));
+         t.CommandButton(kPasteButton);
+     }},
     {"ActivateTheList", "xmlGetConfigList",
      [](UnansweredCommands& t) {
          t.Select(t.manager().tree()->itemOfGroup(1));
@@ -114,14 +146,13 @@ TEST_P(UnansweredCommands, EndAtTheirBoundWithOneBoxAndTheWindowFree) {
     ASSERT_NO_FATAL_FAILURE(road.act(*this));
     ASSERT_TRUE(WaitForCall(road.heldCall, calls + 1));
     EXPECT_TRUE(state().m_bBusy);
-    const std::size_t probes = sensor.server.countCalls("xmlHeartbeat");
 
     // Told once, as a reply that never came; the heartbeat asked nothing
     // beside the held call (the sensor takes one call at a time).
     ASSERT_NO_FATAL_FAILURE(ExpectLossShown("", 20000));
     EXPECT_EQ(prompt.messages()[0].text, window->text(6005));
     EXPECT_EQ(prompt.messages()[0].icon, QMessageBox::Warning);
-    EXPECT_EQ(sensor.server.countCalls("xmlHeartbeat"), probes) << "asked beside the held call";
+    EXPECT_EQ(ProbesWhileHeld(road.heldCall), 0) << "asked beside the held call";
     EXPECT_FALSE(busyBehindTheBox);
     EXPECT_FALSE(waitCursorBehindTheBox);
     EXPECT_EQ(sensor.server.countCalls(road.heldCall), calls + 1) << "sent again";
