@@ -112,7 +112,7 @@ TEST_F(MonitorLossTest, ASensorThatAnsweredTheHeartbeatOddlyIsStillReportedLost)
 // How the stopped sensor's loss reaches the window while the Exit question is open.
 struct LossCase {
     const char* name;
-    bool readingHeld;  // a reading's fetch outstanding: -10080 and the disconnect notice
+    bool readingHeld;  // a reading's fetch outstanding: -10080 (or 11) and the disconnect notice
     const char* code;
     bool readingUnderTheQuestion = false;  // the sensor reports a reading before it stops
 };
@@ -141,8 +141,15 @@ protected:
             if (!QTest::qWaitFor([&] { return notify->heldForAnswer() > 0; }, 15000)) return false;
             waiting = notify->heldForAnswer();
         }
-        sensor.server.setSilent(true);  // the sensor stops: it answers nothing more
+        sensor.Stop();  // the sensor's process ends: its connections close
         return QTest::qWaitFor([&] { return notify->heldForAnswer() > waiting; }, 15000);
+    }
+    // The box that tells the loss. With a fetch outstanding, the fetch's
+    // connection closing ends it at once with no reply (11, string 6005),
+    // and the heartbeat's loss (-10080) follows a moment later: whichever
+    // reaches the window first is told, the other is not.
+    bool TellsTheLoss(const QString& text) const {
+        return text.contains(GetParam().code) || (GetParam().readingHeld && text == window->text(6005));
     }
     // The calls of a reading's fetch the sensor got.
     std::size_t FetchCalls() const {
@@ -151,7 +158,9 @@ protected:
             n += sensor.server.countCalls(method);
         return n;
     }
-    vt::test::QuickHeartbeat quick;  // the stopped sensor is reported within about a second
+    // The sensor's process ends (its connections close, the next are
+    // refused): reported within about a second.
+    vt::test::QuickHeartbeat quick;
 };
 
 // File > Exit, and while its question is open the sensor stops: its loss
@@ -168,7 +177,6 @@ TEST_P(ExitDuringLossTest, ExitChosenWhileTheLossIsHandledEndsTheProgram) {
     QSignalSpy ended(window.get(), &CVarnisDatamatrixDlg::endRequested);
     ChooseFromFileMenu(MenuIds::kExit);
     prompt.setMessageHook({});
-    sensor.Stop();  // and is gone: calls it held end
 
     ASSERT_TRUE(lossHeld) << "the loss never came";
     ASSERT_TRUE(QTest::qWaitFor([&] { return notify->heldForAnswer() == 0; }, 10000));
@@ -187,19 +195,19 @@ TEST_P(ExitDuringLossTest, ExitChosenWhileTheLossBoxIsUpEndsTheProgram) {
     ASSERT_NO_FATAL_FAILURE(ConnectInMonitorAsTheCaseHasIt());
     bool chosen = false;
     prompt.setMessageHook([&](const RecordingPrompt::Request& box) {
-        if (chosen || !box.text.contains(GetParam().code)) return;
+        if (chosen || !TellsTheLoss(box.text)) return;
         chosen = true;
         ChooseFromFileMenu(MenuIds::kExit);
     });
     QSignalSpy ended(window.get(), &CVarnisDatamatrixDlg::endRequested);
-    sensor.server.setSilent(true);  // the sensor stops
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.count() > 0; }, 15000)) << "the program stayed";
+    sensor.Stop();  // the sensor's process ends
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.count() > 0; }, 15000))
+        << "the program stayed: " << prompt.messages().value(0).text.toStdString();
     prompt.setMessageHook({});
-    sensor.Stop();
 
     const QList<RecordingPrompt::Request> said = prompt.messages();
     ASSERT_EQ(said.size(), 2);
-    EXPECT_TRUE(said[0].text.contains(GetParam().code)) << said[0].text.toStdString();
+    EXPECT_TRUE(TellsTheLoss(said[0].text)) << said[0].text.toStdString();
     EXPECT_EQ(said[1].text, window->text(6041));
     EXPECT_EQ(ended.count(), 1);
     EXPECT_FALSE(window->isVisible());
@@ -229,14 +237,13 @@ TEST_P(ExitDuringLossTest, NoOnTheExitQuestionThenTellsTheLossAndResets) {
     ASSERT_TRUE(lossHeld) << "the loss never came";
     EXPECT_EQ(prompt.messages().size(), 1) << "a box over the question";
     ASSERT_TRUE(QTest::qWaitFor([&] { return prompt.messages().size() > 1; }, 15000)) << "the loss untold";
-    sensor.Stop();  // calls it held end
     ASSERT_TRUE(QTest::qWaitFor([&] { return !state().m_bConnected; }, 15000));
     ASSERT_TRUE(Idle());
 
     EXPECT_EQ(asked, 1);
     const QList<RecordingPrompt::Request> said = prompt.messages();
     ASSERT_EQ(said.size(), 2);
-    EXPECT_TRUE(said[1].text.contains(GetParam().code)) << said[1].text.toStdString();
+    EXPECT_TRUE(TellsTheLoss(said[1].text)) << said[1].text.toStdString();
     // A reading reported before the loss is not fetched from the lost sensor.
     EXPECT_EQ(FetchCalls(), fetchCalls);
     EXPECT_EQ(ended.count(), 0);

@@ -11,6 +11,7 @@
 #include "dravik/sensor_commands.h"
 #include "program/lock_update_features.h"
 #include "quick_heartbeat.h"
+#include "short_limits.h"
 #include "short_update_deadline.h"
 
 #include "window/menu_table.h"
@@ -171,12 +172,15 @@ TEST_F(SilentSensorTest, TheLockStatusQueryTheSensorHoldsLeavesTheWindowAnswerin
     ExpectTableState();
 }
 
-// The whole sensor goes silent in the monitor while the poll is held on it:
-// it is reported lost after a few heartbeat rounds (the heartbeat asks
-// beside the held poll), the window is disconnected and free, and once the
+// The whole sensor goes silent in the monitor while the poll is held on it
+// (hung, its connection alive): the heartbeat asks nothing beside the held
+// poll, which ends at its limit and its one silent retry (shortened here to
+// 1 s each); the probes on the free connection then find the silence. The
+// loss is told once, the window is disconnected and free, and once the
 // sensor is back the next connect monitors and reads again.
 TEST_F(SilentSensorTest, ASensorSilentInTheMonitorIsReportedLostAndTheNextConnectWorks) {
     vt::test::QuickHeartbeat quick;
+    vt::test::ShortLimits limits{0.05};
     ASSERT_NO_FATAL_FAILURE(ConnectInMonitor());
     ASSERT_TRUE(WaitForCall("xmlPollResults"));
     sensor.server.setSilent(true);
