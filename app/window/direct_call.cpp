@@ -5,6 +5,7 @@
 #include <future>
 #include <thread>
 
+#include "core/error_codes.h"
 #include "core/main_dialog_state.h"
 #include "window/guarded_wait.h"
 #include "window/main_window.h"
@@ -73,5 +74,8 @@ int ShowDirectCallFailure(CVarnisDatamatrixDlg& dlg, int status) {
     if (status == 0 || status == kDirectCallRefused || status == kDirectCallSessionEnded) return status;
     const int resets = dlg.resets();
     dlg.errors().ShowError(status);
-    return dlg.resets() != resets || !dlg.state().m_bConnected ? kDirectCallSessionEnded : status;
+    // No reply ends the session: this box resets the window, or the loss's
+    // box already open does when it closes.
+    const bool lost = ErrorCodes::Normalise(status) == ErrorCodes::kConnectionLost;
+    return lost || dlg.resets() != resets || !dlg.state().m_bConnected ? kDirectCallSessionEnded : status;
 }

@@ -94,7 +94,8 @@ class ProcessEnds : public DravikFixture,
                     public ::testing::WithParamInterface<std::pair<const char*, double>> {};
 
 TEST_P(ProcessEnds, DuringACallIsReportedLostAtOnce) {
-    const auto [method, limit] = GetParam();
+    const char* const method = GetParam().first;
+    const double limit = GetParam().second;
     server.setMethod(method, [](const XmlRpcValue&) { return XmlRpcValue(0); });
     server.setFaults(method, vt::sim::MethodFaults{.hold = true});
     vt::test::RecordingTarget window;
