@@ -122,9 +122,10 @@ struct Program {
         const QStringList octets = QString::fromStdString(sim.sensor.server.address()).split('.');
         for (int i = 0; i < 4; ++i) Field(1009 + i)->setText(octets[i]);
         Field(1013)->setText(QString::number(sim.sensor.server.port()));
-        const int resumed = Count(CMD_RESUME_POLLING);
+        const int started = Count(CMD_MONITOR_ON);
         window().action(DialogIds::kConnect)->trigger();
-        Wait(CMD_RESUME_POLLING, resumed + 1, "the connect never reaches polling");
+        // The monitor's start starts polling.
+        Wait(CMD_MONITOR_ON, started + 1, "the connect never reaches polling");
         if (!Idle()) CannotMeasure("the connect does not settle");
     }
     // The menu's disconnect: the question, the notice, the reset.
