@@ -284,8 +284,15 @@ TEST_F(Update, ASensorSilentAfterTheImageIsWaitedForUntilTheUpdatesDeadline) {
     EXPECT_GE(std::chrono::steady_clock::now() - begin, std::chrono::duration<double>(kDeadline));
     EXPECT_EQ(Brimsol_lostconnection(), 1);
     EXPECT_EQ(server.countCalls("xmlSWU"), 1u);
-    EXPECT_TRUE(server.arrivedWhileAnswering("xmlSWU").empty()) << "asked beside the update";
     EXPECT_EQ(callsAfterTheImage(), std::vector<std::string>{"xmlAfterSWU"});
+    // The silent call ends on the sensor's side only when it sees the close,
+    // which may come after "xmlAfterSWU" arrived; what matters is that the
+    // question went out once the update had stopped waiting.
+    const auto calls = server.calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_GE(calls.back().received, begin + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                 std::chrono::duration<double>(kDeadline)))
+        << "asked beside the update";
 }
 
 // A sensor on a slow link takes the image for seconds: its bytes are never
