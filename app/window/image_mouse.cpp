@@ -145,7 +145,9 @@ void CImageMouse::Move(QPoint at, bool buttonDown) {
         return;
     }
     if (!dragging_) ShowCursorAt(at);
-    if (!dragging_ || !buttonDown) return;
+    // A drag begun before a command went out stands still until its reply:
+    // what the window shows is what the write will send.
+    if (!dragging_ || !buttonDown || dlg_.state().m_bBusy) return;
     const QRect area = view->PictureArea();
     if (view->ZoomFactor() > 1.01f &&
         (at.x() > area.right() - kEdgeMargin || at.y() > area.bottom() - kEdgeMargin)) {
@@ -204,6 +206,11 @@ void CImageMouse::Release(QPoint at) {
 }
 
 void CImageMouse::WriteDrag() {
+    // Nothing goes to the sensor while it is busy: the next mouse-up writes it.
+    if (dlg_.state().m_bBusy) {
+        writeFailed_ = true;
+        return;
+    }
     ++writes_;
     int result = writer_ ? writer_() : 0;
     // A failure is shown; a write the sensor never answered tells the loss and ends the session.

@@ -229,6 +229,31 @@ TEST_F(ImageMouseTest, ARefusedWriteShowsOnceAndWaitsForTheNextMouseUp) {
     EXPECT_EQ(prompt.messages().size(), 1);
 }
 
+// A command goes out in the middle of a drag: the window of interest stands
+// still until the reply, a mouse-up meanwhile sends nothing, and the next
+// mouse-up once the window is free writes where it stood.
+TEST_F(ImageMouseTest, ADragStandsStillWhileACommandIsOutAndIsWrittenAfterIt) {
+    MainDialogState& s = window->state();
+    QTest::mousePress(picture, Qt::LeftButton, {}, At(200, 175));
+    QTest::mouseMove(picture, At(220, 175));
+    s.m_bBusy = 1;
+    QTest::mouseMove(picture, At(260, 215));
+    QTest::mouseRelease(picture, Qt::LeftButton, {}, At(260, 215));
+    EXPECT_TRUE(written.empty()) << "written while busy";
+    EXPECT_TRUE(window->imageMouse().dragMarked());
+    // A press while busy starts no drag either.
+    QTest::mousePress(picture, Qt::LeftButton, {}, At(220, 175));
+    QTest::mouseMove(picture, At(300, 300));
+    QTest::mouseRelease(picture, Qt::LeftButton, {}, At(300, 300));
+    EXPECT_TRUE(written.empty());
+    s.m_bBusy = 0;
+    QTest::mouseClick(picture, Qt::LeftButton, {}, At(20, 20));
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0], (ImageRect{120, 100, 320, 250}));
+    EXPECT_FALSE(window->imageMouse().dragMarked());
+    EXPECT_TRUE(prompt.messages().empty());
+}
+
 TEST_F(ImageMouseTest, TheCursorShowsWhatAPressWouldDo) {
     const std::pair<QPoint, Qt::CursorShape> handles[] = {
         {At(100, 175), Qt::SizeHorCursor},    // left edge
