@@ -63,6 +63,18 @@ private:
     std::function<void(bool)> watcher_;
 };
 
+// Holds the flag for a scope (BusyFlag::Hold): a wait on a sensor call.
+class BusyHold {
+public:
+    explicit BusyHold(BusyFlag& busy) : busy_(busy) { busy_.Hold(); }
+    ~BusyHold() { busy_.Release(); }
+    BusyHold(const BusyHold&) = delete;
+    BusyHold& operator=(const BusyHold&) = delete;
+
+private:
+    BusyFlag& busy_;
+};
+
 // Keeps the flag set for a scope (BusyFlag::Keep).
 class BusyKeep {
 public:

@@ -16,15 +16,6 @@ namespace {
 // so the call is about to return; after this long it is given up here.
 constexpr std::chrono::milliseconds kGrace{1000};
 
-// Holds m_bBusy for a wait.
-struct BusyHold {
-    explicit BusyHold(BusyFlag& busy) : busy_(busy) { busy_.Hold(); }
-    ~BusyHold() { busy_.Release(); }
-    BusyHold(const BusyHold&) = delete;
-    BusyHold& operator=(const BusyHold&) = delete;
-    BusyFlag& busy_;
-};
-
 }  // namespace
 
 int WaitForDirectCall(CVarnisDatamatrixDlg& dlg, std::function<int()> call) {
