@@ -122,6 +122,14 @@ int main(int argc, char** argv) {
     auto* link = new CHyperlink(&buttons);
     link->move(10, 110);
     link->SetURL(QStringLiteral("https://www.example.com/"));
+    // Held down by its page as the mark of a command on its way, after the
+    // focus left it: it stays down.
+    auto* pending = new CButtonDraw(QStringLiteral("Teach"), &buttons);
+    pending->setGeometry(290, 110, 120, 26);
+    buttons.show();
+    pending->setFocus();
+    pending->setDown(true);
+    reset->setFocus();
     CIllumWidget illum;
     illum.setBitmap(lindaroBitmap(201));
     save(buttons, folder, "small_buttons");
