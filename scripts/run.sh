@@ -55,7 +55,12 @@ done
 # then what is left of its road (xvfb-run, Xvfb), then the simulator; each
 # gets SIGKILL when it is still there after a short grace, so none is left
 # behind, holding a port, a display or this script's output. The
-# simulator's output copy (tee) ends with it.
+# simulator's output copy (tee) ends with it, and the temporary file goes.
+# Of all these only this script hears the terminal (Ctrl+C goes to the
+# terminal's foreground group, a closed terminal's hang-up to the shell's
+# job, this script's group): the program and the simulator run in process
+# groups of their own and the copy ignores both signals, so that none ends
+# before its turn.
 . scripts/process_tree.sh
 sim=""
 tee_pid=""
@@ -82,12 +87,14 @@ stop_program() {
   wait "$program" 2>/dev/null || true
 }
 stop_all() {
-  # A second Ctrl+C must not cut this short.
-  trap '' INT TERM HUP
+  # A second Ctrl+C must not cut this short, nor a terminal or a reader of
+  # this script's output that is gone: the teardown does all it can.
+  trap '' INT TERM HUP PIPE
+  set +e
   stop_program
   if [ -n "$sim" ]; then
     end_processes simulator "$stop_grace_tenths" "$sim"
-    wait "$sim" 2>/dev/null || true
+    wait "$sim" 2>/dev/null
   fi
   # The copy ends by itself once it has written the simulator's last words.
   if [ -n "$tee_pid" ] && ! all_gone 5 "$tee_pid"; then
@@ -123,10 +130,13 @@ fi
 
 # Its standard output also goes to a file, where it says where it listens.
 sim_out=$(mktemp)
-exec {to_tee}> >(tee "$sim_out")
+exec {to_tee}> >(trap '' INT HUP && exec tee "$sim_out")
 tee_pid=$!
-"$bin/varnis-sim" "${ours[@]}" "${sim_args[@]}" >&"$to_tee" &
+# Job control on for the start: a process group of its own.
+set -m
+"$bin/varnis-sim" "${ours[@]}" "${sim_args[@]}" </dev/null >&"$to_tee" &
 sim=$!
+set +m
 exec {to_tee}>&-
 
 # The program starts only against a simulator that listens: one that could
@@ -183,6 +193,9 @@ announced_live_port=$(announced "live image")
 live_port=${announced_live_port:-$live_port}
 discovery_port=$(announced discovery)
 [ -z "$discovery_port" ] || export VT_DISCOVERY_PORT="$discovery_port"
+# Read: the file goes now (the copy writes on into it unseen until it ends).
+rm -f "$sim_out"
+sim_out=""
 
 # The program keeps its settings in a folder of this build, never the
 # user's: a saved connection "Simulator" to the simulator started here,
@@ -198,7 +211,8 @@ export VT_ALLOW_LOOPBACK_SENSOR=1
 # Started in the background, so that a signal reaches this script at once
 # (a command in the foreground would hold it back until its end), and in a
 # process group of its own (job control on for the start), so that Ctrl+C
-# reaches this script only: the program then ends first, before its X server.
+# and a closed terminal reach this script only: the program then ends
+# first, before its X server.
 set -m
 if [ -z "${DISPLAY:-}" ]; then
   xvfb-run -a -s "-screen 0 1280x1024x24" "$bin/varnis-tarvel" </dev/null &

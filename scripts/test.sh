@@ -13,6 +13,36 @@
 # Usage: scripts/test.sh [preset...]   (default: default asan-ubsan tsan fuzz)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# The arguments are read before anything is installed or built: --help
+# answers at once, and a wrong one stops the command before its long work.
+usage() {
+  echo "usage: bash scripts/test.sh [preset...]"
+  echo "Installs what the build needs, checks the format, builds and runs every test of each preset"
+  echo "(default: default asan-ubsan tsan fuzz; CMakePresets.json names them)."
+  echo "CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL, when set, say how many jobs build and test at once."
+}
+for arg in "$@"; do
+  case "$arg" in
+    --help | -h)
+      usage
+      exit 0
+      ;;
+    -*)
+      echo "test.sh: unknown option: $arg" >&2
+      usage >&2
+      exit 2
+      ;;
+    *)
+      if ! grep -qF "\"name\": \"$arg\"" CMakePresets.json; then
+        echo "test.sh: no preset named \"$arg\" in CMakePresets.json" >&2
+        usage >&2
+        exit 2
+      fi
+      ;;
+  esac
+done
+
 bash scripts/install-deps.sh
 
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-/tmp/vt-runtime-$(id -u)}"

@@ -546,6 +546,9 @@ bool XmlRpcServer::answer(int fd, std::string raw, std::size_t bodyOffset, Decod
         if (!oneAtATime) call.began = call.received;
         serial = log(std::move(call));
     }
+    // Traced once it has its place in the line: a call sent after this line
+    // is answered after this one.
+    XmlRpc::XmlRpcUtil::log(2, "XmlRpcServer: method %s received.", method.c_str());
     // The listener hears of the request now and of its end on every way out.
     struct Heard {
         const CallListener& listener;

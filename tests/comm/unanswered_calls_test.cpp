@@ -13,11 +13,11 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "command_fixture.h"
 #include "dravik/files.h"
+#include "eventually.h"
 #include "short_limits.h"
 #include "sim/config_file_methods.h"
 #include "temp_dir.h"
@@ -169,12 +169,30 @@ TEST_F(UnansweredCalls, ATransferEndsABoundAfterItsLastByte) {
 // The sensor closes the connection without a reply once the copy's
 // request is in: the copy may have been made, so it is not sent again (it
 // was, on a fresh connection, and a sensor that had made it answered -104).
-// The broken connection wakes the heartbeat, whose probe finds the sensor.
+// The broken connection counts as a failed probe and wakes the heartbeat,
+// whose own probe goes out, is answered and finds the sensor: no loss.
 TEST_F(UnansweredCalls, ACallClosedWithoutAReplyIsNotSentAgain) {
     server.setFaults("xmlCopyConfig", MethodFaults{.closeWithoutReply = true, .times = 1});
+    const std::size_t connections = server.connectionsAccepted();
     EXPECT_EQ(CopyConfig(0, "Conf1", -1, 3, "Conf4", -1), COMM_NO_REPLY);
     EXPECT_EQ(server.countCalls("xmlCopyConfig"), 1u) << "sent again";
-    std::this_thread::sleep_for(1s);
+    const auto probesAfterTheCopy = [&] {
+        std::size_t probes = 0;
+        bool after = false;
+        for (const vt::sim::ReceivedCall& call : server.calls()) {
+            after = after || call.method == "xmlCopyConfig";
+            probes += after && call.method == "xmlHeartbeat" ? 1 : 0;
+        }
+        return probes;
+    };
+    // The probe goes on a fresh connection, the one that replaces the
+    // broken one, and the next round's probe follows on it: the heartbeat
+    // has taken the first one's answer. A probe without an answer would go
+    // again on another connection, and a second failure in a row (the quick
+    // heartbeat's limit) would end the heartbeat with the loss reported.
+    EXPECT_TRUE(vt::test::eventually([&] {
+        return probesAfterTheCopy() >= 2 && server.connectionsAccepted() == connections + 1;
+    })) << "no answered probe after the broken call";
     EXPECT_FALSE(lossReported());
 }
 
@@ -182,8 +200,11 @@ TEST_F(UnansweredCalls, ACallClosedWithoutAReplyIsNotSentAgain) {
 // request goes out, and that request goes once on a fresh connection.
 TEST_F(UnansweredCalls, AConnectionClosedWhileIdleIsReplacedBeforeTheCall) {
     server.setFaults("xmlResetStatistics", MethodFaults{.closeAfterReply = true, .times = 1});
+    const std::size_t accepted = server.connectionsAccepted();
     ASSERT_EQ(ResetStatistics(), COMM_OK);
-    std::this_thread::sleep_for(200ms);  // the close arrives
+    // Closed by the sensor (or already replaced by the heartbeat's probe).
+    ASSERT_TRUE(vt::test::eventually(
+        [&] { return server.connectionsOpen() == 0 || server.connectionsAccepted() > accepted; }));
     EXPECT_EQ(ResetStatistics(), COMM_OK);
     EXPECT_EQ(server.countCalls("xmlResetStatistics"), 2u);
 }

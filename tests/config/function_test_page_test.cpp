@@ -15,7 +15,6 @@
 #include <array>
 #include <optional>
 #include <ostream>
-#include <thread>
 #include <vector>
 
 #include "config/config_func_test_seq.h"
@@ -25,6 +24,7 @@
 #include "controls/grid_ctrl.h"
 #include "controls/transparent_button.h"
 #include "core/error_codes.h"
+#include "counted_posts.h"
 #include "dravik/comm_status.h"
 #include "file_size_limit.h"
 #include "folder_faults.h"
@@ -190,6 +190,7 @@ struct FunctionTestPage : vt::test::WindowRoadsFixture {
     }
 
     vt::test::TempDir tmp;
+    vt::test::CountedPosts posts;  // for a test that keeps the window still
 };
 
 TEST_F(FunctionTestPage, TwoGoodOneFailedReadingsCountedKeptShownAndSaved) {
@@ -434,6 +435,7 @@ TEST_F(FunctionTestPage, ReadingsGoOnAfterAResetClickedDuringAFetch) {
 // so Test off clicked then goes out behind the fetch (busy used to last
 // until the fetch's end, and a Test off a moment after Reset was refused).
 TEST_F(FunctionTestPage, TestOffRightAfterResetGoesWhileAReadingIsFetched) {
+    posts.wrap(notify->window());
     OpenOnFunctionTest(0);
     QTest::mouseClick(page().testOnButton(), Qt::LeftButton);
     ASSERT_TRUE(WaitHandled(CMD_TEST_CONFIG_ON));
@@ -445,8 +447,9 @@ TEST_F(FunctionTestPage, TestOffRightAfterResetGoesWhileAReadingIsFetched) {
     // The sensor reports a reading; its event waits in the window's queue
     // (nothing is handled meanwhile) when Reset is clicked.
     sensor.server.setFaults("xmlResetStatistics", vt::sim::MethodFaults{.hold = true, .times = 1});
+    const int posted = posts.count({SN_POLL_RESULT_1, SN_POLL_RESULT_2, SN_POLL_RESULT_3});
     ASSERT_TRUE(sensor.readings.takeReading());
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(posts.waitPosted({SN_POLL_RESULT_1, SN_POLL_RESULT_2, SN_POLL_RESULT_3}, posted + 1));
     ASSERT_EQ(reported(), before);
     page().resetButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return reported() > before; }, 10000)) << "no reading reported";

@@ -4,21 +4,27 @@ answers before anything is installed or built; a simulator that cannot
 listen stops the script with its message (and what to do when its port is
 taken), and the program is not started; one that listens gets the program,
 the same discovery port, and stops with it; nothing the script started
-(program, xvfb-run and its X server, simulator) outlives it, however it ends.
+(program, xvfb-run and its X server, simulator) outlives it, however it ends,
+and each ends in its turn, also on Ctrl+C and when its terminal is closed.
 
 The script runs in a copy of the repository's few files it reads, with the
-build's bin/ linked in; cmake, the package tools and xvfb-run are stand-ins
-on PATH that write down how they were called (xvfb-run runs the real one
-where a test asks for it).
+build's bin/ linked in; install-deps.sh beside it, cmake and xvfb-run on
+PATH are stand-ins that write down how they were called (xvfb-run runs the
+real one where a test asks for it). A terminal is a pseudo-terminal with an
+interactive bash on it, into which the command is typed.
 Usage: run_script_test.py SOURCE_DIR BIN_DIR"""
 import errno
+import fcntl
 import os
+import re
+import select
 import shutil
 import signal
 import socket
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 import unittest
 
@@ -30,11 +36,8 @@ SOURCE_DIR = BIN_DIR = ""
 SCRIPT_LIMIT = 30 + 3 * 2 + 8
 
 STAND_INS = {
-    # The build is done; every package is installed.
+    # The build is done.
     "cmake": "exit 0",
-    "dpkg-query": "printf 'install ok installed'",
-    "apt-get": "exit 1",
-    "sudo": "exit 1",
     # The program "runs" and ends at once; told to, the real xvfb-run runs
     # it (PROGRAM below), or without one this stand-in does, as its parent.
     "xvfb-run": """echo "program VT_DISCOVERY_PORT=${VT_DISCOVERY_PORT:-}" >>"$VT_TEST_CALLS"
@@ -45,10 +48,31 @@ eval program=\\${$#}
 """,
 }
 
+# What the stand-ins below share: whether a process runs (a zombie does
+# not), whether a display's server is there (":N" an X server's socket, a
+# path one of the test's own), and a note of what ended when, one line each.
+SHARED = r"""
+alive() {
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  stat=${stat##*") "}
+  [ "${stat%% *}" != Z ]
+}
+display_there() {
+  case "$1" in
+    /*) [ -S "$1" ] ;;
+    ?*) [ -S "/tmp/.X11-unix/X${1#:}" ] ;;
+    *) return 1 ;;
+  esac
+}
+yes_if() { if "$@"; then echo yes; else echo no; fi; }
+note() { echo "$*" >>"$VT_TEST_ENDS"; }
+"""
+
 # The program: says where it runs (its process, its display), then stays
 # until it is stopped, its output let go; SIGTERM ends it, noting whether
-# its display was still there. Told to, it takes no SIGTERM.
+# its display and the simulator were still there. Told to, it takes no SIGTERM.
 PROGRAM = """#!/bin/sh
+""" + SHARED + """
 echo "$$ ${DISPLAY:-}" >"$VT_TEST_PROGRAM_PID.new" && mv "$VT_TEST_PROGRAM_PID.new" "$VT_TEST_PROGRAM_PID"
 if [ -n "${VT_TEST_PROGRAM_STUCK:-}" ]; then
   trap '' TERM
@@ -56,9 +80,32 @@ if [ -n "${VT_TEST_PROGRAM_STUCK:-}" ]; then
 fi
 sleep 60 </dev/null >/dev/null 2>&1 &
 sleeper=$!
-display_there() { [ -z "${DISPLAY:-}" ] || [ -S "/tmp/.X11-unix/X${DISPLAY#:}" ]; }
-trap 'display_there && echo "its display there" >"$VT_TEST_PROGRAM_PID.term"; kill $sleeper; exit 0' TERM
+trap 'note "program TERM display=$(yes_if display_there "${DISPLAY:-}")" \
+  "simulator=$(yes_if alive "$(cat "$VT_TEST_SIMULATOR_PID")")"; kill $sleeper; exit 0' TERM
 wait $sleeper
+"""
+
+# The build's simulator under a stand-in that notes each signal that would
+# end it (Ctrl+C, a hang-up, SIGTERM) and whether the program and its
+# display were still there then; SIGTERM it passes on.
+NOTING_SIMULATOR = """#!/bin/sh
+""" + SHARED + """
+echo $$ >"$VT_TEST_SIMULATOR_PID"
+"$VT_TEST_REAL_SIMULATOR" "$@" &
+sim=$!
+ended() {
+  read -r program display <"$VT_TEST_PROGRAM_PID" 2>/dev/null
+  note "simulator $1 program=$(yes_if alive "$program") display=$(yes_if display_there "$display")"
+}
+trap 'ended INT' INT
+trap 'ended HUP' HUP
+trap 'ended TERM; kill -TERM $sim' TERM
+status=0
+while alive $sim; do
+  wait $sim
+  status=$?
+done
+exit $status
 """
 
 # A simulator stuck on its way out: it says it listens, then takes no
@@ -114,10 +161,13 @@ class RunScript(unittest.TestCase):
         self.root = tempfile.mkdtemp(prefix="vt-run-script-")
         self.addCleanup(shutil.rmtree, self.root, True)
         repo = os.path.join(self.root, "repo")
-        for name in ("scripts/run.sh", "scripts/process_tree.sh", "scripts/run_settings.py",
-                     "scripts/install-deps.sh", "sim/usage.txt"):
+        for name in ("scripts/run.sh", "scripts/process_tree.sh", "scripts/run_settings.py", "sim/usage.txt"):
             os.makedirs(os.path.dirname(os.path.join(repo, name)), exist_ok=True)
             shutil.copy(os.path.join(SOURCE_DIR, name), os.path.join(repo, name))
+        # Every package is installed (install_deps_test.py tries the script
+        # itself; its many package queries took a second of each run here).
+        with open(os.path.join(repo, "scripts/install-deps.sh"), "w") as f:
+            f.write('echo "install-deps $*" >>"$VT_TEST_CALLS"\n')
         os.makedirs(os.path.join(repo, "build/default"))
         self.bin = os.path.join(repo, "build/default/bin")
         os.symlink(BIN_DIR, self.bin)
@@ -141,26 +191,21 @@ class RunScript(unittest.TestCase):
                               capture_output=True, text=True, timeout=SCRIPT_LIMIT)
 
     def start_script(self, *args, env=None):
-        """The script started, its own process group (a terminal's job): what
-        is left of the group at the test's end (the stand-ins) is killed."""
+        """The script started in a session of its own: what is left of the
+        session at the test's end (the stand-ins) is killed."""
         script = subprocess.Popen(["bash", self.script, *args], env={**self.env, **(env or {})},
                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
                                   start_new_session=True)
 
         def end_group():
-            try:
-                os.killpg(script.pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
+            for pid, _ in session_members(script.pid):
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
             script.communicate()
         self.addCleanup(end_group)
         return script
-
-    def wait_for_file(self, path, script, deadline):
-        while not os.path.exists(path):
-            self.assertIsNone(script.poll(), "the script ended first")
-            self.assertLess(time.monotonic(), deadline, f"no {path}")
-            time.sleep(0.05)
 
     def assertNoSimulatorOn(self, address):
         """No varnis-sim of this test's address runs (the script's end waits for it)."""
@@ -281,87 +326,217 @@ class RunScript(unittest.TestCase):
             socket.create_connection((address, announced("XML-RPC")), timeout=5).close()
 
     def use_bin(self, stuck_simulator):
-        """The script's bin/: the build's simulator (or STUCK_SIMULATOR) and
-        PROGRAM as the program."""
+        """The script's bin/: the build's simulator under NOTING_SIMULATOR (or
+        STUCK_SIMULATOR) and PROGRAM as the program."""
         target = os.path.join(self.root, f"bin-{len(os.listdir(self.root))}")
         os.makedirs(target)
-        simulator = os.path.join(target, "varnis-sim")
-        if stuck_simulator:
-            with open(simulator, "w") as f:
-                f.write(STUCK_SIMULATOR)
-            os.chmod(simulator, 0o755)
-        else:
-            os.symlink(os.path.join(BIN_DIR, "varnis-sim"), simulator)
-        program = os.path.join(target, "varnis-tarvel")
-        with open(program, "w") as f:
-            f.write(PROGRAM)
-        os.chmod(program, 0o755)
+        for name, body in (("varnis-sim", STUCK_SIMULATOR if stuck_simulator else NOTING_SIMULATOR),
+                           ("varnis-tarvel", PROGRAM)):
+            with open(os.path.join(target, name), "w") as f:
+                f.write(body)
+            os.chmod(os.path.join(target, name), 0o755)
         os.remove(self.bin)
         os.symlink(target, self.bin)
 
-    def test_a_stopped_script_ends_all_it_started(self):
-        """While the program runs under xvfb-run (the real one, where this
-        machine has it): SIGTERM to the script alone, and Ctrl+C to the
-        script's job. The program gets SIGTERM first, its display still there
-        (SIGKILL after the grace when it takes none); then xvfb-run ends its
-        X server and cleans up itself, and the simulator ends (killed after
-        the grace when stuck). Nothing of the script's session is left, no X
-        server holds the display."""
+    def stop_case(self, index, stuck, display=None):
+        """A case of stopping the script: its bin/ (use_bin), the stand-ins'
+        files, a temporary folder of its own, and the program's display: the
+        real xvfb-run's where this machine has it and no display is given,
+        else `display`, a socket of the test's own."""
+        self.use_bin(stuck == "simulator")
         real_xvfb_run = shutil.which("xvfb-run")
-        if not (real_xvfb_run and shutil.which("Xvfb") and shutil.which("xauth")):
+        if display or not (real_xvfb_run and shutil.which("Xvfb") and shutil.which("xauth")):
             real_xvfb_run = None
-        sigterm = (lambda script: script.send_signal(signal.SIGTERM), -signal.SIGTERM)
-        ctrl_c = (lambda script: os.killpg(script.pid, signal.SIGINT), -signal.SIGINT)
-        # What is stopped, how and the script's end (a signal's as negative), what is stuck.
-        cases = [("SIGTERM", *sigterm, "simulator"),
-                 ("SIGTERM, the program stuck", *sigterm, "program"),
-                 ("Ctrl+C", *ctrl_c, None)]
-        for index, (what, stop, returncode, stuck) in enumerate(cases):
-            with self.subTest(what):
+        files = os.path.join(self.root, f"case-{index}")
+        os.makedirs(os.path.join(files, "tmp"))
+        env = {"VT_TEST_PROGRAM_PID": os.path.join(files, "program.pid"),
+               "VT_TEST_SIMULATOR_PID": os.path.join(files, "simulator.pid"),
+               "VT_TEST_REAL_SIMULATOR": os.path.join(BIN_DIR, "varnis-sim"),
+               "VT_TEST_ENDS": os.path.join(files, "ends"),
+               "VT_TEST_XVFB_RUN": real_xvfb_run or "",
+               "VT_TEST_PROGRAM_STUCK": "1" if stuck == "program" else "",
+               "TMPDIR": os.path.join(files, "tmp")}
+        if display:
+            env["DISPLAY"] = display
+        return env, bool(real_xvfb_run or display)
+
+    def program_started(self, env, wait, deadline):
+        """Waits for the program (`wait()` waits a moment, false once the
+        script has ended); its process, its display and the X server serving
+        that display under xvfb-run."""
+        while not os.path.exists(env["VT_TEST_PROGRAM_PID"]):
+            self.assertTrue(wait(), "the script ended first")
+            self.assertLess(time.monotonic(), deadline, "the program did not start")
+        with open(env["VT_TEST_PROGRAM_PID"]) as f:
+            program, display = (f.read().split() + [""])[:2]
+        x_servers = x_servers_on(display) if env["VT_TEST_XVFB_RUN"] else []
+        if env["VT_TEST_XVFB_RUN"]:
+            self.assertTrue(display, "the program got no display")
+            self.assertEqual(len(x_servers), 1, display)
+        return program, display, x_servers
+
+    def assertEndedInOrder(self, env, has_display, started, stuck, err):
+        """The program ended first, by SIGTERM while its display and the
+        simulator were there (killed after the grace when it takes none),
+        then xvfb-run's X server, by xvfb-run as it ends it; the simulator
+        last, by SIGTERM alone (killed after the grace when stuck), its
+        output copy with it. Nothing of the script's is left: no process,
+        no temporary file, no X server on the display. `err`: what the
+        script said, None when it had nowhere to say it."""
+        program, display, x_servers = started
+        self.assertEqual(command_line(program), [], "the program outlived the script")
+        with open(env["VT_TEST_SIMULATOR_PID"]) as f:
+            self.assertEqual(command_line(f.read().strip()), [], "the simulator outlived the script")
+        ends = []
+        if os.path.exists(env["VT_TEST_ENDS"]):
+            with open(env["VT_TEST_ENDS"]) as f:
+                ends = f.read().splitlines()
+        # The user's display stays; xvfb-run's goes with the program.
+        display_after = "yes" if has_display and not env["VT_TEST_XVFB_RUN"] else "no"
+        wanted = [] if stuck == "program" else [f"program TERM display={'yes' if has_display else 'no'} simulator=yes"]
+        if stuck != "simulator":
+            wanted.append(f"simulator TERM program=no display={display_after}")
+        self.assertEqual(ends, wanted, err)
+        if err is not None and stuck:
+            self.assertIn(f"run.sh: the {stuck} did not end on SIGTERM; it is killed.", err)
+        elif err is not None:
+            self.assertNotIn("did not end", err)
+        self.assertEqual(os.listdir(env["TMPDIR"]), [], "temporary files left")
+        for x_server in x_servers:
+            self.assertEqual(command_line(x_server), [], "the X server outlived the script")
+            # Ended as it ends itself: its lock let go.
+            try:
+                with open(f"/tmp/.X{display[1:]}-lock") as f:
+                    self.assertNotEqual(int(f.read().strip() or 0), x_server, "the display is held")
+            except FileNotFoundError:
+                pass
+
+    def test_a_stopped_script_ends_all_it_started(self):
+        """SIGTERM to the script alone while the program runs under xvfb-run
+        (the real one, where this machine has it), with the simulator or the
+        program stuck (a terminal's signals: the next test)."""
+        for index, stuck in enumerate(("simulator", "program")):
+            with self.subTest(stuck=stuck):
                 address = loopback_address(2 + index)
-                program_pid = os.path.join(self.root, f"program-{index}.pid")
-                env = {"VT_TEST_PROGRAM_PID": program_pid,
-                       "VT_TEST_SIMULATOR_PID": os.path.join(self.root, f"simulator-{index}.pid"),
-                       "VT_TEST_XVFB_RUN": real_xvfb_run or "",
-                       "VT_TEST_PROGRAM_STUCK": "1" if stuck == "program" else ""}
-                self.use_bin(stuck == "simulator")
+                env, has_display = self.stop_case(index, stuck)
                 deadline = time.monotonic() + SCRIPT_LIMIT
                 script = self.start_script("--address", address, "--port", "0", "--discovery-port", "0",
                                            "--live-port", "0", env=env)
-                self.wait_for_file(program_pid, script, deadline)
-                with open(program_pid) as f:
-                    program, display = (f.read().split() + [""])[:2]
-                x_servers = x_servers_on(display) if real_xvfb_run else []
-                if real_xvfb_run:
-                    self.assertTrue(display, "the program got no display")
-                    self.assertEqual(len(x_servers), 1, display)
-                    auth = command_line(x_servers[0])[-1].decode()
-                stop(script)
+
+                def wait():
+                    time.sleep(0.05)
+                    return script.poll() is None
+                started = self.program_started(env, wait, deadline)
+                script.send_signal(signal.SIGTERM)
                 out, err = script.communicate(timeout=max(deadline - time.monotonic(), 0))
-                self.assertEqual(script.returncode, returncode, out + err)
+                self.assertEqual(script.returncode, -signal.SIGTERM, out + err)
                 self.assertEqual(session_members(script.pid), [], "left behind by the script")
-                self.assertEqual(command_line(program), [], "the program outlived the script")
                 self.assertNoSimulatorOn(address)
-                if stuck == "program":
-                    self.assertIn("run.sh: the program did not end on SIGTERM; it is killed.", err)
-                else:
-                    with open(program_pid + ".term") as f:
-                        self.assertEqual(f.read(), "its display there\n")
-                    self.assertNotIn("the program did not end", err)
-                self.assertNotIn("X server did not end", err)
-                if stuck == "simulator":
-                    self.assertIn("run.sh: the simulator did not end on SIGTERM; it is killed.", err)
-                    with open(env["VT_TEST_SIMULATOR_PID"]) as f:
-                        self.assertEqual(command_line(f.read().strip()), [], "the simulator outlived the script")
-                for x_server in x_servers:
-                    self.assertEqual(command_line(x_server), [], "the X server outlived the script")
-                    # Ended as it ends itself: its lock let go, and xvfb-run's own cleanup done.
-                    try:
-                        with open(f"/tmp/.X{display[1:]}-lock") as f:
-                            self.assertNotEqual(int(f.read().strip() or 0), x_server, "the display is held")
-                    except FileNotFoundError:
-                        pass
-                    self.assertFalse(os.path.exists(os.path.dirname(auth)), "xvfb-run did not clean up")
+                self.assertEndedInOrder(env, has_display, started, stuck, err)
+
+    def test_ctrl_c_and_a_closed_terminal_end_all_in_order(self):
+        """The script typed into an interactive shell on a terminal, as a
+        user starts it; then Ctrl+C, or the terminal closed (the shell hangs
+        up its job and ends; the script's messages can no longer be shown).
+        Only the script hears either: the program ends first, the simulator
+        last, each in its turn. With the program under xvfb-run and on a
+        display of the user's; a program that takes no SIGTERM is killed
+        after the grace also when its message has no terminal to go to (the
+        message failed, and the script ended there, leaving the program,
+        xvfb-run and its X server)."""
+        user_display = os.path.join(self.root, "X0")
+        with socket.socket(socket.AF_UNIX) as display:
+            display.bind(user_display)
+            # How it is stopped, on which display, what is stuck.
+            cases = [("Ctrl+C", None, None), ("closed", None, "program"), ("closed", user_display, None)]
+            for index, (how, own_display, stuck) in enumerate(cases):
+                with self.subTest(how=how, display=own_display or "xvfb-run", stuck=stuck):
+                    address = loopback_address(4 + index)
+                    env, has_display = self.stop_case(4 + index, stuck, own_display)
+                    deadline = time.monotonic() + SCRIPT_LIMIT
+                    terminal = Terminal({**self.env, **env})
+                    self.addCleanup(terminal.end)
+                    terminal.type(" ".join(["bash", self.script, "--address", address, "--port", "0",
+                                            "--discovery-port", "0", "--live-port", "0"]) + "\n")
+                    started = self.program_started(env, terminal.wait, deadline)
+                    if how == "Ctrl+C":
+                        terminal.type("\x03")
+                        # Typed ahead; the shell reads it once the script has ended.
+                        terminal.type("echo status=$?\n")
+                        status = terminal.read_until(rb"status=(\d+)\r?\n", deadline)
+                        self.assertEqual(status, b"130", terminal.text())
+                        self.assertEqual(terminal.left_behind(), [], terminal.text())
+                        err = terminal.text()
+                    else:
+                        terminal.close()
+                        while terminal.left_behind():
+                            self.assertLess(time.monotonic(), deadline, terminal.left_behind())
+                            time.sleep(0.05)
+                        err = None
+                    terminal.end()
+                    self.assertNoSimulatorOn(address)
+                    self.assertEndedInOrder(env, has_display, started, stuck, err)
+
+
+class Terminal:
+    """An interactive shell on a pseudo-terminal of its own, as a terminal
+    window holds one: its controlling terminal, whose foreground job is the
+    command typed; what the terminal shows is kept."""
+
+    def __init__(self, env):
+        self.master, slave = os.openpty()
+        self.shell = subprocess.Popen(["bash", "--norc", "--noprofile", "-i"], stdin=slave, stdout=slave,
+                                      stderr=slave, env={**env, "PS1": "$ ", "HISTFILE": ""},
+                                      start_new_session=True,
+                                      preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+        os.close(slave)
+        self.screen = bytearray()
+
+    def type(self, text):
+        os.write(self.master, text.encode())
+
+    def wait(self):
+        """Shows what comes for a moment; false once the terminal is closed."""
+        if self.master is None:
+            return False
+        if select.select([self.master], [], [], 0.05)[0]:
+            try:
+                self.screen += os.read(self.master, 65536)
+            except OSError:
+                pass  # no program holds the terminal (EIO)
+        return True
+
+    def read_until(self, pattern, deadline):
+        """The first group of the pattern once the terminal shows it; None after the deadline."""
+        while not (match := re.search(pattern, self.screen)):
+            if time.monotonic() > deadline or not self.wait():
+                return None
+        return match.group(1)
+
+    def text(self):
+        return self.screen.decode(errors="replace")
+
+    def left_behind(self):
+        """The processes of the terminal's session but its shell."""
+        return [m for m in session_members(self.shell.pid) if m[0] != self.shell.pid]
+
+    def close(self):
+        """The terminal window closed: the shell is hung up."""
+        if self.master is not None:
+            os.close(self.master)
+            self.master = None
+
+    def end(self):
+        """Closes the terminal and kills what is left of its session."""
+        self.close()
+        if self.shell.returncode is not None:
+            return
+        for pid, _ in session_members(self.shell.pid):
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        self.shell.wait()
 
 if __name__ == "__main__":
     SOURCE_DIR, BIN_DIR = (os.path.abspath(p) for p in sys.argv[1:3])

@@ -1,5 +1,5 @@
 // A TCP client that speaks raw bytes to the simulator's server, and the
-// requests and waits the server's tests share.
+// requests the server's tests share (with the waits of eventually.h).
 #pragma once
 
 #include <arpa/inet.h>
@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 #include <thread>
+
+#include "eventually.h"
 
 namespace vt::test {
 
@@ -101,21 +103,6 @@ inline std::string call(std::string_view method, std::string_view params = "") {
     body += params;
     body += "</params></methodCall>\r\n";
     return body;
-}
-
-// How long a wait for something that must happen may take: generous, as the
-// server's threads may run late on a loaded machine (sanitizers, parallel
-// builds); each wait ends as soon as its condition holds.
-inline constexpr std::chrono::milliseconds kPatience = std::chrono::seconds(10);
-
-template <class Pred>
-inline bool eventually(Pred pred, std::chrono::milliseconds limit = kPatience) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
 }
 
 }  // namespace vt::test

@@ -133,13 +133,21 @@ TEST(VarnisSim, HelpIsAnAnswerAndAnUnknownOptionAFault) {
 // to report that long.
 TEST(VarnisSim, AnswersLateAndHoldsPollsAsTold) {
     using Clock = std::chrono::steady_clock;
+    // Its trace tells when the late call has arrived.
     StartedSim sim({"--answer-late", "xmlGetSensorGlobals=1000", "--answer-late", "xmlGetConfigList=0",
-                    "--poll-hold-ms", "600"});
+                    "--poll-hold-ms", "600"},
+                   {"VT_XMLRPC_VERBOSITY=2"}, vt::test::ChildProcess::Stderr::Joined);
     const int port = sim.portOf("XML-RPC");
     const auto before = Clock::now();
     std::thread late([&] { sim.call(port, "xmlGetSensorGlobals"); });
-    // Sent once the late call has surely arrived; answered only after it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::string line;
+    do line = sim.process.readLine();
+    while (!line.empty() && line != "XmlRpcServer: method xmlGetSensorGlobals received.");
+    if (line.empty()) {
+        late.join();
+        FAIL() << "the late call never arrived";
+    }
+    // Sent once the late call has arrived; answered only after it.
     EXPECT_EQ(sim.call(port, "xmlGetConfigList").getType(), XmlRpc::XmlRpcValue::TypeArray);
     EXPECT_GE(Clock::now() - before, std::chrono::milliseconds(1000));
     late.join();

@@ -7,20 +7,22 @@
 #include <chrono>
 #include <cstring>
 #include <string>
-#include <thread>
 
 #include <QLabel>
 // The test touches quality records, whose member shares Qt's keyword.
 #undef slots
 
 #include "core/code_types.h"
+#include "counted_posts.h"
 #include "records/quality_slots.h"
 #include "sim/reply_script.h"
 #include "view/state_result_source.h"
 
 namespace {
 
-using ReadingResultsTest = vt::test::SensorNotifyFixture;
+struct ReadingResultsTest : vt::test::SensorNotifyFixture {
+    vt::test::CountedPosts posts;  // for a test that keeps the window still
+};
 using vt::sim::ScriptedReply;
 
 bool SamePixels(const QImage& shown, const std::vector<uint8_t>& pixels) {
@@ -212,10 +214,11 @@ TEST_F(ReadingResultsTest, AConnectToAReadingMonitorPollsOnceForEachReading) {
     sensor.readings.setPollHold(std::chrono::seconds(19));
     ASSERT_TRUE(sensor.readings.takeReading());
     sensor.readings.setRate(std::chrono::milliseconds(100));
+    posts.wrap(notify->window());
     ASSERT_NO_FATAL_FAILURE(Connect());
     // The monitor's start runs and its first poll answers; the window sees
-    // neither yet.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // neither yet (its events wait until the reading's is in its queue).
+    ASSERT_TRUE(posts.waitPosted({SN_POLL_RESULT_3}));
     ASSERT_TRUE(WaitHandled(CMD_UNLOCK_RESULT, 5)) << ::testing::PrintToString(handled);
     sensor.readings.setRate(std::chrono::milliseconds(0));
     // Up to the last reading shown.
