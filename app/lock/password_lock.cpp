@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include "core/error_codes.h"
 #include "core/lock_rules.h"
 #include "errors/error_host.h"
 #include "keltrov/keltrov.h"
@@ -10,6 +11,7 @@
 #include "services/prompt.h"
 #include "text/config_name_codec.h"
 #include "window/direct_call.h"
+#include "window/lock_library.h"
 #include "window/main_window.h"
 
 namespace {
@@ -25,12 +27,15 @@ void SetLockTimeLimit(int commTimeoutMs) {
 
 // The check of a password waits on the sensor up to the lock library's
 // limit (a held poll and the communication timeout): a direct call, so the
-// window answers meanwhile and shows the wait cursor.
+// window answers meanwhile and shows the wait cursor. A check the sensor
+// never answered tells the loss (one box, the window reset) and ends the
+// session, as any call that got no reply.
 LockOps MakeKeltrovLockOps(CVarnisDatamatrixDlg& dlg) {
     LockOps ops;
     ops.validate = [&dlg](const std::string& password, int* result) {
-        return WaitForDirectCall(
-            dlg, [&password, result] { return ValidateCodeBlockingPassword(password.c_str(), result); });
+        const int status = WaitForDirectCall(
+            dlg, [&password, result] { return ValidateLockPassword(password.c_str(), result); });
+        return status == ErrorCodes::kConnectionLost ? ShowDirectCallFailure(dlg, status) : status;
     };
     return ops;
 }

@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <unordered_map>
 
+#include "core/error_codes.h"
 #include "services/prompt.h"
 #include "text/config_name_codec.h"
 #include "window/direct_call.h"
@@ -476,6 +477,12 @@ bool CDialogControl::FinishLockSession() {
 // A lock call waits on the sensor up to the lock library's limit: a direct
 // call, so the window answers meanwhile. The library (shared with the
 // worker) lives until the call is done.
+bool CDialogControl::NoReplyEndedTheSession(int result) {
+    if (result != ErrorCodes::kConnectionLost) return false;
+    ShowDirectCallFailure(dlg_, result);
+    return true;
+}
+
 int CDialogControl::LockCall(const std::function<int(LockLibrary&)>& call) {
     if (!lock_) return kLockNotStarted;
     return WaitForDirectCall(dlg_, [lock = lock_, &call] { return call(*lock); });
@@ -488,8 +495,9 @@ bool CDialogControl::ActivateLock(const QString& password) {
     const int items = s.m_nLockedItems;
     const int result =
         LockCall([&encoded, items](LockLibrary& lock) { return lock.Activate(encoded.c_str(), items); });
-    // The session ended meanwhile: the reset finished the lock session.
-    if (result == kDirectCallSessionEnded) return false;
+    // The session ended meanwhile, or ends now with a call that got no
+    // reply: the reset finishes the lock session.
+    if (result == kDirectCallSessionEnded || NoReplyEndedTheSession(result)) return false;
     if (result != 0) {
         LockMessage(9972, dlg_.frontWindow());
         s.m_bSensorLocked = 0;
@@ -505,7 +513,7 @@ bool CDialogControl::ActivateLock(const QString& password) {
 bool CDialogControl::DeactivateLock() {
     MainDialogState& s = dlg_.state();
     const int result = LockCall([](LockLibrary& lock) { return lock.Deactivate(); });
-    if (result == kDirectCallSessionEnded) return false;
+    if (result == kDirectCallSessionEnded || NoReplyEndedTheSession(result)) return false;
     if (result == 0) {
         s.m_bSensorLocked = 0;
         s.m_bLoggedIn = 0;

@@ -108,6 +108,9 @@ private:
     // A failed lock call while connected: a fresh client, the session kept.
     void RestartLockClient();
     int LockCall(const std::function<int(LockLibrary&)>& call);
+    // A lock call the sensor never answered (11): its box tells the loss and
+    // resets the window, which ends the lock session. True then.
+    bool NoReplyEndedTheSession(int result);
     void ShowOnly(std::initializer_list<QWidget*> shown);
 
     class ShownPictures;

@@ -5,6 +5,7 @@
 
 #include "dravik/dravik.h"
 #include "platform/thread_priority.h"
+#include "varnis_tarvel/sensor_call_watch.h"
 #include "xmlrpc/XmlRpcSocket.h"
 
 namespace dravik {
@@ -19,6 +20,13 @@ constexpr int kNoSign = 3;  // a call holds the connection, and nothing moved
 
 // A probe is bounded whole, as every call is: a probe that drips is no
 // answer either, and a silent one is sent once more on a fresh connection.
+int nextConnectionId() {
+    static std::atomic<int> last{0};
+    int id = ++last;
+    while (id <= 0) id = ++last;  // after a wrap: never 0, never negative
+    return id;
+}
+
 int probeOn(XmlRpc::XmlRpcClient& client, const std::string& method, double limitSeconds) {
     XmlRpc::XmlRpcValue result;
     result[0] = -1;
@@ -36,7 +44,8 @@ XmlRpcClientTimeout::XmlRpcClientTimeout(VtWindow window, int intervalMs, double
       intervalMs_(intervalMs),
       heartbeatLimitSeconds_(heartbeatLimitSeconds),
       failureLimit_(failureLimit),
-      heartbeatMethod_(std::move(heartbeatMethod)) {}
+      heartbeatMethod_(std::move(heartbeatMethod)),
+      id_(nextConnectionId()) {}
 
 XmlRpcClientTimeout::~XmlRpcClientTimeout() {
     StopHeartbeat();
@@ -77,8 +86,7 @@ bool XmlRpcClientTimeout::execute(const char* method, const XmlRpc::XmlRpcValue&
         givenUp = isCut() || interrupted_ == std::this_thread::get_id();
     }
     if (ok) {
-        answered_ = true;
-        failures_ = 0;
+        countAnswer();
     } else if (!givenUp) {
         noteFailure();
     }
@@ -86,12 +94,41 @@ bool XmlRpcClientTimeout::execute(const char* method, const XmlRpc::XmlRpcValue&
 }
 
 void XmlRpcClientTimeout::noteFailure() {
-    if (!connectionFailed(lastFailure())) return;
+    if (connectionFailed(lastFailure())) countBrokenConnection();
+}
+
+void XmlRpcClientTimeout::countAnswer() {
+    answered_ = true;
+    failures_ = 0;
+}
+
+void XmlRpcClientTimeout::countBrokenConnection() {
     // The sensor may be gone: counted as a failed probe, and the heartbeat
     // confirms at once with its own probe (or the next broken call).
     answered_ = false;
     ++failures_;
     signal();
+}
+
+void XmlRpcClientTimeout::beginOutsideCall() {
+    std::lock_guard probing(probeMutex_);
+    ++outsideCalls_;
+}
+
+void XmlRpcClientTimeout::endOutsideCall(int outcome) {
+    // Never below 0: an end without its begin changes nothing.
+    int out = outsideCalls_.load();
+    while (out > 0 && !outsideCalls_.compare_exchange_weak(out, out - 1)) {
+    }
+    if (out <= 0) return;
+    if (outcome == VT_SENSOR_CALL_ANSWERED)
+        countAnswer();
+    else if (outcome == VT_SENSOR_CALL_CONNECTION_FAILED)
+        countBrokenConnection();
+}
+
+bool XmlRpcClientTimeout::talksTo(const char* host, int port) const {
+    return host != nullptr && this->host() == host && this->port() == port;
 }
 
 bool XmlRpcClientTimeout::callBounded(const char* method, const XmlRpc::XmlRpcValue& params,
@@ -177,12 +214,14 @@ int XmlRpcClientTimeout::Probe() {
     const long long progress = XmlRpcClient::progress();
     const bool moved = progress != lastProgress_;
     lastProgress_ = progress;
+    std::lock_guard probing(probeMutex_);
     std::unique_lock lock(section_, std::try_to_lock);
-    if (lock.owns_lock()) return retired_ || isCut() ? kNoProbe : SendHeartbeat();
-    // A call holds the connection. The sensor takes one call at a time: a
-    // question beside it would wait for it, and a live sensor would be
-    // reported lost. Its reply coming in, or its request being taken, is
-    // life; else the connection itself tells (a break ends the call).
+    if (lock.owns_lock() && outsideCalls_ == 0) return retired_ || isCut() ? kNoProbe : SendHeartbeat();
+    // A call holds the sensor, this connection's or another library's. The
+    // sensor takes one call at a time: a question beside it would wait for
+    // it, and a live sensor would be reported lost. This connection's reply
+    // coming in, or its request being taken, is life; else the connections
+    // themselves tell (a break ends a call, and its end counts).
     if (isCut()) return kNoProbe;
     return moved ? kLife : kNoSign;
 }

@@ -1,11 +1,12 @@
 // The one connection object of the library: an XML-RPC client whose calls
 // are serialised by one lock, with a time limit per call, and a heartbeat
 // thread that probes the sensor whenever it has answered nothing for a
-// round and the connection is free. The sensor takes one call at a time,
-// so while a call holds the connection nothing else is asked: the call's
-// reply bytes and the request bytes the sensor acknowledges are its signs
-// of life, and a connection that breaks, is refused or goes unanswered
-// counts as a failed probe at once.
+// round, the connection is free and no other library's call to the sensor
+// is out. The sensor takes one call at a time, so while a call is out
+// nothing else is asked: the call's reply bytes and the request bytes the
+// sensor acknowledges are its signs of life, its answer is one, and a
+// connection that breaks, is refused or goes unanswered counts as a failed
+// probe at once.
 #pragma once
 
 #include <atomic>
@@ -75,6 +76,19 @@ public:
     // True while the heartbeat thread runs (it ends by itself after a lost connection).
     bool heartbeatRunning();
 
+    // Another library's call to the same sensor (varnis_tarvel/sensor_call_watch.h):
+    // from its begin to its end the heartbeat asks nothing and counts
+    // nothing; its end counts as a call of this connection's would (an
+    // answer as life, a failed connection as a failed probe, which wakes the
+    // heartbeat to confirm). The begin waits for a probe in flight (about
+    // 2 s at most), so no question is out beside the call. Any thread.
+    void beginOutsideCall();
+    void endOutsideCall(int outcome);
+    // Whether this connection calls host:port (the texts as given).
+    bool talksTo(const char* host, int port) const;
+    // Unique among the connections of the process, never 0.
+    int id() const { return id_; }
+
     // Closes the connection for good: later calls fail without touching the
     // network. Waits for a call in progress. (cut() gives it up at once
     // instead: the call in flight, whoever makes it, fails now, and so does
@@ -110,6 +124,10 @@ private:
     int Probe();
     // After a call that failed: one whose connection broke counts as a failed probe.
     void noteFailure();
+    // An answer to any call: the sensor is there.
+    void countAnswer();
+    // A connection that broke: a failed probe, and the heartbeat confirms at once.
+    void countBrokenConnection();
     void signal();
 
     const VtWindow window_;
@@ -133,6 +151,12 @@ private:
     std::thread::id caller_;       // the thread inside execute()
     std::thread::id interrupted_;  // calls of this thread fail
     std::atomic<int> waiting_{0};
+
+    const int id_;
+    // Held by the heartbeat while it decides on a probe and sends it, and by
+    // beginOutsideCall, so a probe and another library's call never overlap.
+    std::mutex probeMutex_;
+    std::atomic<int> outsideCalls_{0};
 
     std::mutex threadMutex_;  // guards thread_ against concurrent start and stop
     std::thread thread_;

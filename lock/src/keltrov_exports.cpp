@@ -18,6 +18,34 @@ using XmlRpc::XmlRpcValue;
 // without one: until TCP keep-alive or the client's overall deadline ends it.
 constexpr double kNoTimeLimit = -1.0;
 
+// Told around each call to the sensor (SetCodeBlockingCallWatch); both or neither.
+struct CallWatch {
+    VtSensorCallBegins begins = nullptr;
+    VtSensorCallEnds ends = nullptr;
+};
+
+std::mutex& watchMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+CallWatch& callWatch() {
+    static CallWatch watch;
+    return watch;
+}
+
+CallWatch currentWatch() {
+    std::lock_guard lock(watchMutex());
+    return callWatch();
+}
+
+// How a call ended, for the watch: any reply is an answer, one that cannot
+// be read included; a connection that failed may be a sensor gone.
+int outcomeOf(bool executed, XmlRpcClient::Failure failure) {
+    if (executed || failure == XmlRpcClient::Failure::BadReply) return VT_SENSOR_CALL_ANSWERED;
+    return XmlRpcClient::connectionFailed(failure) ? VT_SENSOR_CALL_CONNECTION_FAILED : VT_SENSOR_CALL_ENDED;
+}
+
 std::atomic<double>& timeLimit() {
     static std::atomic<double> seconds{kNoTimeLimit};
     return seconds;
@@ -85,8 +113,14 @@ LockStatus callSensor(XmlRpcClient& client, const char* method, const XmlRpcValu
     // another's; sent again, it would be run twice. The limit bounds the
     // whole call, so a reply that drips ends at it as a silent sensor does.
     // A cut client sends nothing.
+    // The watch (the program's sensor connection) asks the sensor nothing
+    // while the call is out, and hears how it ended.
+    if (client.isCut()) return readLockReply(false, false, reply, value);
     const double limit = timeLimit().load();
-    const bool executed = !client.isCut() && client.executeOnce(method, params, reply, limit, limit);
+    const CallWatch watch = currentWatch();
+    const int token = watch.begins != nullptr ? watch.begins(client.host().c_str(), client.port()) : 0;
+    const bool executed = client.executeOnce(method, params, reply, limit, limit);
+    if (watch.ends != nullptr) watch.ends(token, outcomeOf(executed, client.lastFailure()));
     return readLockReply(executed, client.isFault(), reply, value);
 }
 
@@ -177,6 +211,11 @@ int ValidateCodeBlockingPassword(const char* password, int* result) {
 
 void SetCodeBlockingTimeLimit(double seconds) {
     timeLimit().store(seconds > 0.0 ? seconds : kNoTimeLimit);
+}
+
+void SetCodeBlockingCallWatch(VtSensorCallBegins begins, VtSensorCallEnds ends) {
+    std::lock_guard lock(watchMutex());
+    callWatch() = begins != nullptr && ends != nullptr ? CallWatch{begins, ends} : CallWatch{};
 }
 
 int AbandonCodeBlocking() {

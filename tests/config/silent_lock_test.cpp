@@ -1,8 +1,9 @@
 // A sensor that falls silent during a call of the lock library (Lock
 // sensor, Unlock, the login's password check): the window answers while the
-// call waits, the loss is told, and OK on it resets the window at once (the
-// lock call is given up with the connection; its own limit here is long).
-// Exit during such a call ends the program's loop within a few seconds.
+// call waits, nothing is asked beside it (the sensor takes one call at a
+// time), the call's limit (shortened) ends it, the loss is told as a reply
+// that never came, and OK on it resets the window at once. Exit during such
+// a call (its limit long) ends the program's loop within a few seconds.
 // A lock or login that did not complete is never shown as done.
 // The fixture first: its simulator's members named "slots" must not meet Qt's keyword macro.
 #include "silent_roads.h"
@@ -30,28 +31,29 @@ using vt::test::SilentEditorTest;
 using vt::test::SilentRoads;
 
 const QString kPassword = QStringLiteral("Kalt7");
-// Far beyond the heartbeat's time to tell the loss: a reset or an Exit that
-// waited for the call would wait this long.
+// The lock calls' limit where it tells the loss: the program's 27 s shortened.
+constexpr double kShortLockLimitSeconds = 1.5;
+// Far beyond the time to leave: an Exit that waited for the call would wait this long.
 constexpr double kLongLockLimitSeconds = 30.0;
 
-// The overview with the program's lock menus, the lock calls' limit long.
-void OverviewWithTheLockMenus(SilentEditorTest& t) {
+// The overview with the program's lock menus and the lock calls' limit.
+void OverviewWithTheLockMenus(SilentEditorTest& t, double limitSeconds) {
     vt::test::ConfigurationOverview(t);
     t.features = std::make_unique<LockAndUpdateFeatures>(*t.window, *t.notify);
-    SetCodeBlockingTimeLimit(kLongLockLimitSeconds);
+    SetCodeBlockingTimeLimit(limitSeconds);
 }
 
-void Unlocked(SilentEditorTest& t) {
-    ASSERT_NO_FATAL_FAILURE(OverviewWithTheLockMenus(t));
+void Unlocked(SilentEditorTest& t, double limitSeconds) {
+    ASSERT_NO_FATAL_FAILURE(OverviewWithTheLockMenus(t, limitSeconds));
     ASSERT_FALSE(t.state().m_bSensorLocked);
     ASSERT_TRUE(t.window->action(MenuIds::kLockSensor)->isEnabled());
 }
 
 // The sensor locked before the connect (its service only, so no login is
 // asked at the connect), nobody logged in.
-void Locked(SilentEditorTest& t) {
+void Locked(SilentEditorTest& t, double limitSeconds) {
     t.sensor.lock.setLock(kPassword.toStdString(), 1);
-    ASSERT_NO_FATAL_FAILURE(OverviewWithTheLockMenus(t));
+    ASSERT_NO_FATAL_FAILURE(OverviewWithTheLockMenus(t, limitSeconds));
     ASSERT_TRUE(t.state().m_bSensorLocked);
     ASSERT_FALSE(t.state().m_bLoggedIn);
     ASSERT_TRUE(t.window->action(MenuIds::kLockSensor)->isEnabled());
@@ -105,21 +107,23 @@ struct LockShown {
 constexpr LockShown kStillLocked{true, 1, 530};
 constexpr LockShown kClearedByTheReset{false, 0, 420};
 
-std::vector<Road> LockRoads(LockShown afterTheUnlock) {
+std::vector<Road> LockRoads(LockShown afterTheUnlock, double limitSeconds) {
+    const auto unlocked = [limitSeconds](SilentEditorTest& t) { Unlocked(t, limitSeconds); };
+    const auto locked = [limitSeconds](SilentEditorTest& t) { Locked(t, limitSeconds); };
     return {
-        {"LockTheSensor", Unlocked, "xmlrpc_ActivateCodeBlocking", LockFromTheMenu,
+        {"LockTheSensor", unlocked, "xmlrpc_ActivateCodeBlocking", LockFromTheMenu,
          [](SilentEditorTest& t) {
              EXPECT_FALSE(t.state().m_bSensorLocked);
              EXPECT_FALSE(Shown(t, "CLockSensorDlg"));
          }},
-        {"UnlockTheSensor", Locked, "xmlrpc_DeactivateCodeBlocking", UnlockFromTheMenu,
+        {"UnlockTheSensor", locked, "xmlrpc_DeactivateCodeBlocking", UnlockFromTheMenu,
          [afterTheUnlock](SilentEditorTest& t) {
              EXPECT_EQ(t.state().m_bSensorLocked, afterTheUnlock.locked);
              EXPECT_EQ(t.state().m_nLockedItems, afterTheUnlock.items);
              EXPECT_EQ(t.window->action(MenuIds::kLockSensor)->text(),
                        t.window->text(afterTheUnlock.menuText));
          }},
-        {"PasswordCheckOfTheLogin", Locked, "xmlrpc_ValidateCodeBlockingPassword", LogInFromTheMenu,
+        {"PasswordCheckOfTheLogin", locked, "xmlrpc_ValidateCodeBlockingPassword", LogInFromTheMenu,
          [](SilentEditorTest& t) {
              EXPECT_FALSE(t.state().m_bLoggedIn);
              EXPECT_EQ(t.window->action(MenuIds::kLogin)->text(), t.window->text(425));
@@ -128,11 +132,12 @@ std::vector<Road> LockRoads(LockShown afterTheUnlock) {
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(LockRoads, SilentRoads, ::testing::ValuesIn(LockRoads(kClearedByTheReset)),
+INSTANTIATE_TEST_SUITE_P(LockRoads, SilentRoads,
+                         ::testing::ValuesIn(LockRoads(kClearedByTheReset, kShortLockLimitSeconds)),
                          vt::test::RoadName);
 
-// Exit while the window waits on a lock call the sensor never answers (the
-// heartbeat still answers, so only leaving ends the wait), in the program's
+// Exit while the window waits on a lock call the sensor never answers (its
+// limit long, so only leaving ends the wait), in the program's
 // own main loop: the loop ends after the wait's grace of a second, not at
 // the call's limit, and the call's thread has ended with the road. (On a
 // loaded machine leaving takes seconds more; the bound only tells it from
@@ -154,7 +159,8 @@ TEST_P(ExitDuringALockCall, EndsTheProgramsLoopLongBeforeTheCallsLimit) {
     road.expectNotDone(*this);
 }
 
-INSTANTIATE_TEST_SUITE_P(LockRoads, ExitDuringALockCall, ::testing::ValuesIn(LockRoads(kStillLocked)),
+INSTANTIATE_TEST_SUITE_P(LockRoads, ExitDuringALockCall,
+                         ::testing::ValuesIn(LockRoads(kStillLocked, kLongLockLimitSeconds)),
                          vt::test::RoadName);
 
 }  // namespace

@@ -8,6 +8,17 @@
 // wParam SN_CONNECTION_LOST (5000) when the sensor stops answering, and
 // SN_LIVE_IMAGE_FRAME (1000), lParam the image number, for each whole live
 // frame while the live image runs.
+// What ends a call: the sensor's reply; the call's own limit (each export
+// names it: counted whole per attempt, sent once more on a fresh connection
+// when nothing of the reply came) or the bound of its work (a command 30 s
+// in all; a transfer 30 s after its last byte; an upload 30 s in which the
+// sensor takes none of its bytes; 5 minutes at most; sent once); its
+// connection breaking (a reset, a refused connect, nothing acknowledged for
+// 7 s while the sensor owes an acknowledgement, keep-alive unanswered:
+// about 7 s). Each gives COMM_NO_REPLY. What tells a lost sensor: the
+// heartbeat (Connect, SensorCallBegins); a sensor that stops reading or
+// answers late is not lost while its kernel acknowledges. All rules in one
+// table: docs/dravik-connection.md.
 #pragma once
 
 #include "dravik/comm_status.h"
@@ -15,6 +26,7 @@
 #include "dravik/parameter_list.h"
 #include "dravik/sensor_bitmap.h"
 #include "varnis_tarvel/export.h"
+#include "varnis_tarvel/sensor_call_watch.h"
 #include "varnis_tarvel/window_target.h"
 
 #define DRAVIK_API VT_EXPORT_C
@@ -88,6 +100,25 @@ DRAVIK_API int AbandonConnection();
 // begun after that fails at once without being sent. 0 or less lifts the
 // bound. Affects the calling thread only. Always COMM_OK.
 DRAVIK_API int SetThreadCallDeadline(int milliseconds);
+
+// Another library's call to the connected sensor (the lock library's, with
+// the watch of varnis_tarvel/sensor_call_watch.h): the sensor takes one call
+// at a time, so from SensorCallBegins to SensorCallEnds the heartbeat asks
+// it nothing and counts nothing against it. The end counts as a call of
+// the connection's own would: VT_SENSOR_CALL_ANSWERED as an answer;
+// VT_SENSOR_CALL_CONNECTION_FAILED as a failed probe, which the heartbeat
+// confirms at once with a probe of its own (a sensor gone during the call
+// is then told about 2 s after the call's connection broke);
+// VT_SENSOR_CALL_ENDED counts nothing.
+// SensorCallBegins: host, port as the other library was given them (the
+// texts must match those given to Connect); returns a token for the end, 0
+// when not connected to that sensor (nothing to end). It waits for a probe
+// that is out (about 2 s at most). Any thread.
+// SensorCallEnds: the token and a VtSensorCallOutcome; a token of a
+// connection that has ended meanwhile, or 0, changes nothing. Any thread;
+// never waits.
+DRAVIK_API int SensorCallBegins(const char* host, int port);
+DRAVIK_API void SensorCallEnds(int token, int outcome);
 
 // Asks the sensor to stream its live image ("xmlStartLiveImage") and starts
 // receiving it over UDP from host:port (the sensor's address and live-image

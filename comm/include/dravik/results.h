@@ -13,6 +13,12 @@
 // other events it waits for ResumePollingThread (or a getter's "no result"
 // path); a resume that comes early is kept, never lost.
 //
+// Time: a poll has 20 s (the sensor holds it while it has no reading), the
+// result lock 50 s, its release 45 s, a general result 45 s, a code result
+// and a reading's picture 70 s, each counted whole per attempt and sent
+// once more on a fresh connection when nothing of the reply came; the list
+// of last results goes on while its bytes flow (30 s after the last, 5
+// minutes at most). What tells a lost sensor meanwhile: dravik/dravik.h.
 // Threads: any thread; every sensor call goes through the connection's lock.
 // Lists, byte vectors and bitmaps are the caller's: the library empties and
 // refills lists and vectors and writes outputs only as each export says.

@@ -4,6 +4,10 @@
 // sensor found to a window target, and can query one address directly or look
 // a sensor up by its MAC address. Every export may be called from any thread;
 // the library keeps its state behind a lock. Texts are 8-bit, zero-terminated.
+// It sends no XML-RPC call, only ICMP echoes and UDP queries to port 113: an
+// echo not answered within 250 ms, a query within 500 ms
+// (VT_DISCOVERY_REPLY_MS sets another wait), counts as no sensor there. It
+// holds no connection, so it never tells a sensor lost.
 #pragma once
 
 #include "sonvira/sensor_discovery_record.h"

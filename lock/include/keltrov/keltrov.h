@@ -2,12 +2,18 @@
 //
 // The library keeps one XML-RPC client to one sensor between
 // StartCodeBlockingDll and FinishCodeBlockingDll. Every export may be called
-// from any thread. The calls to the sensor are serialised; each goes once,
-// on a connection of its own, and is never sent again (a lock call changes
-// the sensor or checks a password: sent twice, the sensor would run it
-// twice). Each waits for the sensor's reply without a time limit (a sensor
-// that vanished is noticed by TCP keep-alive, the client's deadline of a
-// call without a limit ends the rest) unless SetCodeBlockingTimeLimit gave one.
+// from any thread. The calls to the sensor are serialised and share the
+// client's one connection, kept open between them (a fresh one when the
+// sensor closed it); each goes once and is never sent again once the sensor
+// may have read it (a lock call changes the sensor or checks a password:
+// sent twice, the sensor would run it twice). A call ends with the sensor's
+// reply; within the limit SetCodeBlockingTimeLimit gave, counted from its
+// connect to its reply's last byte; when its connection tells the sensor
+// gone (a reset or a refused connect at once, a sensor gone from the network
+// within about 7 s: docs of the XML-RPC client); without a limit, after
+// 300 s at the most. Each of these gives KELTROV_CALL_FAILED; the program's
+// sensor connection hears of it through the watch (SetCodeBlockingCallWatch)
+// and tells a lost sensor.
 // Start, restart, finish and AbandonCodeBlocking never wait for a call: a
 // call keeps the client it began with until it returns. Texts are 8-bit and
 // zero-terminated; the library copies what it needs and never stores a
@@ -16,6 +22,7 @@
 
 #include "keltrov/keltrov_status.h"
 #include "varnis_tarvel/export.h"
+#include "varnis_tarvel/sensor_call_watch.h"
 
 #define KELTROV_API VT_EXPORT_C
 
@@ -64,6 +71,15 @@ KELTROV_API int ValidateCodeBlockingPassword(const char* password, int* result);
 // longest poll, so a sensor that stops answering cannot hold a lock call
 // for long and a busy one is waited for.
 KELTROV_API void SetCodeBlockingTimeLimit(double seconds);
+
+// Has every later call told to a watch: `begins` before it goes out (host
+// and port as the client was given them), `ends` with its token and how it
+// ended (varnis_tarvel/sensor_call_watch.h). For a program whose other
+// connection to the same sensor must ask nothing beside a lock call (the
+// sensor takes one call at a time): it passes libdravik's SensorCallBegins
+// and SensorCallEnds. Null for either: no watch. Any thread; a call under
+// way keeps the watch it began with.
+KELTROV_API void SetCodeBlockingCallWatch(VtSensorCallBegins begins, VtSensorCallEnds ends);
 
 // Gives the lock client's connection up at once, without a word to the
 // sensor, for a caller that no longer waits for the sensor (the program

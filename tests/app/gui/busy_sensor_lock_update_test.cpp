@@ -16,6 +16,7 @@
 
 #include "core/dialog_state_rules.h"
 #include "program/lock_update_features.h"
+#include "quick_heartbeat.h"
 #include "sim/update_image.h"
 #include "typing.h"
 #include "update/software_update.h"
@@ -83,6 +84,48 @@ TEST_F(BusySensorTest, LoginInTheMonitorWaitsForAHeldPollAndGoesOnce) {
     EXPECT_LT(took, 25s) << "against a hang only";
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(state().m_bMonitorView);
+}
+
+// A sensor that takes its time over each password check: a wrong password
+// is checked twice (the framed form, then plain), and the sensor is busy
+// all that while. Nothing is asked beside the checks, the refusal is shown,
+// and the sensor is not reported lost (a heartbeat probe used to queue
+// behind the checks, fail, and drop the window to "Not connected"). The
+// heartbeat runs in quick rounds, so a second per check stands for the
+// slow sensor's four: a probe beside a check would fail many times over.
+TEST_F(BusySensorTest, AWrongPasswordOnASlowSensorIsRefusedAndNoLossIsTold) {
+    vt::test::QuickHeartbeat quick;
+    sensor.lock.setLock("Kalt7", DialogIds::kLockMonitor);
+    ASSERT_NO_FATAL_FAILURE(ConnectToOverview());
+    ASSERT_TRUE(state().m_bSensorLocked);
+    ASSERT_TRUE(window->action(MenuIds::kLogin)->isEnabled());
+    LockAndUpdateFeatures features(*window, *notify);
+    prompt.clear();
+    constexpr const char* kCheck = "xmlrpc_ValidateCodeBlockingPassword";
+    sensor.server.setFaults(kCheck, vt::sim::MethodFaults{.delay = 1s});
+
+    bool stayedOpen = false;
+    prompt.setDialogHandler([&](QDialog& dialog) {
+        TypeInto(dialog, 1254, QStringLiteral("Warm8"));
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+        stayedOpen = dialog.isVisible();
+        dialog.reject();
+        return dialog.result();
+    });
+    window->action(MenuIds::kLogin)->trigger();
+    EXPECT_TRUE(stayedOpen) << "the login closed on a wrong password";
+    EXPECT_EQ(sensor.server.countCalls(kCheck), 2u);
+    EXPECT_TRUE(sensor.server.arrivedWhileAnswering(kCheck).empty()) << "asked beside a check";
+    // Two more rounds of the heartbeat, answered, once the checks are done.
+    const std::size_t probes = sensor.server.countCalls("xmlHeartbeat");
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return sensor.server.countCalls("xmlHeartbeat") >= probes + 2; }, 10000));
+    const QList<RecordingPrompt::Request> said = prompt.messages();
+    ASSERT_EQ(said.size(), 1) << said.value(1).text.toStdString();
+    EXPECT_EQ(said[0].text, window->text(9961));
+    EXPECT_TRUE(state().m_bConnected) << "the sensor was reported lost";
+    EXPECT_FALSE(state().m_bLoggedIn);
+    EXPECT_TRUE(Idle());
 }
 
 // The sensor writes its flash for 20 s after it took the image: the window

@@ -127,6 +127,9 @@ public:
     bool executeUpload(const char* method, const XmlRpcValue& params, XmlRpcValue& result,
                        double silenceSeconds, double deadlineSeconds);
     bool isFault() const { return isFault_; }
+    // The server this client calls, as given.
+    const std::string& host() const { return host_; }
+    int port() const { return port_; }
     // Why the last call failed (None after a reply that was read).
     Failure lastFailure() const { return failure_; }
     // Grows while the server shows it works on the call in flight: request
