@@ -3,11 +3,14 @@
 // The library keeps one XML-RPC client to one sensor between
 // StartCodeBlockingDll and FinishCodeBlockingDll. Every export may be called
 // from any thread. The calls to the sensor are serialised; each goes once,
-// on a connection of its own, and is never sent again (a lock call changes
-// the sensor or checks a password: sent twice, the sensor would run it
-// twice). Each waits for the sensor's reply without a time limit (a sensor
-// that vanished is noticed by TCP keep-alive, the client's deadline of a
-// call without a limit ends the rest) unless SetCodeBlockingTimeLimit gave one.
+// and is never sent again once the sensor may have read it (a lock call
+// changes the sensor or checks a password: sent twice, the sensor would run
+// it twice); only a kept connection's reset before any reply, which the
+// request never reached, sends it once more on a fresh connection. Each
+// waits for the sensor's reply without a time limit (a sensor that vanished
+// is noticed by the connection, about 7 s after its last answer; the
+// client's deadline of a call without a limit ends the rest) unless
+// SetCodeBlockingTimeLimit gave one.
 // Start, restart, finish and AbandonCodeBlocking never wait for a call: a
 // call keeps the client it began with until it returns. Texts are 8-bit and
 // zero-terminated; the library copies what it needs and never stores a
