@@ -23,7 +23,7 @@ constexpr std::size_t kHeaderStep = 4096;
 // pieces of whole lines.
 constexpr std::size_t kStreamFrom = 64 * 1024;
 constexpr std::size_t kStreamPieceBytes = XmlRpcValue::kBase64LineBytes * 4096;
-// While a call waits, its connection is looked at this often (peerGone);
+// While a call waits, its connection is looked at this often (look);
 // a peer is gone when two looks in a row find it silent, so a probe whose
 // answer is on its way at one look is no loss.
 constexpr double kLookSeconds = 0.5;
