@@ -126,6 +126,9 @@ bool XmlRpcServer::start() {
     }
     int on = 1;
     setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (limits_.receiveBufferBytes > 0)
+        setsockopt(listenFd_, SOL_SOCKET, SO_RCVBUF, &limits_.receiveBufferBytes,
+                   sizeof limits_.receiveBufferBytes);
     if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
         ::listen(listenFd_, 64) != 0) {
         portTaken_ = errno == EADDRINUSE;
@@ -396,6 +399,15 @@ void XmlRpcServer::waitUntilClosed(int fd) const {
     }
 }
 
+void XmlRpcServer::waitForBytes(int fd) const {
+    for (;;) {
+        pollfd fds[2] = {{fd, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+        const int ready = ::poll(fds, 2, static_cast<int>(limits_.idleTimeout.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        return;
+    }
+}
+
 void XmlRpcServer::serve(int fd, Connection* self) {
     threadStarting();
     RequestReader reader(limits_.request, &spare_);
@@ -403,6 +415,7 @@ void XmlRpcServer::serve(int fd, Connection* self) {
     char chunk[65536];
     auto requestDeadline = Clock::time_point::max();
     bool flowing = false;  // the last read filled its chunk
+    bool stopped = false;  // the request under way had its stopReadingFor
     for (;;) {
         const auto status = reader.status();
         if (status == RequestReader::Status::BadHeader || status == RequestReader::Status::TooLarge) break;
@@ -410,11 +423,14 @@ void XmlRpcServer::serve(int fd, Connection* self) {
             const std::size_t bodyOffset = reader.bodyOffset();
             DecodedBase64 decoded;
             std::string raw = reader.take(&decoded);
-            const bool more = answer(fd, std::move(raw), bodyOffset, std::move(decoded));
+            const AfterCall after = answer(fd, std::move(raw), bodyOffset, std::move(decoded));
             buffered_ -= held - reader.buffered();
             held = reader.buffered();
             requestDeadline = held > 0 ? Clock::now() + limits_.requestTimeout : Clock::time_point::max();
-            if (!more) break;
+            stopped = false;
+            // Closed with the next request's bytes unread: the client gets a reset.
+            if (after == AfterCall::CloseAtNextRequest) waitForBytes(fd);
+            if (after != AfterCall::Keep) break;
             continue;
         }
         if (reader.headerComplete() && reader.bodyReceived() >= reader.contentLength() / 2 && cutOff(reader))
@@ -433,6 +449,10 @@ void XmlRpcServer::serve(int fd, Connection* self) {
             if (ready == 0 || fds[1].revents != 0) break;  // idle or too slow, or stopping
         }
         const SlowRead slow = slowRead(reader);
+        if (slow.stopAfter > 0 && !stopped && reader.buffered() >= slow.stopAfter) {
+            stopped = true;
+            if (::poll(&wake, 1, static_cast<int>(slow.stopFor.count())) != 0) break;
+        }
         if (slow.pause.count() > 0 && ::poll(&wake, 1, static_cast<int>(slow.pause.count())) != 0) break;
         const std::size_t wanted = std::min(sizeof chunk, slow.bytes);
         ssize_t n = ::recv(fd, chunk, wanted, MSG_DONTWAIT);
@@ -464,9 +484,13 @@ XmlRpcServer::SlowRead XmlRpcServer::slowRead(RequestReader& reader) {
     if (!method) return slow;
     std::lock_guard lock(mutex_);
     auto it = faults_.find(*method);
-    if (it == faults_.end() || it->second.readBytes == 0) return slow;
-    slow.bytes = it->second.readBytes;
-    slow.pause = it->second.readPause;
+    if (it == faults_.end()) return slow;
+    if (it->second.readBytes > 0) {
+        slow.bytes = it->second.readBytes;
+        slow.pause = it->second.readPause;
+    }
+    slow.stopAfter = it->second.stopReadingAfter;
+    slow.stopFor = it->second.stopReadingFor;
     return slow;
 }
 
@@ -494,7 +518,8 @@ bool XmlRpcServer::cutOff(RequestReader& reader) {
     return true;
 }
 
-bool XmlRpcServer::answer(int fd, std::string raw, std::size_t bodyOffset, DecodedBase64 decoded) {
+XmlRpcServer::AfterCall XmlRpcServer::answer(int fd, std::string raw, std::size_t bodyOffset,
+                                             DecodedBase64 decoded) {
     ReceivedCall call;
     XmlRpc::XmlRpcValue params;
     // Decoded bytes go back for the next large request, however this one ends.
@@ -511,7 +536,7 @@ bool XmlRpcServer::answer(int fd, std::string raw, std::size_t bodyOffset, Decod
         }
     } giveBack{spare_, params, decoded};
     if (!parseMethodCall(std::string_view(raw).substr(bodyOffset), call.method, params, &spare_, &decoded))
-        return false;
+        return AfterCall::Close;
     call.size = raw.size();
     call.digest = requestDigest(raw);
     // A large request (an update's image) is logged as its size and digest:
@@ -587,7 +612,7 @@ bool XmlRpcServer::answer(int fd, std::string raw, std::size_t bodyOffset, Decod
         return sendAll(fd, data + n - 1, 1);
     };
     if (oneAtATime) {
-        if (!takeTurn(ticket)) return false;
+        if (!takeTurn(ticket)) return AfterCall::Close;
         handling.turn = true;
         stamp(serial, &ReceivedCall::began);
     }
@@ -595,21 +620,23 @@ bool XmlRpcServer::answer(int fd, std::string raw, std::size_t bodyOffset, Decod
     if (silent_ || faults.silence) {
         // Busy with the call until the client gives up on it.
         waitUntilClosed(fd);
-        return false;
+        return AfterCall::Close;
     }
     // A request too short to be cut in the middle is dropped whole.
-    if (faults.closeWithoutReply || faults.closeMidRequest) return false;
-    if (!pause(faults.delay)) return false;
-    if (faults.hold && !waitForRelease(releasesBefore)) return false;
+    if (faults.closeWithoutReply || faults.closeMidRequest) return AfterCall::Close;
+    if (!pause(faults.delay)) return AfterCall::Close;
+    if (faults.hold && !waitForRelease(releasesBefore)) return AfterCall::Close;
 
     std::string body;
     try {
         body = replyBody(method, params, faults);
     } catch (const NoReply&) {
-        return false;
+        return AfterCall::Close;
     }
     if (faults.spoiledBody) body = spoiledBytes(body.size());
-    std::string reply = "HTTP/1.1 200 OK\r\nServer: varnis-sim\r\nContent-Type: text/xml\r\n";
+    std::string reply = faults.closingReply == ClosingReply::Http10 ? "HTTP/1.0" : "HTTP/1.1";
+    reply += " 200 OK\r\nServer: varnis-sim\r\nContent-Type: text/xml\r\n";
+    if (faults.closingReply == ClosingReply::ConnectionClose) reply += "Connection: close\r\n";
     switch (faults.lengthField) {
         case LengthField::Normal:
             reply += "Content-length: " + std::to_string(body.size()) + "\r\n";
@@ -631,18 +658,18 @@ bool XmlRpcServer::answer(int fd, std::string raw, std::size_t bodyOffset, Decod
 
     if (faults.closeMidReply) {
         sendAll(fd, reply.data(), reply.size() / 2);
-        return false;
+        return AfterCall::Close;
     }
     if (faults.dripBytes > 0) {
         for (std::size_t sent = 0; sent < reply.size(); sent += faults.dripBytes) {
-            if (sent > 0 && !pause(faults.dripInterval)) return false;
+            if (sent > 0 && !pause(faults.dripInterval)) return AfterCall::Close;
             const std::size_t n = std::min(faults.dripBytes, reply.size() - sent);
             const bool last = sent + n == reply.size();
             if (!(last ? sendLast(reply.data() + sent, n) : sendAll(fd, reply.data() + sent, n)))
-                return false;
+                return AfterCall::Close;
         }
     } else if (!sendLast(reply.data(), reply.size())) {
-        return false;
+        return AfterCall::Close;
     }
     // The reply is out: the next call's turn, whatever the client makes of it.
     handling.end();
@@ -650,9 +677,10 @@ bool XmlRpcServer::answer(int fd, std::string raw, std::size_t bodyOffset, Decod
         // The client waits for bytes that never come, or for a length that
         // never came; keep the connection until it gives up.
         waitUntilClosed(fd);
-        return false;
+        return AfterCall::Close;
     }
-    return !faults.closeAfterReply;
+    if (faults.closeAfterReply || faults.closingReply != ClosingReply::None) return AfterCall::Close;
+    return faults.closeAtNextRequest ? AfterCall::CloseAtNextRequest : AfterCall::Keep;
 }
 
 std::string XmlRpcServer::replyBody(const std::string& method, const XmlRpc::XmlRpcValue& params,

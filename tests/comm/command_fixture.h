@@ -23,6 +23,18 @@ protected:
         server.stop();
     }
 
+    // Connects again with a window for the heartbeat's word; the call log emptied.
+    void reconnectWith(RecordingTarget& window) {
+        Disconnect(nullptr);
+        ASSERT_EQ(connect("sensor", window.window()), COMM_OK);
+        server.clearCalls();
+    }
+    static bool lossReported(const RecordingTarget& window) {
+        for (const auto& m : window.messages())
+            if (m.wParam == SN_CONNECTION_LOST) return true;
+        return false;
+    }
+
     // The parameters of the last request of the method, or an invalid value.
     XmlRpc::XmlRpcValue lastParams(const std::string& method) const {
         const auto calls = server.calls();

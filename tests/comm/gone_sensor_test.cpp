@@ -1,11 +1,14 @@
 // A sensor gone from the network while a call is out (unplugged, switched
 // off): nothing comes back, not even a reset. The connection itself tells
-// (keep-alive and the user timeout, about 7 s), and the heartbeat's own
-// probe confirms: lost within about 10 s, while the call waits for its
-// 50 s limit. The program runs in a network namespace of its own (root):
-// main() makes it before any thread starts, so every thread lives in it,
-// and an nftables rule drops what goes to the sensor's address. Without
-// either the test is skipped.
+// (keep-alive, or the client's look at what the sensor owes it: about 7 s
+// after its last answer), and the heartbeat's own probe confirms: lost
+// within about 10 s, while the call waits for its 50 s limit. So too when
+// the sensor had stopped reading an upload or an update a few seconds
+// before it went (its window closed, the kernel's probes answered until
+// then). The program runs in a network namespace of its own (root): main()
+// makes it before any thread starts, so every thread lives in it, and an
+// nftables rule drops what goes to the sensor's address. Without either
+// the tests are skipped.
 #include <gtest/gtest.h>
 
 #include <net/if.h>
@@ -15,18 +18,29 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
 
+#include "brimsol/brimsol.h"
 #include "dravik/dravik.h"
+#include "dravik/files.h"
 #include "library_state.h"
 #include "recording_target.h"
+#include "sim/config_file_methods.h"
 #include "sim/connection_methods.h"
 #include "sim/sensor_state.h"
+#include "sim/update_image.h"
+#include "sim/update_methods.h"
 #include "sim/xmlrpc_server.h"
+#include "temp_dir.h"
 #include "xml_rpc_client_timeout.h"
+#include "xmlrpc/XmlRpcUtil.h"
 
 using namespace std::chrono_literals;
 using XmlRpc::XmlRpcValue;
@@ -63,11 +77,91 @@ bool nft(const std::string& arguments) {
     return std::system(("nft " + arguments + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-TEST(GoneSensor, DuringALongCallIsReportedLostWithinAboutTenSeconds) {
-    if (!noNamespace.empty()) GTEST_SKIP() << noNamespace;
-    if (!nft("add table inet vt_gone")) GTEST_SKIP() << "nft (package nftables) cannot add a table here";
-    ASSERT_TRUE(nft("add chain inet vt_gone out '{ type filter hook output priority 0; }'"));
+using Clock = std::chrono::steady_clock;
 
+long long msSince(Clock::time_point from, Clock::time_point to = Clock::now()) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count();
+}
+
+// When the client first said the connection failed (its error lines), and what it said.
+class FirstError : public XmlRpc::XmlRpcErrorHandler {
+public:
+    void error(const char* msg) override {
+        std::fprintf(stderr, "%s\n", msg);
+        std::lock_guard lock(mutex_);
+        if (armed_ && at_ == Clock::time_point{}) {
+            at_ = Clock::now();
+            text_ = msg;
+        }
+    }
+    void arm() {
+        std::lock_guard lock(mutex_);
+        armed_ = true;
+        at_ = {};
+    }
+    Clock::time_point at() {
+        std::lock_guard lock(mutex_);
+        return at_;
+    }
+    std::string text() {
+        std::lock_guard lock(mutex_);
+        return text_;
+    }
+
+private:
+    std::mutex mutex_;
+    bool armed_ = false;
+    Clock::time_point at_{};
+    std::string text_;
+};
+FirstError firstError;
+
+// The namespace's sensor address, and a table whose rule drops what goes to it.
+class GoneSensor : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!noNamespace.empty()) GTEST_SKIP() << noNamespace;
+        if (!nft("add table inet vt_gone")) GTEST_SKIP() << "nft (package nftables) cannot add a table here";
+        tableMade = true;
+        ASSERT_TRUE(nft("add chain inet vt_gone out '{ type filter hook output priority 0; }'"));
+    }
+    void TearDown() override {
+        if (tableMade) nft("delete table inet vt_gone");
+    }
+    // The sensor leaves the network: from now on nothing reaches it.
+    Clock::time_point dropSensor() {
+        firstError.arm();
+        const auto gone = Clock::now();
+        EXPECT_TRUE(nft(std::string("add rule inet vt_gone out ip daddr ") + kSensorAddress + " drop"));
+        return gone;
+    }
+    // A predicate of RecordingTarget::waitFor.
+    static constexpr auto connectionLost = [](const auto& messages) {
+        for (const auto& m : messages)
+            if (m.message == WM_SENSORNOTIFY && m.wParam == SN_CONNECTION_LOST) return true;
+        return false;
+    };
+    // Waits until the server holds `bytes` of a request it stopped reading.
+    static bool waitForPause(const vt::sim::XmlRpcServer& server, std::size_t bytes) {
+        for (int i = 0; i < 1000 && server.bytesBuffered() < bytes; ++i) std::this_thread::sleep_for(10ms);
+        return server.bytesBuffered() >= bytes;
+    }
+    static void report(const char* what, long long ms) {
+        ::testing::Test::RecordProperty(what, static_cast<int>(ms));
+        std::printf("%s: %lld ms after the sensor was gone\n", what, ms);
+    }
+
+    bool tableMade = false;
+};
+
+// How far into a paused transfer the sensor goes: its kernel has answered
+// the window probes at about 0.2, 0.6, 1.4 and 3 s; the next comes at about
+// 6.2 s, and finds it gone.
+constexpr auto kGoneIntoThePause = 4s;
+// The sensor reads no more of the request after this (its window closes soon after).
+constexpr std::size_t kReadBeforeThePause = 128 * 1024;
+
+TEST_F(GoneSensor, DuringALongCallIsReportedLostWithinAboutTenSeconds) {
     vt::sim::SensorState sensor;
     vt::sim::XmlRpcServer server{kSensorAddress};
     vt::sim::addConnectionMethods(server, sensor);
@@ -87,28 +181,104 @@ TEST(GoneSensor, DuringALongCallIsReportedLostWithinAboutTenSeconds) {
     });
     ASSERT_TRUE(server.waitForCalls("xmlCalculateExpTime", 1, 10s));
 
-    const auto gone = std::chrono::steady_clock::now();
-    ASSERT_TRUE(nft(std::string("add rule inet vt_gone out ip daddr ") + kSensorAddress + " drop"));
-    const bool lost = window.waitFor(
-        [](const auto& messages) {
-            for (const auto& m : messages)
-                if (m.message == WM_SENSORNOTIFY && m.wParam == SN_CONNECTION_LOST) return true;
-            return false;
-        },
-        30s);
-    const auto took = std::chrono::steady_clock::now() - gone;
+    const auto gone = dropSensor();
+    const bool lost = window.waitFor(connectionLost, 30s);
+    const auto took = msSince(gone);
     EXPECT_TRUE(lost);
-    EXPECT_LT(took, 12s);
-    RecordProperty("lost_after_ms",
-                   static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
-    std::printf("lost %lld ms after the sensor was gone\n",
-                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+    EXPECT_LT(took, 12000);
+    report("lost_after_ms", took);
 
     AbandonConnection();  // no word to a sensor that is gone
     call.join();
     server.releaseHeld();
     server.stop();
-    nft("delete table inet vt_gone");
+}
+
+// The sensor stops reading an upload, its window closed, and leaves the
+// network a few seconds later: the upload fails as a broken connection
+// (its own rule would wait 30 s for the sensor to take a byte), and the
+// heartbeat confirms the loss.
+TEST_F(GoneSensor, DuringAPausedUploadIsReportedLostWithinAboutTenSeconds) {
+    vt::sim::SensorState sensor;
+    vt::sim::ConfigFileStore files;
+    vt::sim::ServerLimits limits;
+    limits.receiveBufferBytes = 16 * 1024;
+    vt::sim::XmlRpcServer server{kSensorAddress, 0, limits};
+    vt::sim::addConnectionMethods(server, sensor);
+    vt::sim::addConfigFileMethods(server, files);
+    server.setFaults("xmlUploadConfig",
+                     vt::sim::MethodFaults{.stopReadingAfter = kReadBeforeThePause, .stopReadingFor = 120s});
+    ASSERT_TRUE(server.start()) << server.error();
+
+    vt::test::TempDir dir;
+    const auto file = dir.path() / "upload.cfg";
+    std::ofstream(file, std::ios::binary) << std::string(2 * 1024 * 1024, 'U');
+    vt::test::RecordingTarget window;
+    char version[DRAVIK_CONNECT_TEXT_SIZE] = {};
+    char type[DRAVIK_CONNECT_TEXT_SIZE] = {};
+    ASSERT_EQ(Connect(window.window(), "gone", kSensorAddress, server.port(), version, type), COMM_OK);
+    int result = -1;
+    Clock::time_point ended{};
+    std::thread upload([&] {
+        result = UploadConfig(2, "Conf3", -1, file.c_str());
+        ended = Clock::now();
+    });
+    const bool paused = waitForPause(server, kReadBeforeThePause);
+    std::this_thread::sleep_for(kGoneIntoThePause);  // the pause the sensor has before it goes
+
+    const auto gone = dropSensor();
+    const bool lost = window.waitFor(connectionLost, 60s);
+    const auto lostAfter = msSince(gone);
+    upload.join();
+    EXPECT_TRUE(paused);
+    EXPECT_EQ(result, COMM_NO_REPLY);
+    EXPECT_TRUE(lost);
+    EXPECT_LT(msSince(gone, ended), 12000) << firstError.text();
+    EXPECT_LT(lostAfter, 14000);
+    report("upload_failed_after_ms", msSince(gone, ended));
+    report("lost_after_ms", lostAfter);
+
+    AbandonConnection();
+    server.stop();
+}
+
+// The same for an update: "xmlSWU" fails as a lost connection, then
+// "xmlAfterSWU" (which cannot reach the sensor) within its 5 s bound.
+TEST_F(GoneSensor, DuringAPausedUpdateIsToldWithinAboutTenSeconds) {
+    vt::sim::UpdateMethods methods;
+    vt::sim::ServerLimits limits;
+    limits.receiveBufferBytes = 16 * 1024;
+    vt::sim::XmlRpcServer server{kSensorAddress, 0, limits};
+    methods.install(server);
+    server.setFaults("xmlSWU",
+                     vt::sim::MethodFaults{.stopReadingAfter = kReadBeforeThePause, .stopReadingFor = 120s});
+    ASSERT_TRUE(server.start()) << server.error();
+
+    vt::test::TempDir dir;
+    const std::string path = dir.write("gone.swu", vt::sim::updateImage(std::string(4 << 20, 'S'))).string();
+    ASSERT_EQ(Brimsol_setfilename(path.c_str()), BRIMSOL_OK);
+    int result = -1;
+    int lostConnection = -1;
+    Clock::time_point ended{};
+    std::thread update([&] {
+        result = Brimsol_update(kSensorAddress, server.port());
+        lostConnection = Brimsol_lostconnection();
+        ended = Clock::now();
+    });
+    const bool paused = waitForPause(server, kReadBeforeThePause);
+    std::this_thread::sleep_for(kGoneIntoThePause);  // the pause the sensor has before it goes
+
+    const auto gone = dropSensor();
+    update.join();
+    EXPECT_TRUE(paused);
+    EXPECT_EQ(result, BRIMSOL_SEND_FAILED);
+    EXPECT_EQ(lostConnection, 1);
+    const auto told = firstError.at();
+    ASSERT_NE(told, Clock::time_point{});
+    EXPECT_LT(msSince(gone, told), 12000) << firstError.text();
+    report("update_call_failed_after_ms", msSince(gone, told));
+    report("update_returned_after_ms", msSince(gone, ended));
+    server.stop();
 }
 
 }  // namespace
@@ -116,6 +286,7 @@ TEST(GoneSensor, DuringALongCallIsReportedLostWithinAboutTenSeconds) {
 int main(int argc, char** argv) {
     // Before any thread: the threads made later live in the namespace too.
     makeNamespace();
+    XmlRpc::setErrorHandler(&firstError);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

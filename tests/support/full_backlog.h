@@ -10,45 +10,37 @@
 
 #include <string>
 
-#include "loopback_address.h"
+#include "loopback_listener.h"
 
 namespace vt::test {
 
 class FullBacklog {
 public:
-    FullBacklog() : address_(uniqueLoopbackAddress()) {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    FullBacklog() {
+        if (!listener_.ok()) return;
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
-        inet_pton(AF_INET, address_.c_str(), &addr.sin_addr);
-        if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-            ::listen(listener_, 0) != 0)
-            return;
-        socklen_t len = sizeof addr;
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
+        addr.sin_port = htons(static_cast<uint16_t>(listener_.port()));
+        inet_pton(AF_INET, listener_.address().c_str(), &addr.sin_addr);
         // A backlog of 0 holds one connection: this one, never accepted.
         filler_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (filler_ < 0 || ::connect(filler_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
-            port_ = 0;
+        filled_ = filler_ >= 0 && ::connect(filler_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
     }
     ~FullBacklog() {
         if (filler_ >= 0) ::close(filler_);
-        if (listener_ >= 0) ::close(listener_);
     }
     FullBacklog(const FullBacklog&) = delete;
     FullBacklog& operator=(const FullBacklog&) = delete;
 
     // False when the listener could not be set up.
-    bool ready() const { return port_ != 0; }
-    const std::string& address() const { return address_; }
-    int port() const { return port_; }
+    bool ready() const { return filled_; }
+    const std::string& address() const { return listener_.address(); }
+    int port() const { return listener_.port(); }
 
 private:
-    std::string address_;
-    int listener_ = -1;
+    LoopbackListener listener_{0};
     int filler_ = -1;
-    int port_ = 0;
+    bool filled_ = false;
 };
 
 }  // namespace vt::test

@@ -5,9 +5,14 @@
 // Paths: the narrow exports take the file system's bytes (UTF-8), the wide
 // ones UTF-16. Every export may be called from any thread; sensor calls go
 // through the connection's lock one at a time. The caller keeps ownership of
-// every text it passes; the library keeps none of them. A file's transfer
-// goes on while its bytes flow and ends 30 s after the last one (5 minutes
-// at most), sent once.
+// every text it passes; the library keeps none of them. Each sensor call
+// is sent once. A download goes on while its bytes flow and ends 30 s
+// after the last one (5 minutes at most). An upload goes on while the
+// sensor takes (acknowledges) the file's bytes and fails after 30 s in
+// which it took none (a sensor that stops reading for less, its kernel
+// answering, is waited for); once all are taken it waits for the answer
+// while the connection lives (a sensor gone from the network fails it
+// about 7 s after its last answer); 5 minutes at most.
 #pragma once
 
 #include "dravik/comm_status.h"

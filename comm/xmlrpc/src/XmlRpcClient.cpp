@@ -23,6 +23,15 @@ constexpr std::size_t kHeaderStep = 4096;
 // pieces of whole lines.
 constexpr std::size_t kStreamFrom = 64 * 1024;
 constexpr std::size_t kStreamPieceBytes = XmlRpcValue::kBase64LineBytes * 4096;
+// While a call waits, its connection is looked at this often (look);
+// a peer is gone when two looks in a row find it silent, so a probe whose
+// answer is on its way at one look is no loss.
+constexpr double kLookSeconds = 0.5;
+constexpr int kSilentLooks = 2;
+// How long an end of file on a kept connection waits for the verdict on
+// the request (a reset or its acknowledgement): a round trip, and a
+// retransmission at the most.
+constexpr int kVerdictMs = 1000;
 
 bool streamed(const XmlRpcValue& param) {
     return param.getType() == XmlRpcValue::TypeBase64 && param.asBinary().size() >= kStreamFrom;
@@ -95,6 +104,7 @@ XmlRpcClient::XmlRpcClient(const char* host, int port, const char* uri)
     : host_(host != nullptr ? host : ""), uri_(uri != nullptr ? uri : "/RPC2"), port_(port) {
     XmlRpcUtil::log(1, "XmlRpcClient new client: host %s, port %d.", host_.c_str(), port_);
     setKeepOpen(true);
+    disp_.setLookInterval(kLookSeconds);
 }
 
 XmlRpcClient::~XmlRpcClient() {
@@ -228,6 +238,9 @@ bool XmlRpcClient::call(const char* method, const XmlRpcValue& params, XmlRpcVal
         noteEnd(rc);
         return false;
     }
+    // The server said it closes the connection after this reply: the next
+    // call goes on a fresh one instead of racing that close.
+    if (replyCloses_) close();
     if (!parseResponse(result)) {
         failure_ = Failure::BadReply;
         return false;
@@ -283,6 +296,44 @@ void XmlRpcClient::armTimeLimit() {
     disp_.setTimeLimit(limit);
 }
 
+bool XmlRpcClient::look() {
+    if (connectPending_ || connectionState_ == NO_CONNECTION || connectionState_ == IDLE) return true;
+    PeerAnswers answers;
+    if (!XmlRpcSocket::peerAnswers(getfd(), answers) || !XmlRpcSocket::peerSilent(answers)) {
+        silentLooks_ = 0;
+        return true;
+    }
+    if (++silentLooks_ < kSilentLooks) return true;
+    failure_ = Failure::Broken;
+    XmlRpcUtil::error(
+        "Error in XmlRpcClient: the server acknowledged nothing for %u ms (%u segments in flight, %u "
+        "probes unanswered): it is gone.",
+        answers.sinceLastAckMs, answers.inFlight, answers.unansweredProbes);
+    return false;
+}
+
+bool XmlRpcClient::sendOnFreshConnection() {
+    XmlRpcUtil::log(4, "XmlRpcClient: re-trying on a fresh connection");
+    ++sendAttempts_;
+    close();
+    eof_ = false;
+    if (!setupConnection()) return false;
+    armTimeLimit();
+    return true;
+}
+
+bool XmlRpcClient::endedBeforeTheRequest(bool eof, int err) {
+    const bool reset = err == ECONNRESET || err == EPIPE;
+    // A call that may go twice goes again on any stale connection.
+    if (kind_ == Deadline::WholeCall || kind_ == Deadline::PerAttempt) return eof || reset;
+    // Any other only when the request reached no server: a kept connection
+    // whose socket the server had closed answers it with a reset. That may
+    // come after the server's close, read first as an end of file.
+    if (!reused_) return false;
+    if (reset) return true;
+    return eof && XmlRpcSocket::requestVerdict(getfd(), kVerdictMs) == XmlRpcSocket::Verdict::Reset;
+}
+
 unsigned XmlRpcClient::handleEvent(unsigned eventType) {
     if (eventType == XmlRpcDispatch::Exception) {
         const int err = XmlRpcSocket::pendingError(getfd());
@@ -324,7 +375,9 @@ unsigned XmlRpcClient::handleEvent(unsigned eventType) {
             ok = false;
     }
     if (!ok) return 0;
-    return connectionState_ == WRITE_REQUEST ? XmlRpcDispatch::WritableEvent : XmlRpcDispatch::ReadableEvent;
+    if (connectionState_ != WRITE_REQUEST) return XmlRpcDispatch::ReadableEvent;
+    return connectPending_ ? XmlRpcDispatch::WritableEvent | XmlRpcDispatch::Exception
+                           : XmlRpcDispatch::WritableEvent;
 }
 
 bool XmlRpcClient::setupConnection() {
@@ -333,10 +386,16 @@ bool XmlRpcClient::setupConnection() {
     // before the request is half written into it.
     if (connectionState_ == IDLE && (getfd() == -1 || XmlRpcSocket::peerClosed(getfd()))) close();
     eof_ = false;
+    replyCloses_ = false;
+    silentLooks_ = 0;
+    reused_ = connectionState_ == IDLE;
     if (connectionState_ == NO_CONNECTION && !doConnect()) return false;
     connectionState_ = WRITE_REQUEST;
     if (!restartRequest()) return false;
-    disp_.addSource(this, XmlRpcDispatch::WritableEvent | XmlRpcDispatch::Exception);
+    // On a kept connection an error (a reset) goes to the write, which
+    // tells a request refused by a closed socket from a broken connect.
+    disp_.addSource(this, connectPending_ ? XmlRpcDispatch::WritableEvent | XmlRpcDispatch::Exception
+                                          : XmlRpcDispatch::WritableEvent);
     return true;
 }
 
@@ -510,9 +569,12 @@ bool XmlRpcClient::writeRequest() {
                                     std::memory_order_relaxed);
             currentWritten_ = static_cast<std::size_t>(written);
             if (!ok) {
+                const int err = errno;
+                if (getKeepOpen() && reused_ && sendAttempts_ == 0 && endedBeforeTheRequest(false, err))
+                    return sendOnFreshConnection();
                 failure_ = Failure::Broken;
                 XmlRpcUtil::error("Error in XmlRpcClient::writeRequest: write error (%s).",
-                                  XmlRpcSocket::getErrorMsg().c_str());
+                                  XmlRpcSocket::getErrorMsg(err).c_str());
                 return false;
             }
             if (currentWritten_ < current_.size()) break;  // the socket is full: wait for it
@@ -551,27 +613,18 @@ bool XmlRpcClient::readHeader() {
         replyBytes_.fetch_add(static_cast<long long>(header_.size() - before), std::memory_order_relaxed);
         const bool nothingRead = header_.size() == before && header_.empty();
         if (!ok || (eof_ && header_.size() == before)) {
-            // A call that may change the server is never sent twice once its
-            // request may have reached it (a kept connection closed while
-            // idle was replaced before the request went out).
-            // A stale connection ends with a close or a reset; one that
-            // timed out (keep-alive, user timeout) tells a peer gone.
-            const bool stale = ok || errno == ECONNRESET || errno == EPIPE;
-            const bool mayResend = kind_ == Deadline::WholeCall || kind_ == Deadline::PerAttempt;
-            if (getKeepOpen() && nothingRead && sendAttempts_ == 0 && mayResend && stale) {
-                // The kept connection was stale: one more try on a fresh one.
-                XmlRpcUtil::log(4, "XmlRpcClient::readHeader: re-trying connection");
-                ++sendAttempts_;
-                close();
-                connectionState_ = NO_CONNECTION;
-                eof_ = false;
-                if (!setupConnection()) return false;
-                armTimeLimit();
-                return true;
-            }
+            // A kept connection that ended before any byte of the reply may
+            // have been stale: the request goes once more on a fresh one when
+            // the call may go twice, or when it reached no server (see
+            // endedBeforeTheRequest). One that timed out (keep-alive) tells
+            // a peer gone, and a call that may change the server is never
+            // sent twice once its request may have reached it.
+            const int err = ok ? 0 : errno;
+            if (getKeepOpen() && nothingRead && sendAttempts_ == 0 && endedBeforeTheRequest(ok, err))
+                return sendOnFreshConnection();
             failure_ = ok && nothingRead ? Failure::ClosedWithoutReply : Failure::Broken;
             XmlRpcUtil::error("Error in XmlRpcClient::readHeader: error while reading header (%s) on fd %d.",
-                              XmlRpcSocket::getErrorMsg().c_str(), getfd());
+                              XmlRpcSocket::getErrorMsg(err).c_str(), getfd());
             return false;
         }
         XmlRpcUtil::log(4, "XmlRpcClient::readHeader: client has read %d bytes",
@@ -607,6 +660,7 @@ bool XmlRpcClient::readHeader() {
                 break;
         }
         contentLength_ = scan.contentLength;
+        replyCloses_ = scan.closes;
         XmlRpcUtil::log(4, "client read content length: %lld", contentLength_);
         response_.assign(header_, scan.bodyOffset, std::string::npos);
         if (static_cast<long long>(response_.capacity()) < contentLength_)

@@ -67,28 +67,28 @@ int XmlRpcDispatch::work() {
     int result = kNoSources;
     std::vector<pollfd> fds;
     std::vector<MonitoredSource> pass;
+    // The silence limit counts from the last socket event, not from the
+    // last wake-up: a look at the sources resets nothing.
+    double lastEvent = now();
+    double nextLook = lookInterval_ < 0.0 ? -1.0 : lastEvent + lookInterval_;
     while (!sources_.empty()) {
-        double limit = timeLimit_;
-        bool cutByDeadline = false;
-        if (deadline_ >= 0.0) {
-            const double left = deadline_ - now();
-            if (left <= 0.0) {
-                result = kDeadline;
-                break;
-            }
-            if (limit < 0.0 || left < limit) {
-                limit = left;
-                cutByDeadline = true;
-            }
+        double t = now();
+        if (deadline_ >= 0.0 && t >= deadline_) {
+            result = kDeadline;
+            break;
         }
-        endTime_ = limit < 0.0 ? -1.0 : now() + limit;
+        endTime_ = timeLimit_ < 0.0 ? -1.0 : lastEvent + timeLimit_;
+        double wake = -1.0;
+        for (double at : {endTime_, deadline_, nextLook})
+            if (at >= 0.0 && (wake < 0.0 || at < wake)) wake = at;
 
         pass.assign(sources_.begin(), sources_.end());
         fds.clear();
         for (const auto& s : pass) fds.push_back({s.source->getfd(), pollEvents(s.mask), 0});
 
         int waitMs = -1;
-        if (limit >= 0.0) waitMs = static_cast<int>(std::min(std::floor(limit * 1000.0), 2147483647.0));
+        if (wake >= 0.0)
+            waitMs = static_cast<int>(std::min(std::ceil(std::max(wake - t, 0.0) * 1000.0), 2147483647.0));
         int n = ::poll(fds.data(), fds.size(), waitMs);
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -97,10 +97,23 @@ int XmlRpcDispatch::work() {
             break;
         }
         if (n == 0) {
-            if (cutByDeadline && endTime_ != 0.0) continue;  // the loop's test reports the deadline
-            result = endTime_ != 0.0 ? kSilence : kExited;
-            break;
+            if (endTime_ == 0.0) {
+                result = kExited;
+                break;
+            }
+            t = now();
+            const bool deadlineFirst = deadline_ >= 0.0 && (endTime_ < 0.0 || deadline_ < endTime_);
+            if (endTime_ >= 0.0 && t >= endTime_ && !(deadlineFirst && t >= deadline_)) {
+                result = kSilence;
+                break;
+            }
+            if (nextLook >= 0.0 && t >= nextLook) {
+                lookAtSources();
+                nextLook = t + lookInterval_;
+            }
+            continue;  // the loop's test reports the deadline
         }
+        lastEvent = now();
 
         for (std::size_t i = 0; i < pass.size(); ++i) {
             XmlRpcSource* src = pass[i].source;
@@ -117,15 +130,10 @@ int XmlRpcDispatch::work() {
                 newMask = src->handleEvent(bit);
                 if (newMask == 0) break;
             }
-            it = std::find_if(sources_.begin(), sources_.end(),
-                              [src](const MonitoredSource& s) { return s.source == src; });
-            if (it == sources_.end()) continue;
-            if (newMask == 0) {
-                sources_.erase(it);
-                if (!src->getKeepOpen()) src->close();
-            } else {
-                it->mask = newMask;
-            }
+            if (newMask == 0)
+                finish(src);
+            else
+                setSourceEvents(src, newMask);
         }
 
         if (doClear_) {
@@ -134,9 +142,29 @@ int XmlRpcDispatch::work() {
             for (auto& s : closing) s.source->close();
             doClear_ = false;
         }
+        // Sockets that keep the wait busy still get their look when it is due.
+        if (nextLook >= 0.0 && now() >= nextLook) {
+            lookAtSources();
+            nextLook = now() + lookInterval_;
+        }
     }
     inWork_ = false;
     return result;
+}
+
+void XmlRpcDispatch::finish(XmlRpcSource* source) {
+    auto it = std::find_if(sources_.begin(), sources_.end(),
+                           [source](const MonitoredSource& s) { return s.source == source; });
+    if (it == sources_.end()) return;
+    sources_.erase(it);
+    if (!source->getKeepOpen()) source->close();
+}
+
+void XmlRpcDispatch::lookAtSources() {
+    std::vector<XmlRpcSource*> looking;
+    for (const auto& s : sources_) looking.push_back(s.source);
+    for (XmlRpcSource* source : looking)
+        if (!source->look()) finish(source);
 }
 
 void XmlRpcDispatch::setDeadline(double secondsFromNow) {

@@ -21,6 +21,48 @@ std::size_t findNoCase(std::string_view text, std::string_view lowerNeedle) {
     return std::string_view::npos;
 }
 
+bool equalNoCase(std::string_view text, std::string_view lower) {
+    if (text.size() != lower.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != static_cast<unsigned char>(lower[i]))
+            return false;
+    return true;
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// Whether the connection ends after the reply whose header (blank line
+// included) this is: the status line's version, then every "Connection"
+// field's comma-separated options.
+bool closesAfter(std::string_view head) {
+    std::size_t lineEnd = head.find('\n');
+    const std::string_view statusLine = head.substr(0, lineEnd);
+    bool closes = statusLine.size() >= 8 && equalNoCase(statusLine.substr(0, 8), "http/1.0");
+    while (lineEnd != std::string_view::npos) {
+        const std::size_t begin = lineEnd + 1;
+        lineEnd = head.find('\n', begin);
+        const std::string_view line =
+            head.substr(begin, lineEnd == std::string_view::npos ? lineEnd : lineEnd - begin);
+        const std::size_t colon = line.find(':');
+        if (colon == std::string_view::npos || !equalNoCase(trimmed(line.substr(0, colon)), "connection"))
+            continue;
+        std::string_view options = line.substr(colon + 1);
+        while (!options.empty()) {
+            const std::size_t comma = options.find(',');
+            const std::string_view option = trimmed(options.substr(0, comma));
+            if (equalNoCase(option, "close")) return true;
+            if (equalNoCase(option, "keep-alive")) closes = false;
+            options = comma == std::string_view::npos ? std::string_view() : options.substr(comma + 1);
+        }
+    }
+    return closes;
+}
+
 }  // namespace
 
 XmlRpcReplyHeader scanReplyHeader(std::string_view header) {
@@ -36,6 +78,7 @@ XmlRpcReplyHeader scanReplyHeader(std::string_view header) {
         return result;
     result.bodyOffset = end;
     std::string_view head = header.substr(0, end);
+    result.closes = closesAfter(head);
     std::size_t field = findNoCase(head, kLengthField);
     if (field == std::string_view::npos) {
         result.status = XmlRpcReplyHeader::Status::NoLength;

@@ -12,6 +12,8 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -22,15 +24,16 @@ namespace XmlRpc {
 namespace {
 
 constexpr std::size_t kReadChunk = 4095;
-// Short timings: a peer gone from the network (or switched off) is told
-// within about 7 s, during a call too. A peer whose kernel still answers
-// (a hung process) keeps the connection; the call's own limit ends that.
+// Short timings: a peer gone from the network (or switched off) while the
+// connection waits for its answer is told about 7 s after its last answer
+// (3 s idle, then two probes 2 s apart), during a call too. A peer whose
+// kernel still answers (a hung process) keeps the connection; the call's
+// own limit ends that.
 constexpr int kKeepIdleSeconds = 3;
 constexpr int kKeepIntervalSeconds = 2;
 constexpr int kKeepProbes = 2;
-// Request bytes the peer never acknowledges end the connection after this
-// (and keep-alive gives up by it too).
-constexpr unsigned kUserTimeoutMs = 7000;
+// How often requestVerdict looks whether the peer acknowledged the request.
+constexpr int kVerdictStepMs = 5;
 
 bool wouldBlock(int err) {
     return err == EAGAIN || err == EWOULDBLOCK || err == EINPROGRESS || err == EINTR;
@@ -61,7 +64,6 @@ int XmlRpcSocket::socket() {
     setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &kKeepIdleSeconds, sizeof kKeepIdleSeconds);
     setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &kKeepIntervalSeconds, sizeof kKeepIntervalSeconds);
     setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &kKeepProbes, sizeof kKeepProbes);
-    setsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &kUserTimeoutMs, sizeof kUserTimeoutMs);
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     return fd;
 }
@@ -131,6 +133,42 @@ bool XmlRpcSocket::peerClosed(int fd) {
     // Anything readable on an idle connection is an end of file, a reset or
     // bytes nobody asked for: in each case the connection is not usable.
     return (p.revents & POLLIN) != 0;
+}
+
+bool XmlRpcSocket::peerAnswers(int fd, PeerAnswers& out) {
+    tcp_info info{};
+    socklen_t len = sizeof info;
+    if (fd < 0 || getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &len) != 0 ||
+        len < offsetof(tcp_info, tcpi_last_ack_recv) + sizeof info.tcpi_last_ack_recv)
+        return false;
+    out.sinceLastAckMs = info.tcpi_last_ack_recv;
+    out.inFlight = info.tcpi_unacked;
+    out.unansweredProbes = info.tcpi_probes;
+    return true;
+}
+
+bool XmlRpcSocket::peerSilent(const PeerAnswers& answers) {
+    return answers.sinceLastAckMs >= kSilentPeerMs && (answers.inFlight > 0 || answers.unansweredProbes > 0);
+}
+
+XmlRpcSocket::Verdict XmlRpcSocket::requestVerdict(int fd, int limitMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    bool hungUp = false;
+    for (;;) {
+        const int err = pendingError(fd);
+        if (err == EPIPE || err == ECONNRESET) return Verdict::Reset;
+        if (err != 0) return Verdict::Unknown;
+        if (unacknowledged(fd) == 0) return Verdict::Taken;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        // A hang-up without an error: shut down on this side (a cut), no verdict to come.
+        if (hungUp || left.count() <= 0) return Verdict::Unknown;
+        // A reset wakes the wait at once (an error); an acknowledgement
+        // does not, so it is looked for every few ms.
+        pollfd p{fd, 0, 0};
+        hungUp = ::poll(&p, 1, std::min<int>(kVerdictStepMs, static_cast<int>(left.count()))) > 0 &&
+                 (p.revents & POLLERR) == 0;
+    }
 }
 
 int XmlRpcSocket::pendingError(int fd) {

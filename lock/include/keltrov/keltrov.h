@@ -4,16 +4,20 @@
 // StartCodeBlockingDll and FinishCodeBlockingDll. Every export may be called
 // from any thread. The calls to the sensor are serialised and share the
 // client's one connection, kept open between them (a fresh one when the
-// sensor closed it); each goes once and is never sent again once the sensor
-// may have read it (a lock call changes the sensor or checks a password:
-// sent twice, the sensor would run it twice). A call ends with the sensor's
+// sensor closed it or said it would). Each goes once and is never sent again
+// once the sensor may have read it (a lock call changes the sensor or checks
+// a password: sent twice, the sensor would run it twice); only a kept
+// connection's reset before any reply, which the request never reached,
+// sends it once more on a fresh connection. A call ends with the sensor's
 // reply; within the limit SetCodeBlockingTimeLimit gave, counted from its
 // connect to its reply's last byte; when its connection tells the sensor
-// gone (a reset or a refused connect at once, a sensor gone from the network
-// within about 7 s: docs of the XML-RPC client); without a limit, after
-// 300 s at the most. Each of these gives KELTROV_CALL_FAILED; the program's
-// sensor connection hears of it through the watch (SetCodeBlockingCallWatch)
-// and tells a lost sensor.
+// gone (a reset or a refused connect at once; a sensor gone from the
+// network about 7 s after its last answer, by keep-alive or by the
+// acknowledgements it owes); without a limit, after 300 s at the most. A
+// sensor that answers late or stops reading for a while is not gone. Each
+// of these ends gives KELTROV_CALL_FAILED; the program's sensor connection
+// hears of it through the watch (SetCodeBlockingCallWatch) and tells a lost
+// sensor.
 // Start, restart, finish and AbandonCodeBlocking never wait for a call: a
 // call keeps the client it began with until it returns. Texts are 8-bit and
 // zero-terminated; the library copies what it needs and never stores a

@@ -16,6 +16,13 @@ enum class LengthField {
     Oversized,  // a length beyond what any client takes (4 GiB), the body as usual
 };
 
+// A reply that says the connection ends with it, and then the close.
+enum class ClosingReply {
+    None,             // "HTTP/1.1", the connection kept (unless closeAfterReply closes it unsaid)
+    Http10,           // "HTTP/1.0" without "Connection: keep-alive"
+    ConnectionClose,  // "HTTP/1.1" with "Connection: close"
+};
+
 struct MethodFaults {
     std::chrono::milliseconds delay{0};         // wait this long before answering
     bool hold = false;                          // answer only once XmlRpcServer::releaseHeld() is called
@@ -26,11 +33,18 @@ struct MethodFaults {
     bool closeMidReply = false;                 // send half the reply, then close
     bool closeWithoutReply = false;             // close as soon as the request is read
     bool closeAfterReply = false;               // answer, then close the connection
-    std::size_t readBytes = 0;                  // > 0: take the request this many bytes at a time ...
-    std::chrono::milliseconds readPause{0};     // ... with this pause between the pieces (a slow link)
-    bool closeMidRequest = false;               // close when half the request's body has arrived
-                                                // (a request read whole at once: close, no reply)
-    bool fault = false;                         // answer with a fault instead of the method's reply
+    ClosingReply closingReply = ClosingReply::None;
+    bool closeAtNextRequest = false;              // answer and keep the connection, then close it without
+                                                  // reading once the next request's first bytes are there
+                                                  // (the unread bytes make the close a reset)
+    std::size_t readBytes = 0;                    // > 0: take the request this many bytes at a time ...
+    std::chrono::milliseconds readPause{0};       // ... with this pause between the pieces (a slow link)
+    std::size_t stopReadingAfter = 0;             // > 0: once this many bytes of a request are in ...
+    std::chrono::milliseconds stopReadingFor{0};  // ... read nothing for this long, once (a sensor
+                                                  // busy elsewhere; its window closes and stays shut)
+    bool closeMidRequest = false;                 // close when half the request's body has arrived
+                                                  // (a request read whole at once: close, no reply)
+    bool fault = false;                           // answer with a fault instead of the method's reply
     int faultCode = 1;
     std::string faultString = "simulated fault";
     LengthField lengthField = LengthField::Normal;

@@ -73,6 +73,10 @@ struct ServerLimits {
     bool keepLargeRequests = false;
     // The call log keeps the latest this many calls.
     std::size_t maxLoggedCalls = static_cast<std::size_t>(-1);
+    // > 0: the receive buffer (SO_RCVBUF) of every connection, set on the
+    // listening socket so that the first window is small too: a sensor
+    // that stops reading closes its window after this many bytes or so.
+    int receiveBufferBytes = 0;
     // One call answered at a time, as by the sensor. false answers calls
     // side by side: only for tests of the server itself under hostile load
     // that cannot work otherwise, each saying why.
@@ -158,9 +162,12 @@ private:
 
     void acceptLoop();
     void serve(int fd, Connection* self);
-    // Returns false when the connection is to be closed.
+    // What becomes of the connection after a call.
+    enum class AfterCall { Keep, Close, CloseAtNextRequest };
     // decoded: the request's base64 value decoded while it arrived (RequestReader::take).
-    bool answer(int fd, std::string raw, std::size_t bodyOffset, DecodedBase64 decoded);
+    AfterCall answer(int fd, std::string raw, std::size_t bodyOffset, DecodedBase64 decoded);
+    // Waits until the client sends again (or leaves, or the server stops).
+    void waitForBytes(int fd) const;
     // With closeMidRequest on the method of a request half received: logs
     // it and tells the connection to close.
     bool cutOff(RequestReader& reader);
@@ -168,6 +175,8 @@ private:
     struct SlowRead {
         std::size_t bytes = static_cast<std::size_t>(-1);
         std::chrono::milliseconds pause{0};
+        std::size_t stopAfter = 0;  // MethodFaults::stopReadingAfter, stopReadingFor
+        std::chrono::milliseconds stopFor{0};
     };
     SlowRead slowRead(RequestReader& reader);
     // Logs the call and gives it its serial.

@@ -46,6 +46,40 @@ INSTANTIATE_TEST_SUITE_P(
                    Status::InvalidLength, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct CloseCase {
+    const char* name;
+    std::string header;
+    bool closes;
+};
+
+class ConnectionAfterReply : public ::testing::TestWithParam<CloseCase> {};
+
+// Whether the server closes the connection after the reply: HTTP/1.0 does
+// unless it says keep-alive, any version does when it says close; names and
+// values without regard to case, options in a list.
+TEST_P(ConnectionAfterReply, IsToldByTheVersionAndTheConnectionField) {
+    auto r = scanReplyHeader(GetParam().header + "Content-length: 4\r\n\r\nbody");
+    ASSERT_EQ(r.status, Status::Complete);
+    EXPECT_EQ(r.closes, GetParam().closes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ConnectionAfterReply,
+    ::testing::Values(
+        CloseCase{"http10", "HTTP/1.0 200 OK\r\n", true},
+        CloseCase{"http10_keep_alive", "HTTP/1.0 200 OK\r\nConnection: keep-alive\r\n", false},
+        CloseCase{"http10_keep_alive_odd_case", "HTTP/1.0 200 OK\r\nconnection:Keep-Alive \r\n", false},
+        CloseCase{"http11", "HTTP/1.1 200 OK\r\n", false},
+        CloseCase{"http11_close", "HTTP/1.1 200 OK\r\nConnection: close\r\n", true},
+        CloseCase{"http11_close_odd_case", "HTTP/1.1 200 OK\r\nCONNECTION:  ClOsE\r\n", true},
+        CloseCase{"close_in_a_list", "HTTP/1.1 200 OK\r\nConnection: TE, close\r\n", true},
+        CloseCase{"http10_keep_alive_then_close",
+                  "HTTP/1.0 200 OK\r\nConnection: keep-alive\r\nConnection: close\r\n", true},
+        CloseCase{"close_in_another_field", "HTTP/1.1 200 OK\r\nX-Note: Connection: close\r\n", false},
+        CloseCase{"closed_is_no_close", "HTTP/1.1 200 OK\r\nConnection: closed\r\n", false},
+        CloseCase{"bare_line_feeds", "HTTP/1.0 200 OK\nConnection: Keep-Alive\n", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ReplyHeaderBody, StartsAfterTheBlankLine) {
     std::string reply = "HTTP/1.1 200 OK\r\nContent-length: 4\r\n\r\nbody";
     auto r = scanReplyHeader(reply);

@@ -2,8 +2,6 @@
 // comes one byte at a time, each byte before the silence limit.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -14,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "loopback_address.h"
+#include "loopback_listener.h"
 #include "xmlrpc/XmlRpcClient.h"
 
 using namespace std::chrono_literals;
@@ -29,22 +27,13 @@ class RawPeer {
 public:
     using Answer = std::function<void(int fd, const std::atomic<bool>& stop)>;
 
-    explicit RawPeer(Answer answer) : address_(vt::test::uniqueLoopbackAddress()) {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        inet_pton(AF_INET, address_.c_str(), &addr.sin_addr);
-        ok_ = listener_ >= 0 && ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-              ::listen(listener_, 4) == 0;
-        socklen_t len = sizeof addr;
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
+    explicit RawPeer(Answer answer) {
         thread_ = std::thread([this, answer = std::move(answer)] {
-            pollfd p{listener_, POLLIN, 0};
+            pollfd p{listener_.fd(), POLLIN, 0};
             while (!stop_ && ::poll(&p, 1, 50) == 0) {
             }
             if (stop_) return;
-            const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            const int fd = ::accept4(listener_.fd(), nullptr, nullptr, SOCK_CLOEXEC);
             if (fd < 0) return;
             char buffer[4096];
             (void)::recv(fd, buffer, sizeof buffer, 0);  // the request
@@ -55,18 +44,14 @@ public:
     ~RawPeer() {
         stop_ = true;
         thread_.join();
-        if (listener_ >= 0) ::close(listener_);
     }
 
-    bool ok() const { return ok_; }
-    const std::string& address() const { return address_; }
-    int port() const { return port_; }
+    bool ok() const { return listener_.ok(); }
+    const std::string& address() const { return listener_.address(); }
+    int port() const { return listener_.port(); }
 
 private:
-    std::string address_;
-    int listener_ = -1;
-    int port_ = 0;
-    bool ok_ = false;
+    vt::test::LoopbackListener listener_;
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };

@@ -461,18 +461,21 @@ TEST_F(Transport, ALargeReplyIsParsedAndItsBufferReleased) {
     EXPECT_LT(client().requestCapacity(), 0x80000u);
 }
 
+// A peer that closes after each reply without saying so: its close reaches
+// the client before the next call, or crosses its request (which then meets
+// a closed socket's reset). Either way the call goes on a fresh connection,
+// also one that goes once, and the peer runs each call once.
 TEST_F(Transport, APeerThatClosesBetweenCallsGivesAReconnect) {
     MethodFaults f;
     f.closeAfterReply = true;
     server.setFaults("echo", f);
     XmlRpcValue result;
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(client().execute("echo", args({i}), result, 5.0)) << "call " << i;
+        ASSERT_TRUE(client().executeOnce("echo", args({i}), result, 5.0, 10.0)) << "call " << i;
         EXPECT_EQ(result, args({i}));
-        // Let the close reach the client before the next call.
-        std::this_thread::sleep_for(50ms);
     }
     EXPECT_EQ(server.connectionsAccepted(), 3u);
+    EXPECT_EQ(server.countCalls("echo"), 3u);
 }
 
 TEST_F(Transport, AServerThatAcceptsAndClosesEndsTheCallAfterOneRetry) {
@@ -550,9 +553,11 @@ TEST_F(Transport, ACutEndsTheCallInFlightAndRefusesConnectsUntilUncut) {
     EXPECT_TRUE(client().execute("echo", args({1}), result, 5.0));
 }
 
-// Keep-alive and the user timeout are what end a call when the peer
-// vanishes (with a request out, or waiting for its reply): about 7 s.
-TEST(TransportSocket, KeepAliveAndAUserTimeoutFailAVanishedPeerInAboutSevenSeconds) {
+// Keep-alive ends a call whose peer vanished while it waits for the reply,
+// about 7 s after its last answer. No user timeout: Linux counts it from a
+// closed window's first probe, answered or not, and so ended a live peer
+// that stopped reading for 7 s (the client watches unanswered bytes itself).
+TEST(TransportSocket, KeepAliveFailsAVanishedPeerInAboutSevenSecondsWithoutAUserTimeout) {
     int fd = XmlRpc::XmlRpcSocket::socket();
     ASSERT_GE(fd, 0);
     auto option = [fd](int level, int name) {
@@ -565,7 +570,7 @@ TEST(TransportSocket, KeepAliveAndAUserTimeoutFailAVanishedPeerInAboutSevenSecon
     EXPECT_EQ(option(IPPROTO_TCP, TCP_KEEPIDLE), 3);
     EXPECT_EQ(option(IPPROTO_TCP, TCP_KEEPINTVL), 2);
     EXPECT_EQ(option(IPPROTO_TCP, TCP_KEEPCNT), 2);
-    EXPECT_EQ(option(IPPROTO_TCP, TCP_USER_TIMEOUT), 7000);
+    EXPECT_EQ(option(IPPROTO_TCP, TCP_USER_TIMEOUT), 0);
     XmlRpc::XmlRpcSocket::close(fd);
 }
 

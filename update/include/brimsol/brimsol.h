@@ -21,11 +21,18 @@ BRIMSOL_API int Brimsol_setfilename(const char* path);
 BRIMSOL_API int Brimsol_setfilenameW(const char16_t* path);
 
 // Sends the named image whole, as one call, to the sensor at host (8-bit
-// text) and port, reading the file as it goes out; waits for the sensor's
-// answer without a time limit: minutes for a large image. When the call
-// fails, waits one second, tells the sensor with "xmlAfterSWU" and returns
-// BRIMSOL_SEND_FAILED, or BRIMSOL_FILE_SIZE when the file shrank or grew
-// while it was sent (its request is cut off before its end).
+// text) and port, reading the file as it goes out, and waits for the
+// sensor's answer, which comes once it has written its flash: minutes for a
+// large image. The call, transfer and flash together, ends after 15
+// minutes at the most. Before that only the connection ends it: a reset or
+// a refused connect, or a sensor gone from the network (told about 7 s
+// after its last answer; later when it went during a long pause in its
+// reading, at the next probe of its closed window). A sensor that takes
+// the image slowly, or stops taking it for a while, is waited for. When
+// the call fails, waits one second, tells the sensor with "xmlAfterSWU"
+// (5 s at most) and returns BRIMSOL_SEND_FAILED, or BRIMSOL_FILE_SIZE when
+// the file shrank or grew while it was sent (its request is cut off before
+// its end).
 // Any thread; one update at a time. After the call was made, both names are
 // cleared; before that (no client, file unreadable) they stay.
 // Returns the sensor's result, or BRIMSOL_NO_FILE_NAME (nothing named, no

@@ -1,5 +1,7 @@
 // One XML-RPC connection to one server: one call at a time over HTTP/1.1,
-// the connection kept open between calls.
+// the connection kept open between calls unless a reply says it closes
+// (HTTP/1.0 without keep-alive, or "Connection: close"): then the client
+// closes its side once it has read the reply.
 //
 // execute: a call's time limit bounds each wait for socket activity, not
 // the whole call: a server that stays silent for the limit at any stage
@@ -8,14 +10,21 @@
 // a limit, and a thread may bound all of its calls together
 // (setThreadDeadline). A kept connection the server closed while idle is
 // replaced before a request goes out; once a request may have reached the
-// server, only execute and executeWithin send it again. executeWithin: the limit bounds each attempt whole,
-// and only a server that sent nothing of its reply gets a second one, so
-// a call ends within twice its limit. executeOnce: one attempt, never sent
-// again, within a silence limit and a deadline. executeUpload: one attempt
-// that goes on while the server takes the request's bytes and, once it has
-// taken them all, waits for the answer as long as the connection lives.
-// Without a limit the connect phase is still bounded, and TCP keep-alive
-// and a user timeout notice a peer that vanished (about 7 s).
+// server, only execute and executeWithin send it again. A reset before any
+// reply byte on a kept connection (also after the server's end of file)
+// tells the request reached no server: every kind of call goes once more
+// on a fresh connection. executeWithin: the limit bounds each attempt
+// whole, and only a server that sent nothing of its reply gets a second
+// one, so a call ends within twice its limit. executeOnce: one attempt,
+// never sent again, within a silence limit and a deadline. executeUpload:
+// one attempt that goes on while the server takes the request's bytes and,
+// once it has taken them all, waits for the answer as long as the
+// connection lives.
+// A server gone from the network fails the call as broken about 7 s after
+// its last answer, with or without a limit: TCP keep-alive while the call
+// waits for the reply, and the client's own look at the connection
+// (look) while the server owes it acknowledgements. A server that stops
+// reading, its kernel answering, is no such server, however long it stops.
 //
 // Not safe for concurrent calls: a second execute() while one runs is
 // refused. Callers that share a client serialise their calls. Another
@@ -70,7 +79,8 @@ public:
         NotSent,             // no time left, a request that could not be made, a cut call
         Refused,             // the connect was refused
         ConnectUnanswered,   // the connect was not answered within its limit
-        Broken,              // the connection broke (reset, keep-alive or user timeout, mid-reply close)
+        Broken,              // the connection broke (reset, keep-alive, a server silent while it
+                             // owes an answer, a close in the middle of a reply)
         ClosedWithoutReply,  // the server closed the connection before any byte of a reply
         TimedOut,            // the call's own limit, silence limit or deadline ran out
         BadReply,            // a reply came and could not be read
@@ -164,6 +174,10 @@ public:
 
     void close() override;
     unsigned handleEvent(unsigned eventType) override;
+    // While a call waits on its connection: false, the call failing as
+    // broken, once the server has been silent while it owes an answer
+    // (XmlRpcSocket::peerSilent) at two looks in a row.
+    bool look() override;
 
     // Reads a reply body into result; fault tells a fault reply.
     static bool parseResponseText(std::string_view response, XmlRpcValue& result, bool& fault);
@@ -238,6 +252,14 @@ private:
     bool uploadGoesOn(long long& takenBefore);
     // The failure a dispatcher result stands for when the call did not end well.
     void noteEnd(int rc);
+    // The request again from its first byte on a fresh connection (counted
+    // in sendAttempts_); false when none can be opened.
+    bool sendOnFreshConnection();
+    // A connection that ended (an end of file, or the error `err` of a read
+    // or write) before any byte of the reply may take the request again on
+    // a fresh one: a call that may go twice always, any other only when a
+    // kept connection's reset shows the request reached no server.
+    bool endedBeforeTheRequest(bool eof, int err);
     // The dispatcher's limit: the call's, but bounded while a connect is pending.
     void armTimeLimit();
     // Large base64 parameters (a software image) are not written into
@@ -287,6 +309,9 @@ private:
     double minimumDeadline_ = kMinimumCallDeadlineSeconds;
     double unlimitedDeadline_ = kUnlimitedCallDeadlineSeconds;
     bool connectPending_ = false;
+    bool reused_ = false;                  // the attempt goes on a connection kept from an earlier call
+    bool replyCloses_ = false;             // the reply said the server closes the connection after it
+    int silentLooks_ = 0;                  // looks in a row that found the server silent (look)
     Deadline kind_ = Deadline::WholeCall;  // of the call in flight
     Failure failure_ = Failure::None;
     std::atomic<long long> requestBytes_{0};  // written, over the client's life

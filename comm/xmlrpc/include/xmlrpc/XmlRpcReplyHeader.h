@@ -19,9 +19,14 @@ struct XmlRpcReplyHeader {
     Status status = Status::Incomplete;
     long long contentLength = 0;
     std::size_t bodyOffset = 0;  // first byte after the blank line
+    // The server closes the connection after this reply: an HTTP/1.0 reply
+    // without "Connection: keep-alive", or "Connection: close" in any
+    // version. Set once the header is complete.
+    bool closes = false;
 };
 
-// "Content-length: " is matched without regard to case.
+// "Content-length: " is matched without regard to case, and so are the
+// "Connection" field and its values.
 XmlRpcReplyHeader scanReplyHeader(std::string_view header);
 
 }  // namespace XmlRpc

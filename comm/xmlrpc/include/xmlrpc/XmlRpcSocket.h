@@ -6,11 +6,22 @@
 
 namespace XmlRpc {
 
+// What the kernel knows of a peer's answers on a connection (TCP_INFO).
+struct PeerAnswers {
+    unsigned sinceLastAckMs = 0;    // since the peer last acknowledged anything
+    unsigned inFlight = 0;          // segments sent and not acknowledged
+    unsigned unansweredProbes = 0;  // window or keep-alive probes since its last answer
+};
+
 class XmlRpcSocket {
 public:
     // A TCP socket with keep-alive probes (idle 3 s, then every 2 s, 2 of
-    // them) and a user timeout of 7 s for bytes never acknowledged, so a
-    // peer that vanished fails a waiting call in about 7 s.
+    // them): a peer that vanished while the connection waits for it ends
+    // the connection about 7 s after its last answer. No user timeout
+    // (TCP_USER_TIMEOUT): Linux counts it from the first window probe,
+    // answered or not, so it ended a live peer that stopped reading for
+    // 7 s. Bytes the peer never acknowledges are the caller's to watch
+    // (peerAnswers, peerSilent).
     static int socket();
     static void close(int fd);
     static bool setNonBlocking(int fd);
@@ -29,6 +40,21 @@ public:
     static long long unacknowledged(int fd);
     // True when the peer has closed or reset an idle connection.
     static bool peerClosed(int fd);
+    // Reads the kernel's account of the peer's answers; false when there is none.
+    static bool peerAnswers(int fd, PeerAnswers& out);
+    // A peer is gone when it has acknowledged nothing for this long while
+    // the kernel waits for an answer from it: data in flight, or a window
+    // or keep-alive probe unanswered (any acknowledgement resets both). A
+    // live peer that keeps its window closed answers every probe at once
+    // and has nothing in flight, however long it stops reading.
+    static constexpr unsigned kSilentPeerMs = 7000;
+    static bool peerSilent(const PeerAnswers& answers);
+    // The peer's verdict on a request after an end of file, when its bytes
+    // are not all acknowledged: a reset (the peer's socket was closed, so
+    // the request reached no server), the bytes acknowledged (a socket that
+    // was open took them), or neither within `limitMs`.
+    enum class Verdict { Reset, Taken, Unknown };
+    static Verdict requestVerdict(int fd, int limitMs);
     // The error of a connect that was in progress (0 when it succeeded).
     static int pendingError(int fd);
 

@@ -21,6 +21,10 @@ public:
     // Handles the events (XmlRpcDispatch mask bits) and returns the events
     // to wait for next; 0 drops the source from its dispatcher.
     virtual unsigned handleEvent(unsigned eventType) = 0;
+    // Asked now and then while the dispatcher waits (its look interval):
+    // false when the source is done, its connection gone; the dispatcher
+    // then drops it as after a handler's 0.
+    virtual bool look() { return true; }
 
 private:
     int fd_;

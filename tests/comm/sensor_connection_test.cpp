@@ -1,0 +1,94 @@
+// The connection to a sensor that closes it between calls, and to one that
+// stops reading an upload for longer than 7 s: neither costs a call, and
+// neither is a lost connection.
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "command_fixture.h"
+#include "dravik/files.h"
+#include "sim/config_file_methods.h"
+#include "temp_dir.h"
+
+using namespace std::chrono_literals;
+using vt::sim::ClosingReply;
+using vt::sim::MethodFaults;
+
+namespace {
+
+class SensorConnection : public vt::test::CommandFixture {
+protected:
+    void SetUp() override {
+        vt::sim::ServerLimits limits;
+        // The sensor's small buffer: once it stops reading, its window closes.
+        limits.receiveBufferBytes = 16 * 1024;
+        server.setLimits(limits);
+        vt::sim::addConfigFileMethods(server, files);
+        quickHeartbeat();
+        vt::test::CommandFixture::SetUp();
+        reconnectWith(window);
+    }
+    // GetState `times` times, each result in a line ("0 0 0").
+    std::string getStates(int times) {
+        std::string results;
+        for (int i = 0; i < times; ++i) {
+            int state = -1;
+            results += (i > 0 ? " " : "") + std::to_string(GetState(&state));
+        }
+        return results;
+    }
+
+    vt::test::RecordingTarget window;
+    vt::sim::ConfigFileStore files;
+    vt::test::TempDir dir;
+};
+
+// A sensor that answers in HTTP/1.0 (or says "Connection: close") closes
+// after each reply: every call goes on a fresh connection (a call that goes
+// once failed every other time, its request sent into the closing socket).
+TEST_F(SensorConnection, ThatClosesAfterEachReplyAnswersEveryCall) {
+    for (ClosingReply reply : {ClosingReply::Http10, ClosingReply::ConnectionClose}) {
+        server.setFaults("xmlGetState", MethodFaults{.closingReply = reply});
+        EXPECT_EQ(getStates(3), "0 0 0");
+    }
+    EXPECT_EQ(server.countCalls("xmlGetState"), 6u);
+    EXPECT_FALSE(lossReported(window));
+}
+
+// The sensor closes the kept connection as the next request arrives,
+// without reading it (a reset): the request reached no sensor, so the call
+// goes once more on a fresh connection, and the sensor runs it once. A
+// close after the sensor read the request is no such case: the call may
+// have run, and stays one send and a failure.
+TEST_F(SensorConnection, ThatClosesAKeptConnectionCostsACallOnlyOnceItReadTheRequest) {
+    server.setFaults("xmlGetState", MethodFaults{.closeAtNextRequest = true, .times = 1});
+    EXPECT_EQ(getStates(2), "0 0");
+    EXPECT_EQ(server.countCalls("xmlGetState"), 2u);
+
+    server.setFaults("xmlGetState", MethodFaults{.closeWithoutReply = true, .times = 1});
+    EXPECT_EQ(getStates(2), "11 0");
+    EXPECT_EQ(server.countCalls("xmlGetState"), 4u) << "the closed call was sent again";
+}
+
+// A sensor that stops reading an upload for 8 s after 300 KB, its window
+// closed meanwhile (its kernel answers every probe): the upload waits and
+// succeeds. The socket's user timeout used to end it 7.3 s into the pause.
+TEST_F(SensorConnection, ThatStopsReadingAnUploadForEightSecondsIsWaitedFor) {
+    constexpr std::size_t kFileBytes = 2 * 1024 * 1024;
+    const auto file = dir.path() / "upload.cfg";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << std::string(kFileBytes, 'U');
+    }
+    server.setFaults("xmlUploadConfig", MethodFaults{.stopReadingAfter = 300 * 1024, .stopReadingFor = 8s});
+    const auto begin = std::chrono::steady_clock::now();
+    EXPECT_EQ(UploadConfig(2, "Conf3", -1, file.c_str()), COMM_OK);
+    EXPECT_GE(std::chrono::steady_clock::now() - begin, 8s) << "the sensor did not pause";
+    EXPECT_EQ(server.countCalls("xmlUploadConfig"), 1u);
+    ASSERT_TRUE(files.get(2).has_value());
+    EXPECT_EQ(files.get(2)->size(), kFileBytes);
+    EXPECT_FALSE(lossReported(window));
+}
+
+}  // namespace
