@@ -86,10 +86,11 @@ struct ImageMouseTest : ::testing::Test {
 
 TEST_F(ImageMouseTest, ZoomStepsStopAtTheirLimitsAndMapThePointer) {
     auto& view = window->panels().imageView;
-    // Zoom out at step 0 does nothing.
+    // Zoom out at step 0 does nothing: its button is not left drawn as the tool in use.
     window->action(kZoomOut)->trigger();
     EXPECT_EQ(window->dialogControl().requests().zoomTool, 0);
     EXPECT_FALSE(window->state().m_bZoomMode);
+    EXPECT_FALSE(window->action(kZoomOut)->isChecked());
 
     window->action(kZoomIn)->trigger();
     EXPECT_TRUE(window->action(kZoomIn)->isChecked());
