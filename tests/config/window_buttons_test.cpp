@@ -1,0 +1,99 @@
+// The main window's own buttons (the wizard's, the toolbar's) beside a field
+// of the code definition page being edited, in the program's whole window
+// against the simulated sensor: after the box of a field's check, drawn as
+// before.
+// The fixture first: its simulator's members named "slots" must not meet Qt's keyword macro.
+#include "editor_window_fixture.h"
+
+#include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTest>
+#include <QToolBar>
+
+#include "codedef/code_definition_tabctrl.h"
+#include "codedef/config_code_def_tab3_ecc200.h"
+#include "codedef/config_code_definition.h"
+#include "codedef/config_code_definition_tab1.h"
+#include "controls/button_draw.h"
+#include "core/code_types.h"
+#include "core/dialog_state_rules.h"
+#include "real_click.h"
+#include "window/dialog_control.h"
+
+namespace vt::test {
+namespace {
+
+using namespace DialogIds;
+
+constexpr int kItemCodeType = 32;
+
+struct WindowButtons : EditorWindowTest {
+    void TearDown() override {
+        sensor.server.releaseHeld();
+        EditorWindowTest::TearDown();
+    }
+    CConfigCodeDefinition& page() {
+        return *dynamic_cast<CConfigCodeDefinition*>(window->panels().codeDefinition.get());
+    }
+    // Configuration 1, Data Matrix, open on the code definition page.
+    void OpenCodeDefinition() {
+        Seed({{kItemCodeType, CODE_TYPE_ECC200}});
+        Connect();
+        EditExisting();
+        Click(kCodeDefinition);
+        ASSERT_EQ(state().m_nWizardStep, 11);
+        prompt.clear();
+    }
+    QAbstractButton* Tool(int command) {
+        return qobject_cast<QAbstractButton*>(
+            window->findChild<QToolBar*>()->widgetForAction(window->action(command)));
+    }
+};
+
+// A count of codes out of range typed on the code definition page, then a
+// click on Next, < Back or "Standard recognition": leaving the field shows
+// its box (9850) and puts the last good count back, the focus with it. The
+// box is up while the operator lets go of the mouse and takes the release;
+// the click ends with the box. The control clicked looks as before: not
+// drawn pressed (it used to stay so after OK, with no release to come), the
+// radio not checked. Next then works with the first click.
+TEST_F(WindowButtons, TheClickThatLeavesABadCountEndsWithItsBox) {
+    OpenCodeDefinition();
+    QLineEdit* codes = page().tab1()->codesEdit();
+    const QString kept = codes->text();
+    QRadioButton* standard = page().tab1()->radio(0);
+    ASSERT_FALSE(standard->isChecked());
+    for (QAbstractButton* control : std::initializer_list<QAbstractButton*>{
+             window->wizardButton(1028), window->wizardButton(1026), standard}) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        ASSERT_TRUE(control->isEnabled());
+        ClickAt(*codes);
+        ASSERT_EQ(QApplication::focusWidget(), codes);
+        PressKey(Qt::Key_End);
+        PressKeys("1");  // one digit more: 11 and up
+        prompt.clear();
+        // On the radio's mark: the rest of its place takes no press.
+        const bool radio = control == standard;
+        PressWhileABoxTakesTheRelease(*control,
+                                      radio ? QPoint(8, control->height() / 2) : control->rect().center());
+        ASSERT_TRUE(Idle());
+        EXPECT_EQ(Messages(), QStringList{window->text(9850)});
+        EXPECT_FALSE(control->isDown()) << "drawn pressed after the box";
+        EXPECT_FALSE(standard->isChecked());
+        EXPECT_EQ(QApplication::focusWidget(), codes);
+        EXPECT_EQ(codes->text(), kept);
+        EXPECT_EQ(state().m_nWizardStep, 11);
+    }
+    SaveScreenshot(*window, "code_definition_after_a_bad_counts_box");
+    ClickAt(*window->wizardButton(1028));
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(state().m_nWizardStep, 15);
+}
+
+}  // namespace
+}  // namespace vt::test
