@@ -135,7 +135,7 @@ QWidget* PageInputGate::GatedControl(QWidget* widget) const {
         if (!control) return nullptr;
     }
     if (IsFreeOrInFreeParent(control)) return nullptr;
-    return InPage(control) ? control : nullptr;
+    return InPage(control) || IsRefusedWhileBusy(*control) ? control : nullptr;
 }
 
 bool PageInputGate::Refuse(QWidget* control, QEvent* event) {

@@ -1,7 +1,7 @@
 // The main window's own buttons (the wizard's, the toolbar's) beside a field
 // of the code definition page being edited, in the program's whole window
-// against the simulated sensor: after the box of a field's check, drawn as
-// before.
+// against the simulated sensor: refused while busy without leaving the
+// field; after the box of a field's check, drawn as before.
 // The fixture first: its simulator's members named "slots" must not meet Qt's keyword macro.
 #include "editor_window_fixture.h"
 
@@ -54,6 +54,59 @@ struct WindowButtons : EditorWindowTest {
             window->findChild<QToolBar*>()->widgetForAction(window->action(command)));
     }
 };
+
+// "Revert to enhanced settings" on the Data Matrix tab, its reply held: the
+// window is busy. A field typed meanwhile holds a value out of range; a
+// click on Next, < Back, Escape or a zoom tool is refused and takes no focus,
+// so the field is not left and its check shows no box while busy (Next and
+// < Back used to take the focus and show 9861). The buttons look as before:
+// none drawn pressed, the zoom tools up (zoom-in used to stay drawn in use,
+// the tool off, also after the reply). Once the reply is in, zoom-in shows
+// its tool in use when clicked.
+TEST_F(WindowButtons, ARefusedClickLeavesTheFieldBeingEditedAlone) {
+    OpenCodeDefinition();
+    QTabBar* tabs = page().tabs()->tabBar();
+    const int gets = Count(CMD_GET_ECC200_DATA);
+    ClickAt(*tabs, tabs->tabRect(2).center());
+    ASSERT_TRUE(WaitHandled(CMD_GET_ECC200_DATA, gets + 1));
+    ASSERT_TRUE(Idle());
+    auto* tab = dynamic_cast<CConfigCodeDefTab3ECC200*>(page().codeTab());
+    ASSERT_NE(tab, nullptr);
+
+    sensor.server.setFaults("xmlRevertCodeDataSettings", vt::sim::MethodFaults{.hold = true, .times = 1});
+    ClickAt(*tab->revertButton(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sensor.server.heldNow() > 0; }, 10000));
+    ASSERT_TRUE(state().m_bBusy);
+    QLineEdit* cols = tab->edit(CConfigCodeDefTab3ECC200::ColsMin);
+    ClickAt(*cols);
+    ASSERT_EQ(QApplication::focusWidget(), cols);
+    cols->selectAll();
+    PressKeys("9");  // below the least: leaving the field would say 9861
+    for (QAbstractButton* control :
+         std::initializer_list<QAbstractButton*>{window->wizardButton(1028), window->wizardButton(1026),
+                                                 window->wizardButton(1027), Tool(kZoomIn), Tool(kZoomOut)}) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        ASSERT_TRUE(control->isEnabled()) << "a click on a button that is off proves nothing";
+        ClickAt(*control);
+        EXPECT_EQ(QApplication::focusWidget(), cols)
+            << "the focus went to " << QApplication::focusWidget()->objectName().toStdString();
+        EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+        EXPECT_FALSE(control->isDown() || control->isChecked()) << "drawn pressed";
+    }
+    EXPECT_EQ(window->dialogControl().requests().zoomTool, 0);
+    EXPECT_EQ(state().m_nWizardStep, 11);
+    SaveScreenshot(*window, "code_definition_busy_window_buttons_refused");
+
+    sensor.server.releaseHeld();
+    ASSERT_TRUE(WaitHandled(CMD_GET_ECC200_DATA, gets + 2));
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Messages(), QStringList{window->text(6069)});
+    QAction* zoomIn = window->action(kZoomIn);
+    EXPECT_FALSE(zoomIn->isChecked()) << "the zoom tool looks in use";
+    ClickAt(*Tool(kZoomIn));
+    EXPECT_TRUE(zoomIn->isChecked());
+    EXPECT_EQ(window->dialogControl().requests().zoomTool, 1);
+}
 
 // A count of codes out of range typed on the code definition page, then a
 // click on Next, < Back or "Standard recognition": leaving the field shows
