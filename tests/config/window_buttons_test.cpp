@@ -1,7 +1,8 @@
 // The main window's own buttons (the wizard's, the toolbar's) beside a field
 // of the code definition page being edited, in the program's whole window
 // against the simulated sensor: refused while busy without leaving the
-// field; after the box of a field's check, drawn as before.
+// field, also while the window waits for a call of its own (a click into
+// another field too); after the box of a field's check, drawn as before.
 // The fixture first: its simulator's members named "slots" must not meet Qt's keyword macro.
 #include "editor_window_fixture.h"
 
@@ -10,10 +11,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
+#include <QWindow>
+#include <functional>
+#include <utility>
 
 #include "codedef/code_definition_tabctrl.h"
 #include "codedef/config_code_def_tab3_ecc200.h"
@@ -48,6 +54,22 @@ struct WindowButtons : EditorWindowTest {
         Click(kCodeDefinition);
         ASSERT_EQ(state().m_nWizardStep, 11);
         prompt.clear();
+    }
+    // The search area's centre dragged 40 picture pixels right and down, as
+    // the platform hands the mouse to the window.
+    void DragTheSearchArea() {
+        const ImageRect woi = state().m_rcWoi;
+        QWidget* picture = window->panels().imageView->widget();
+        const QRect area = window->panels().imageView->PictureArea();
+        const auto at = [&](int x, int y) {
+            return picture->mapTo(window.get(),
+                                  area.topLeft() + QPoint(x * area.width() / 640, y * area.height() / 480));
+        };
+        const int x = (woi.x1 + woi.x2) / 2, y = (woi.y1 + woi.y2) / 2;
+        QWindow* top = window->windowHandle();
+        QTest::mousePress(top, Qt::LeftButton, {}, at(x, y));
+        QTest::mouseMove(top, at(x + 40, y + 40));
+        QTest::mouseRelease(top, Qt::LeftButton, {}, at(x + 40, y + 40));
     }
     QAbstractButton* Tool(int command) {
         return qobject_cast<QAbstractButton*>(
@@ -106,6 +128,79 @@ TEST_F(WindowButtons, ARefusedClickLeavesTheFieldBeingEditedAlone) {
     ClickAt(*Tool(kZoomIn));
     EXPECT_TRUE(zoomIn->isChecked());
     EXPECT_EQ(window->dialogControl().requests().zoomTool, 1);
+}
+
+// The count of codes holds a value out of range when the operator drags the
+// search area on the picture (the picture takes no focus: the count stays
+// being edited), and the sensor holds the area's write: the window waits for
+// its own call. A click or double click into the time field, or a click on
+// Next, takes no focus meanwhile: the count is not left and its check shows
+// no box while the window waits (the click into the field used to take the
+// focus, and 9850 came up in the middle of the write). The menus open
+// through the window. Once the write is done the area is taken, the count
+// still as typed, and the click into the time field checks it as when the
+// window is free: the box, the last good count back, the focus kept; Next
+// then switches the page.
+TEST_F(WindowButtons, AClickDuringTheWindowsOwnCallLeavesTheFieldBeingEditedAlone) {
+    OpenCodeDefinition();
+    QLineEdit* codes = page().tab1()->codesEdit();
+    QLineEdit* time = page().tab1()->timeEdit();
+    ASSERT_TRUE(time->isVisible() && time->isEnabled()) << "a click on a field that is off proves nothing";
+    const QString kept = codes->text();
+    ClickAt(*codes);
+    ASSERT_EQ(QApplication::focusWidget(), codes);
+    PressKey(Qt::Key_End);
+    PressKeys("1");  // one digit more: 11 and up
+    const QString typed = codes->text();
+    const int left = state().m_Configuration.imageQuality.Left;
+    const std::size_t writes = sensor.server.countCalls("xmlSetConfigData");
+    sensor.server.setFaults("xmlSetConfigData", vt::sim::MethodFaults{.hold = true, .times = 1});
+
+    bool waited = false;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!state().m_bBusy.held() || sensor.server.heldNow() == 0) return;
+        watch.stop();
+        waited = true;
+        for (const auto& [name, give] : std::initializer_list<std::pair<const char*, std::function<void()>>>{
+                 {"click into the time field", [&] { ClickAt(*time); }},
+                 {"double click into the time field", [&] { DoubleClickAt(*time); }},
+                 {"click on Next", [&] { ClickAt(*window->wizardButton(1028)); }}}) {
+            SCOPED_TRACE(name);
+            give();
+            EXPECT_EQ(QApplication::focusWidget(), codes)
+                << "the focus went to " << QApplication::focusWidget()->objectName().toStdString();
+            EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+            EXPECT_EQ(codes->text(), typed);
+        }
+        EXPECT_EQ(state().m_nWizardStep, 11);
+        QMenuBar* bar = window->menuBar();
+        QAction* file = bar->actions().value(0);
+        ClickAt(*bar, bar->actionGeometry(file).center());
+        EXPECT_EQ(QApplication::activePopupWidget(), file->menu()) << "the menu did not open";
+        while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        SaveScreenshot(*window, "code_definition_field_kept_during_the_search_area_write");
+        sensor.server.releaseHeld();
+    });
+    watch.start();
+    DragTheSearchArea();  // its release writes the area and returns once the write is done
+    ASSERT_TRUE(waited) << "the window never waited on the write";
+    ASSERT_TRUE(Idle());
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
+    EXPECT_EQ(sensor.server.countCalls("xmlSetConfigData"), writes + 1);
+    EXPECT_NE(state().m_Configuration.imageQuality.Left, left) << "the dragged area was not taken";
+    EXPECT_EQ(QApplication::focusWidget(), codes);
+    EXPECT_EQ(codes->text(), typed);
+
+    ClickAt(*time);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Messages(), QStringList{window->text(9850)});
+    EXPECT_EQ(QApplication::focusWidget(), codes);
+    EXPECT_EQ(codes->text(), kept);
+    ClickAt(*window->wizardButton(1028));
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(state().m_nWizardStep, 15);
 }
 
 // A count of codes out of range typed on the code definition page, then a
