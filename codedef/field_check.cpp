@@ -1,6 +1,7 @@
 #include "field_check.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
 
 #include "core/main_dialog_state.h"
@@ -42,7 +43,35 @@ void FieldCheck::onFocusChanged(QWidget* old, QWidget* now) {
         if (now == nullptr || now->window() != old->window()) return;
         if (w.exempt && w.exempt(now)) return;
         const Check check = w.check;
+        // Qt gives the focus on a press before the press reaches the widget.
+        const bool pressing = QGuiApplication::mouseButtons() & Qt::LeftButton;
         runGuarded(check);
+        if (pressing && QApplication::focusWidget() != now) DropPressOn(now);
         return;
     }
+}
+
+// The check's box was up while the operator let go of the mouse: the box
+// took the release, and the press, delivered once the check returns, would
+// leave the button down with no release to come (a radio drawn pressed).
+void FieldCheck::DropPressOn(QWidget* clicked) {
+    dropPressOn_ = clicked;
+    qApp->installEventFilter(this);
+    // The press is delivered before the event loop runs again.
+    QMetaObject::invokeMethod(this, &FieldCheck::StopDropping, Qt::QueuedConnection);
+}
+
+void FieldCheck::StopDropping() {
+    if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
+    dropPressOn_ = nullptr;
+}
+
+bool FieldCheck::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) return false;
+    if (!watched->isWidgetType() || dropPressOn_.isNull()) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget != dropPressOn_ && !dropPressOn_->isAncestorOf(widget)) return false;
+    StopDropping();
+    return true;
 }

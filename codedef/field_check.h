@@ -5,7 +5,10 @@
 // skip its check (a revert button, the main window's Escape...). No check
 // runs while the code tab is being replaced or the program is closing, and
 // none starts while a check's own message box is open (that box takes the
-// focus from the very edit being checked).
+// focus from the very edit being checked). A click that left the edit and
+// whose check failed (its box shown, the focus back in the edit) ends with
+// the box: the press does not reach what was clicked, so a button or radio
+// is not left drawn pressed waiting for a release the box took.
 #include <QObject>
 #include <QPointer>
 #include <functional>
@@ -33,8 +36,14 @@ public:
     // True when w is the control of that id ("id<id>") or inside it.
     static bool isControl(const QWidget* w, int id);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void onFocusChanged(QWidget* old, QWidget* now);
+    // The press under way that gave `clicked` the focus goes no further.
+    void DropPressOn(QWidget* clicked);
+    void StopDropping();
 
     struct Watched {
         QPointer<QLineEdit> edit;
@@ -44,4 +53,5 @@ private:
     MainDialogState& state_;
     std::vector<Watched> watched_;
     bool checking_ = false;
+    QPointer<QWidget> dropPressOn_;
 };

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "services/free_while_busy.h"
 #include "window/main_window.h"
 
 namespace {
@@ -25,6 +26,8 @@ CConfigurationButtons::CConfigurationButtons(CVarnisDatamatrixDlg& dlg, QWidget*
         b->setObjectName(QStringLiteral("id%1").arg(kFirstConfigButton + i));
         b->setFocusPolicy(Qt::StrongFocus);
         b->setMinimumHeight(24);
+        // Its command is refused while busy: so is the click, focus and all.
+        RefuseWhileBusy(*b);
         const int command = kConfigMenuIds[static_cast<std::size_t>(i)];
         // The menu item's handlers run as for the menu; the item is left in the
         // state the command gives it (New greyed when no slot is free).

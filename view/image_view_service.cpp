@@ -72,7 +72,7 @@ int ImageView::DragWoi(int id, int hitCode, QRect start, QPoint delta) {
         if (hitCode == WOI_HIT_TOP || hitCode == WOI_HIT_TOP_LEFT || hitCode == WOI_HIT_TOP_RIGHT) y1 += dy;
         if (hitCode == WOI_HIT_BOTTOM || hitCode == WOI_HIT_BOTTOM_LEFT || hitCode == WOI_HIT_BOTTOM_RIGHT)
             y2 += dy;
-        result = woi->Set(x1, y1, x2, y2);
+        result = woi->Resize(x1, y1, x2, y2);
     }
     view_->Render();
     return result;

@@ -34,6 +34,10 @@ public:
     void SetClamped(int x1, int y1, int x2, int y2);
     // 0, or -1 when not valid (nothing stored).
     int Set(int x1, int y1, int x2, int y2);
+    // As Set, for a drag of the window's edges or corners: an edge the drag
+    // left where it is shown keeps, in m_rcWoi, the configured value the
+    // window shows clamped (a left edge at 0 stays 0 while the top moves).
+    int Resize(int x1, int y1, int x2, int y2);
     // As Set, for a reading's search window: shown, never taken into m_rcWoi
     // (the configured window stays what the configuration holds).
     int SetShown(int x1, int y1, int x2, int y2);

@@ -4,7 +4,8 @@
 // after a drag, the trigger-window check of the clipboard, the live-image
 // stop, the current picture, the lock calls): each runs on a thread of its
 // own while the window waits for it (window/guarded_wait.h: it repaints and
-// handles replies and events, its menus open, other input is dropped).
+// handles replies and events, its menus open, other input is dropped, a
+// click before it takes the focus from the field being edited).
 // m_bBusy is held for the wait, so the wait cursor shows and the commands'
 // gate (window/main_commands.h) refuses every menu entry but Exit, and every
 // shortcut, meanwhile. When the session ends during the wait (a lost

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "window/main_window.h"
+#include "window/window_press_target.h"
 
 namespace {
 
@@ -62,16 +63,25 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        // Events to a window object reach its widgets next: those are judged.
-        if (!IsOperatorInput(event->type()) || !watched->isWidgetType()) return false;
-        const auto* widget = static_cast<const QWidget*>(watched);
+        if (!IsOperatorInput(event->type())) return false;
+        // A press as the platform hands it to a window is judged there,
+        // before Qt gives the focus to the widget under it: a dropped click
+        // takes no focus, so a field being edited is not left and its check
+        // does not run during the wait. A window's other events reach its
+        // widgets next: those are judged there.
+        if (QWidget* target = WindowPressTarget(watched, event)) return Drops(target);
+        if (!watched->isWidgetType()) return false;
+        return Drops(static_cast<const QWidget*>(watched));
+    }
+
+private:
+    bool Drops(const QWidget* widget) const {
         if (InMenus(widget)) return false;
         const QWidget* window = widget->window();
         return std::any_of(shown_.begin(), shown_.end(),
                            [window](const QPointer<QWidget>& w) { return w == window; });
     }
 
-private:
     std::vector<QPointer<QWidget>> shown_;
 };
 

@@ -6,7 +6,9 @@
 // menu bar, its menus, shortcuts such as Alt+F4), the window's close and the
 // windows that open during the wait (a message box, the Exit question).
 // Every other click, key or wheel turn is dropped, not delivered after the
-// wait, as a modal dialog drops it for the window behind it.
+// wait, as a modal dialog drops it for the window behind it. A click is
+// dropped before it takes the focus (window/window_press_target.h): a field
+// being edited keeps it, and its check does not run during the wait.
 #include <functional>
 
 class CVarnisDatamatrixDlg;

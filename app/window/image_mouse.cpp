@@ -38,9 +38,14 @@ bool CImageMouse::Guarded() const {
     return dlg_.state().m_bEditorOpen && dlg_.ValidateEditorPage() != 0;
 }
 
+// A refused tool click leaves the tools as they were: the toolbar had
+// already toggled the clicked one's look (it is checkable).
 void CImageMouse::OnZoomIn() {
     auto& view = dlg_.panels().imageView;
-    if (Guarded() || !view) return;
+    if (Guarded() || !view) {
+        dlg_.dialogControl().RestoreZoomButtons();
+        return;
+    }
     view->SetZoomToolActive(true);
     if (view->ZoomStep() < 5) dlg_.state().m_bZoomMode = true;
     dlg_.dialogControl().SetZoomTool(1);
@@ -48,7 +53,10 @@ void CImageMouse::OnZoomIn() {
 
 void CImageMouse::OnZoomOut() {
     auto& view = dlg_.panels().imageView;
-    if (Guarded() || !view || view->ZoomStep() == 0) return;
+    if (Guarded() || !view || view->ZoomStep() == 0) {
+        dlg_.dialogControl().RestoreZoomButtons();
+        return;
+    }
     view->SetZoomToolActive(true);
     dlg_.state().m_bZoomMode = true;
     dlg_.dialogControl().SetZoomTool(2);

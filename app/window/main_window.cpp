@@ -22,6 +22,7 @@
 #include "platform/lib_dir.h"
 #include "records/converters.h"
 #include "resources/program_strings.h"
+#include "services/free_while_busy.h"
 #include "startup/startup_report.h"
 #include "window/busy_cursor.h"
 #include "window/dialog_control.h"
@@ -243,10 +244,12 @@ void CVarnisDatamatrixDlg::CreateControls() {
     m_panelArea->setObjectName("panelArea");
     m_panelArea->setGeometry(662, 5, 356, 560);
 
+    // < Back, Escape and Next act only while the window is free.
     auto makeButton = [&](int id, int x) {
         auto* b = new QPushButton(central);
         b->setObjectName(idName(id));
         b->setGeometry(x, 575, 110, 28);
+        RefuseWhileBusy(*b);
         return b;
     };
     m_btnBack = makeButton(1026, 662);
@@ -324,6 +327,8 @@ void CVarnisDatamatrixDlg::CreateToolbar() {
         if (!picture.isEmpty()) a->setIcon(QIcon(picture));
         m_actions.insert(b.command, a);
         m_toolbar->addAction(a);
+        // Every tool's command refuses while busy (the zoom tools and Help on their own).
+        if (QWidget* button = m_toolbar->widgetForAction(a)) RefuseWhileBusy(*button);
     }
     for (int id : {5000, 5001, 5003, 5004, 5005, 5006, 5011}) m_actions.value(id)->setEnabled(false);
     connect(m_actions.value(5032), &QAction::triggered, this, &CVarnisDatamatrixDlg::OnHelp);

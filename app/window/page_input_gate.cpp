@@ -12,7 +12,6 @@
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTextEdit>
-#include <QWheelEvent>
 #include <QWindow>
 #include <algorithm>
 #include <iterator>
@@ -21,6 +20,7 @@
 #include "services/free_while_busy.h"
 #include "services/view_services.h"
 #include "window/main_window.h"
+#include "window/window_press_target.h"
 
 namespace {
 
@@ -89,21 +89,6 @@ bool IsRightButton(const QEvent* event) {
     }
 }
 
-// The widget of `window` a mouse or wheel event at its position reaches.
-QWidget* WidgetAt(const QWindow* window, const QEvent* event) {
-    QPointF at;
-    if (event->type() == QEvent::Wheel)
-        at = static_cast<const QWheelEvent*>(event)->position();
-    else
-        at = static_cast<const QMouseEvent*>(event)->position();
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->windowHandle() == window) {
-            QWidget* w = top->childAt(at.toPoint());
-            return w != nullptr ? w : top;
-        }
-    return nullptr;
-}
-
 }  // namespace
 
 PageInputGate::PageInputGate(CVarnisDatamatrixDlg& dlg) : dlg_(dlg) {
@@ -135,7 +120,7 @@ QWidget* PageInputGate::GatedControl(QWidget* widget) const {
         if (!control) return nullptr;
     }
     if (IsFreeOrInFreeParent(control)) return nullptr;
-    return InPage(control) ? control : nullptr;
+    return InPage(control) || IsRefusedWhileBusy(*control) ? control : nullptr;
 }
 
 bool PageInputGate::Refuse(QWidget* control, QEvent* event) {
@@ -214,17 +199,12 @@ bool PageInputGate::eventFilter(QObject* watched, QEvent* event) {
         NoteFreeInput(watched, event);
         return false;
     }
-    if (auto* window = qobject_cast<QWindow*>(watched)) {
+    if (qobject_cast<QWindow*>(watched) != nullptr) {
         // The press as the platform hands it to the window, before Qt gives
-        // the focus to the widget under it (a click-focus control takes the
-        // focus on the press, before any filter of the widget's sees it): a
-        // refused press changes nothing, the focus included. Releases and
-        // keys go on to the widget, where the rest of the gate sees them.
-        const QEvent::Type type = event->type();
-        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::Wheel)
-            return false;
-        if (QApplication::activePopupWidget() != nullptr) return false;
-        QWidget* target = WidgetAt(window, event);
+        // the focus to the widget under it: a refused press changes nothing,
+        // the focus included. Releases and keys go on to the widget, where
+        // the rest of the gate sees them.
+        QWidget* target = WindowPressTarget(watched, event);
         return target != nullptr && Refused(target, event);
     }
     if (!watched->isWidgetType()) return false;

@@ -2,6 +2,8 @@
 // The busy rule for the pages and panels of the main window: while m_bBusy
 // is set, the operator's input that would act on one of their controls is
 // refused, as the commands' gate (window/main_commands.h) refuses the menus.
+// The window's own buttons whose commands are refused while busy (wizard,
+// command bar, toolbar: services/free_while_busy.h) are refused the same way.
 // Controls: buttons of every kind (push, tool, check and radio buttons, the
 // owner-drawn toggles and page buttons), combo boxes with their open list,
 // and tab bars. Input: a mouse press, double click or release, the keys that
@@ -41,8 +43,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The control of a page that `widget` (an event's receiver) belongs to,
-    // or null: not a control, not in a page, or left free.
+    // The control of a page (or a window control marked refused while busy)
+    // that `widget` (an event's receiver) belongs to, or null: not a
+    // control, neither in a page nor marked, or left free.
     QWidget* GatedControl(QWidget* widget) const;
     bool InPage(const QWidget* control) const;
     bool InPageOrPicture(const QWidget* widget) const;

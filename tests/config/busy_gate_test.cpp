@@ -27,6 +27,7 @@
 #include "core/dialog_state_rules.h"
 #include "keltrov/keltrov.h"
 #include "program/lock_update_features.h"
+#include "real_click.h"
 #include "typing.h"
 #include "window/menu_table.h"
 
@@ -164,19 +165,26 @@ struct BusyGate : SilentEditorTest {
             case Way::Toolbar: {
                 QWidget* button = window->findChild<QToolBar*>()->widgetForAction(window->action(c.id));
                 ASSERT_TRUE(button && button->isEnabled()) << "the button is off";
-                QTest::mouseClick(button, Qt::LeftButton);
+                ASSERT_NO_FATAL_FAILURE(ClickThroughTheWindow(*button));
                 break;
             }
             case Way::CommandBar: {
                 QPushButton* button = manager().buttons()->button(c.id);
                 ASSERT_TRUE(button && button->isEnabled()) << "the button is off";
-                QTest::mouseClick(button, Qt::LeftButton);
+                ASSERT_NO_FATAL_FAILURE(ClickThroughTheWindow(*button));
                 break;
             }
             case Way::TreeKey:
                 QTest::keyClick(Tree(), static_cast<Qt::Key>(c.id), c.modifiers);
                 break;
         }
+    }
+
+    // A click as the platform hands it to the window: Qt gives the focus
+    // before the button sees its press.
+    void ClickThroughTheWindow(QWidget& button) {
+        ASSERT_EQ(WidgetAtCentreOf(button), &button) << "something lies over the button";
+        ClickAt(button);
     }
 
     // The command's selection (and clipboard) as the operator makes it.
@@ -198,8 +206,15 @@ struct BusyGate : SilentEditorTest {
                 ASSERT_NO_FATAL_FAILURE(Prepare(c));
             }
             const Footprint before = Take();
+            QWidget* focused = window->focusWidget();
             ASSERT_NO_FATAL_FAILURE(Give(c));
             EXPECT_EQ(Take(), before) << "it started";
+            // A refused click keeps the focus where it was, so a field being
+            // edited would not be left, nor its check run (the menus move the
+            // focus through the menu bar and back on their own).
+            if (c.way == Way::Toolbar || c.way == Way::CommandBar) {
+                EXPECT_EQ(window->focusWidget(), focused) << "the refused click took the focus";
+            }
             ASSERT_TRUE(state().m_bBusy) << "the hold ended before every command was given";
         }
     }

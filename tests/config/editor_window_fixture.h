@@ -133,8 +133,13 @@ struct EditorWindowTest : WindowRoadsFixture {
     // box shown on the way (a field's check on leaving it) is up: a real
     // modal box takes the release, as it does on the screen.
     void PressWhileABoxTakesTheRelease(QWidget& control) {
+        PressWhileABoxTakesTheRelease(control, control.rect().center());
+    }
+    // The same at a point of the control's (a radio button takes a press on
+    // its mark and text only).
+    void PressWhileABoxTakesTheRelease(QWidget& control, QPoint point) {
         QWindow* top = control.window()->windowHandle();
-        const QPoint at = control.mapTo(control.window(), control.rect().center());
+        const QPoint at = control.mapTo(control.window(), point);
         prompt.setMessageHook([top, at](const RecordingPrompt::Request&) {
             QMessageBox box;
             QTimer::singleShot(0, &box, [&box, top, at] {

@@ -86,10 +86,11 @@ struct ImageMouseTest : ::testing::Test {
 
 TEST_F(ImageMouseTest, ZoomStepsStopAtTheirLimitsAndMapThePointer) {
     auto& view = window->panels().imageView;
-    // Zoom out at step 0 does nothing.
+    // Zoom out at step 0 does nothing: its button is not left drawn as the tool in use.
     window->action(kZoomOut)->trigger();
     EXPECT_EQ(window->dialogControl().requests().zoomTool, 0);
     EXPECT_FALSE(window->state().m_bZoomMode);
+    EXPECT_FALSE(window->action(kZoomOut)->isChecked());
 
     window->action(kZoomIn)->trigger();
     EXPECT_TRUE(window->action(kZoomIn)->isChecked());
@@ -207,6 +208,47 @@ TEST_F(ImageMouseTest, DraggingTheWindowOfInterestWritesOnceWhenTheDragEnds) {
     EXPECT_EQ(written[1].y1, 120);
     EXPECT_NEAR(written[1].x2, 400, 1);
     EXPECT_NEAR(written[1].y2, 300, 1);
+}
+
+// The configured window of interest reaches the picture's borders; its left
+// and top edges at 0 are drawn at 1, inside the picture. A drag of one edge
+// writes that edge moved and the other three as configured (a drag of the
+// top used to write the left edge as 1, the place it is drawn at); a corner
+// moves its two edges. The pointer wanders a little across an edge's drag.
+TEST_F(ImageMouseTest, ADraggedEdgeAtThePicturesBorderMovesThatEdgeOnly) {
+    constexpr ImageRect kConfigured{0, 0, 639, 479};
+    // Control points: 3 control pixels are 4 picture pixels, and the
+    // control's last column and row (479, 359) are the picture's 638, 478.
+    struct Row {
+        const char* handle;
+        QPoint press;
+        QPoint release;
+        ImageRect written;
+    };
+    const Row rows[] = {
+        {"left", {0, 180}, {30, 186}, {41, 0, 639, 479}},
+        {"top", {240, 0}, {246, 30}, {0, 41, 639, 479}},
+        {"right", {479, 180}, {449, 174}, {0, 0, 599, 479}},
+        {"bottom", {240, 359}, {234, 329}, {0, 0, 639, 439}},
+        {"top left", {1, 0}, {31, 30}, {41, 41, 639, 479}},  // (0, 0) would be QTest's centre
+        {"top right", {479, 0}, {449, 30}, {0, 41, 599, 479}},
+        {"bottom right", {479, 359}, {449, 329}, {0, 0, 599, 439}},
+        {"bottom left", {0, 359}, {30, 329}, {41, 0, 639, 439}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.handle);
+        // Shown as the window shows a configuration it has read.
+        window->state().m_rcWoi = kConfigured;
+        imageView->ShowWoiOverlay(kConfigured, true);
+        written.clear();
+        QTest::mousePress(picture, Qt::LeftButton, {}, row.press);
+        QTest::mouseMove(picture, (row.press + row.release) / 2);
+        QTest::mouseMove(picture, row.release);
+        QTest::mouseRelease(picture, Qt::LeftButton, {}, row.release);
+        ASSERT_EQ(written.size(), 1u);
+        EXPECT_EQ(written[0], row.written);
+        if (&row == &rows[1]) SaveScreenshot(*window, "woi_top_edge_dragged_from_the_border");
+    }
 }
 
 TEST_F(ImageMouseTest, ARefusedWriteShowsOnceAndWaitsForTheNextMouseUp) {
