@@ -89,7 +89,7 @@ stop_program() {
 stop_all() {
   # A second Ctrl+C must not cut this short, nor a terminal or a reader of
   # this script's output that is gone: the teardown does all it can.
-  trap '' INT TERM HUP PIPE
+  trap '' INT TERM HUP QUIT PIPE
   set +e
   stop_program
   if [ -n "$sim" ]; then
@@ -104,7 +104,7 @@ stop_all() {
 }
 trap stop_all EXIT
 # A signal ends all, then the script by the same signal (as its caller expects).
-for signal in INT TERM HUP; do
+for signal in INT TERM HUP QUIT; do
   # shellcheck disable=SC2064 # the signal's name now
   trap "trap - EXIT; stop_all; trap - $signal; kill -s $signal \$\$" "$signal"
 done
@@ -130,7 +130,7 @@ fi
 
 # Its standard output also goes to a file, where it says where it listens.
 sim_out=$(mktemp)
-exec {to_tee}> >(trap '' INT HUP && exec tee "$sim_out")
+exec {to_tee}> >(trap '' INT HUP QUIT && exec tee "$sim_out")
 tee_pid=$!
 # Job control on for the start: a process group of its own.
 set -m

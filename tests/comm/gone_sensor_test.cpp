@@ -5,7 +5,8 @@
 // within about 10 s, while the call waits for its 50 s limit. So too when
 // the sensor had stopped reading an upload or an update a few seconds
 // before it went (its window closed, the kernel's probes answered until
-// then). The program runs in a network namespace of its own (root): main()
+// then), and during another library's call (a password check). The
+// program runs in a network namespace of its own (root): main()
 // makes it before any thread starts, so every thread lives in it, and an
 // nftables rule drops what goes to the sensor's address. Without either
 // the tests are skipped.
@@ -30,10 +31,12 @@
 #include "brimsol/brimsol.h"
 #include "dravik/dravik.h"
 #include "dravik/files.h"
+#include "keltrov/keltrov.h"
 #include "library_state.h"
 #include "recording_target.h"
 #include "sim/config_file_methods.h"
 #include "sim/connection_methods.h"
+#include "sim/lock_methods.h"
 #include "sim/sensor_state.h"
 #include "sim/update_image.h"
 #include "sim/update_methods.h"
@@ -146,6 +149,21 @@ protected:
         for (int i = 0; i < 1000 && server.bytesBuffered() < bytes; ++i) std::this_thread::sleep_for(10ms);
         return server.bytesBuffered() >= bytes;
     }
+    // libdravik connected to the namespace's sensor, its messages to `window`.
+    static void connect(const vt::sim::XmlRpcServer& server, vt::test::RecordingTarget& window) {
+        char version[DRAVIK_CONNECT_TEXT_SIZE] = {};
+        char type[DRAVIK_CONNECT_TEXT_SIZE] = {};
+        ASSERT_EQ(Connect(window.window(), "gone", kSensorAddress, server.port(), version, type), COMM_OK);
+    }
+    // The sensor leaves the network while a call is out; the loss is told within about 10 s.
+    void expectLossTold(vt::test::RecordingTarget& window, const char* figure) {
+        const auto gone = dropSensor();
+        const bool lost = window.waitFor(connectionLost, 30s);
+        const auto took = msSince(gone);
+        EXPECT_TRUE(lost);
+        EXPECT_LT(took, 12000);
+        report(figure, took);
+    }
     static void report(const char* what, long long ms) {
         ::testing::Test::RecordProperty(what, static_cast<int>(ms));
         std::printf("%s: %lld ms after the sensor was gone\n", what, ms);
@@ -170,9 +188,7 @@ TEST_F(GoneSensor, DuringALongCallIsReportedLostWithinAboutTenSeconds) {
     ASSERT_TRUE(server.start()) << server.error();
 
     vt::test::RecordingTarget window;
-    char version[DRAVIK_CONNECT_TEXT_SIZE] = {};
-    char type[DRAVIK_CONNECT_TEXT_SIZE] = {};
-    ASSERT_EQ(Connect(window.window(), "gone", kSensorAddress, server.port(), version, type), COMM_OK);
+    ASSERT_NO_FATAL_FAILURE(connect(server, window));
     auto connection = dravik::leaseConnection();
     ASSERT_NE(connection, nullptr);
     std::thread call([connection] {
@@ -181,15 +197,47 @@ TEST_F(GoneSensor, DuringALongCallIsReportedLostWithinAboutTenSeconds) {
     });
     ASSERT_TRUE(server.waitForCalls("xmlCalculateExpTime", 1, 10s));
 
-    const auto gone = dropSensor();
-    const bool lost = window.waitFor(connectionLost, 30s);
-    const auto took = msSince(gone);
-    EXPECT_TRUE(lost);
-    EXPECT_LT(took, 12000);
-    report("lost_after_ms", took);
+    expectLossTold(window, "lost_after_ms");
 
     AbandonConnection();  // no word to a sensor that is gone
     call.join();
+    server.releaseHeld();
+    server.stop();
+}
+
+// The same during another library's call: a password check the sensor
+// holds. The heartbeat asks nothing beside it (the lock library's watch);
+// the check's own connection tells the sensor gone (keep-alive, about 7 s),
+// which counts as a failed probe, and the heartbeat's probe confirms.
+TEST_F(GoneSensor, DuringALockCallIsReportedLostWithinAboutTenSeconds) {
+    vt::sim::SensorState sensor;
+    vt::sim::LockMethods lock;
+    vt::sim::XmlRpcServer server{kSensorAddress};
+    vt::sim::addConnectionMethods(server, sensor);
+    lock.install(server);
+    server.setFaults("xmlrpc_ValidateCodeBlockingPassword", vt::sim::MethodFaults{.hold = true});
+    ASSERT_TRUE(server.start()) << server.error();
+
+    vt::test::RecordingTarget window;
+    ASSERT_NO_FATAL_FAILURE(connect(server, window));
+    FinishCodeBlockingDll();
+    ASSERT_EQ(StartCodeBlockingDll(kSensorAddress, server.port()), KELTROV_OK);
+    SetCodeBlockingCallWatch(&SensorCallBegins, &SensorCallEnds);
+    int status = KELTROV_OK;
+    std::thread call([&status] {
+        int result = 0;
+        status = ValidateCodeBlockingPassword("abcde", &result);
+    });
+    ASSERT_TRUE(server.waitForCalls("xmlrpc_ValidateCodeBlockingPassword", 1, 10s));
+
+    expectLossTold(window, "lost_during_a_lock_call_after_ms");
+
+    AbandonCodeBlocking();  // no word to a sensor that is gone
+    call.join();
+    EXPECT_EQ(status, KELTROV_CALL_FAILED);
+    SetCodeBlockingCallWatch(nullptr, nullptr);
+    FinishCodeBlockingDll();
+    AbandonConnection();
     server.releaseHeld();
     server.stop();
 }
@@ -214,9 +262,7 @@ TEST_F(GoneSensor, DuringAPausedUploadIsReportedLostWithinAboutTenSeconds) {
     const auto file = dir.path() / "upload.cfg";
     std::ofstream(file, std::ios::binary) << std::string(2 * 1024 * 1024, 'U');
     vt::test::RecordingTarget window;
-    char version[DRAVIK_CONNECT_TEXT_SIZE] = {};
-    char type[DRAVIK_CONNECT_TEXT_SIZE] = {};
-    ASSERT_EQ(Connect(window.window(), "gone", kSensorAddress, server.port(), version, type), COMM_OK);
+    ASSERT_NO_FATAL_FAILURE(connect(server, window));
     int result = -1;
     Clock::time_point ended{};
     std::thread upload([&] {
