@@ -59,6 +59,19 @@ int NoReplyCauseOf(const CommandReply* reply) {
     return reply ? reply->noReplyCause : COMM_CALL_REPLIED;
 }
 
+// A polling event of the mode the window runs: 1001 the trigger test (the
+// sensor in state 6), 1002 the function test (7), 1003 the monitor (2).
+bool IsReadingOfMode(int pollEvent, int sensorState) {
+    switch (pollEvent) {
+        case SN_POLL_RESULT_1:
+            return sensorState == 6;
+        case SN_POLL_RESULT_2:
+            return sensorState == 7;
+        default:
+            return sensorState == 2;
+    }
+}
+
 // The fetch of the reading a polling event announces.
 int FetchOf(int pollEvent) {
     return pollEvent == SN_POLL_RESULT_1 ? CMD_GET_TEST_TRIGGER_RESULTS : CMD_GET_RESULT_WITH_IMAGE;
@@ -345,7 +358,12 @@ void CSensorNotify::OnSensorNotify(int id, int status, CommandReply* reply) {
         case SN_POLL_RESULT_2:
         case SN_POLL_RESULT_3:
             isReply = false;
-            if (s.m_bTestRunning)
+            if ((s.m_bTestRunning || resetsOut_ > 0) && !IsReadingOfMode(id, s.m_nSensorState))
+                // Another mode's reading, taken before the sensor changed its
+                // state: none of the test's own, so nothing of it is fetched or
+                // shown. Its poller waits for a resume.
+                PostInBackground(CMD_RESUME_POLLING);
+            else if (s.m_bTestRunning)
                 PostInBackground(FetchOf(id));
             else if (resetsOut_ > 0)
                 // A Reset stops the readings until its reply, but the sensor

@@ -144,6 +144,40 @@ TEST_P(StaleReadings, ATestBegunRightAfterTheMonitorShowsNoneOfItsReadings) {
     }
 }
 
+// A sensor that reports a reading of another mode to the test (the
+// monitor's kind to the trigger test's poller): the window shows nothing of
+// it and lets the poller go on, so the test's own reading comes and is shown.
+TEST_P(StaleReadings, AReadingOfAnotherModeIsNotTheTests) {
+    const TestKind& kind = GetParam();
+    ASSERT_NO_FATAL_FAILURE(OpenTestPage(kind));
+    XmlRpc::XmlRpcValue monitorsKind;
+    monitorsKind[0] = 0;
+    monitorsKind[1] = kind.start == CMD_TEST_TRIGGER_ON ? 3 : 1;
+    sensor.model.script().push("xmlPollResults", vt::sim::ScriptedReply::value(monitorsKind));
+    const std::size_t polls = sensor.server.countCalls("xmlPollResults");
+    QTest::mouseClick(StartButton(kind), Qt::LeftButton);
+    ASSERT_TRUE(WaitHandled(kind.start));
+    // Asked again: the window let the poller go on after the odd answer.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return sensor.server.countCalls("xmlPollResults") >= polls + 2; }, 20000));
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Count(CMD_GET_RESULT_WITH_IMAGE) + Count(CMD_GET_TEST_TRIGGER_RESULTS), 0);
+    EXPECT_EQ(sensor.readings.counts().locks, 0);
+
+    // The test's own reading, on a trigger, is fetched and shown.
+    const int fetch =
+        kind.start == CMD_TEST_TRIGGER_ON ? CMD_GET_TEST_TRIGGER_RESULTS : CMD_GET_RESULT_WITH_IMAGE;
+    sensor.model.trigger();
+    ASSERT_TRUE(WaitHandled(fetch));
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(sensor.readings.counts().locks, 1);
+    SaveScreenshot(*window, (std::string("own_reading_") + kind.name).c_str());
+    EXPECT_TRUE(prompt.messages().isEmpty()) << Messages().join('|').toStdString();
+    QTest::mouseClick(StopButton(kind), Qt::LeftButton);
+    ASSERT_TRUE(WaitHandled(kind.stop));
+    ASSERT_TRUE(Idle());
+}
+
 INSTANTIATE_TEST_SUITE_P(Tests, StaleReadings,
                          ::testing::Values(TestKind{"Trigger", CMD_TEST_TRIGGER_ON, CMD_TEST_TRIGGER_OFF},
                                            TestKind{"Function", CMD_TEST_CONFIG_ON, CMD_TEST_CONFIG_OFF}),
