@@ -54,6 +54,24 @@ bool IsImageQualityRoad(int id) {
     return id == CMD_SET_CONFIG_DATA || id == CMD_CALCULATE_EXPOSURE || id == CMD_GET_CONFIG_DATA;
 }
 
+// Why a call of the reply's command got no reply; none known for a library event.
+int NoReplyCauseOf(const CommandReply* reply) {
+    return reply ? reply->noReplyCause : COMM_CALL_REPLIED;
+}
+
+// A polling event of the mode the window runs: 1001 the trigger test (the
+// sensor in state 6), 1002 the function test (7), 1003 the monitor (2).
+bool IsReadingOfMode(int pollEvent, int sensorState) {
+    switch (pollEvent) {
+        case SN_POLL_RESULT_1:
+            return sensorState == 6;
+        case SN_POLL_RESULT_2:
+            return sensorState == 7;
+        default:
+            return sensorState == 2;
+    }
+}
+
 // The fetch of the reading a polling event announces.
 int FetchOf(int pollEvent) {
     return pollEvent == SN_POLL_RESULT_1 ? CMD_GET_TEST_TRIGGER_RESULTS : CMD_GET_RESULT_WITH_IMAGE;
@@ -340,7 +358,12 @@ void CSensorNotify::OnSensorNotify(int id, int status, CommandReply* reply) {
         case SN_POLL_RESULT_2:
         case SN_POLL_RESULT_3:
             isReply = false;
-            if (s.m_bTestRunning)
+            if ((s.m_bTestRunning || resetsOut_ > 0) && !IsReadingOfMode(id, s.m_nSensorState))
+                // Another mode's reading, taken before the sensor changed its
+                // state: none of the test's own, so nothing of it is fetched or
+                // shown. Its poller waits for a resume.
+                PostInBackground(CMD_RESUME_POLLING);
+            else if (s.m_bTestRunning)
                 PostInBackground(FetchOf(id));
             else if (resetsOut_ > 0)
                 // A Reset stops the readings until its reply, but the sensor
@@ -365,7 +388,7 @@ void CSensorNotify::OnSensorNotify(int id, int status, CommandReply* reply) {
             endsAtOnce = true;
             break;
         case CMD_CONNECT:
-            OnConnectReply(status, reply ? reply->lockStart : std::nullopt);
+            OnConnectReply(status, reply ? reply->lockStart : std::nullopt, NoReplyCauseOf(reply));
             endsAtOnce = true;
             break;
         default:
@@ -412,7 +435,7 @@ void CSensorNotify::OnSensorNotify(int id, int status, CommandReply* reply) {
         EndOfCommand();
         // A file here that could not be written, or that the sensor refused, keeps the connection.
         if (!error || !ShowFileRoadFailure(dlg_, id, status))
-            dlg_.errors().ShowError(error ? status : libraryCallStatus_);
+            dlg_.errors().ShowError(error ? status : libraryCallStatus_, NoReplyCauseOf(reply));
     }
     // The image-quality page's live image comes back once its refusal was read.
     if (error && IsImageQualityRoad(id))
@@ -473,7 +496,8 @@ void CSensorNotify::OnConnectionLost() {
                                                : ErrorCodes::kConnectionLostIdle);
 }
 
-void CSensorNotify::OnConnectReply(int status, const std::optional<LockSessionStart>& lock) {
+void CSensorNotify::OnConnectReply(int status, const std::optional<LockSessionStart>& lock,
+                                   int noReplyCause) {
     MainDialogState& s = dlg_.state();
     // Whatever the reply: the connect is no longer under way, the scan's
     // choice is used up, and the connect commands are free again.
@@ -493,7 +517,7 @@ void CSensorNotify::OnConnectReply(int status, const std::optional<LockSessionSt
         if (status > 0 && status != ErrorCodes::kConnectionLost)
             dlg_.errors().ShowConnectNotAccepted(status);
         else
-            dlg_.errors().ShowError(status);
+            dlg_.errors().ShowError(status, noReplyCause);
         return;
     }
     // The lock session the worker started and queried with the state
@@ -608,7 +632,7 @@ bool CSensorNotify::OnReading(int id, CommandReply* reply) {
     // Released once this thread has read what it needs, before an error box
     // can lead to a disconnect.
     Post(CMD_UNLOCK_RESULT);
-    if (readError_ != 0) dlg_.errors().ShowError(readError_);
+    if (readError_ != 0) dlg_.errors().ShowError(readError_, NoReplyCauseOf(reply));
     return ended;
 }
 

@@ -65,7 +65,8 @@ private:
     void HandleHeldLater();
     void HandleHeld();
     void HandleReply(CommandReply reply);
-    void OnConnectReply(int status, const std::optional<LockSessionStart>& lock);
+    // noReplyCause: why a call of the connect got no reply (CommandReply::noReplyCause).
+    void OnConnectReply(int status, const std::optional<LockSessionStart>& lock, int noReplyCause);
     void RememberConnection();
     void OnConnectionLost();
     // A command is outstanding or the window waits on a direct call.

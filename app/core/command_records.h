@@ -12,6 +12,7 @@
 #include "core/grey_pixels.h"
 #include "core/lock_session.h"
 #include "core/reading_records.h"
+#include "dravik/comm_status.h"
 #include "dravik/parameter_list.h"
 #include "dravik/results.h"
 
@@ -111,6 +112,10 @@ struct CommandReply {
     ReadingFetch reading;                       // a reading's records, fetched while the result was locked
     std::string connectKey;                     // the key the connect used
     bool updateConnectionLost = false;          // the update's image got no answer
+    // A call of the row that got no reply (11, its status or the reading's):
+    // why, as libdravik told it right after that call (COMM_CALL_...);
+    // COMM_CALL_REPLIED when none failed so or the cause is not known.
+    int noReplyCause = COMM_CALL_REPLIED;
 };
 
 // The status of a reply to an id without a row, and of a post the engine

@@ -31,6 +31,21 @@ void Pause(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+// A call that got no reply: why, read right after it (a later call of the
+// row, a tidying disconnect or a picture asked for, would tell its own).
+int NotingCause(int status, CommandReply& reply) {
+    if (status == COMM_NO_REPLY && reply.noReplyCause == COMM_CALL_REPLIED)
+        reply.noReplyCause = GetLastCallFailure();
+    return status;
+}
+
+// The row or the reading it fetched ended in a call that got no reply.
+bool GotNoReply(const CommandReply& reply) {
+    const ReadingFetch& f = reply.reading;
+    return reply.status == COMM_NO_REPLY || f.configStatus == COMM_NO_REPLY || f.failure == COMM_NO_REPLY ||
+           f.statisticsStatus == COMM_NO_REPLY;
+}
+
 template <class T>
 const T& Args(const SensorCommandRequest& r) {
     static const T empty{};
@@ -77,7 +92,7 @@ int Connect(const ConnectArgs& a, CommandReply& reply, VtWindow window) {
     {
         // Every call of the connect together.
         CallDeadline road(a.limitMs);
-        status = ConnectSteps(a, reply, window);
+        status = NotingCause(ConnectSteps(a, reply, window), reply);
     }
     // A connect that failed at any step leaves no session behind: the sensor
     // is told "xmlDisconnect" and the heartbeat ends (nothing when none began).
@@ -156,7 +171,7 @@ int Run(const SensorCommandRequest& r, CommandReply& reply, VtWindow window) {
             return status == COMM_LIVE_IMAGE_ALREADY_RUNNING ? 0 : status;
         }
         case CMD_STOP_LIVE_IMAGE: {
-            int status = StopLiveImageTransmission();
+            const int status = NotingCause(StopLiveImageTransmission(), reply);
             Pause(200);
             SensorBitmap* bitmap = nullptr;
             const int shown = GetCurrentImage(&bitmap);
@@ -404,4 +419,8 @@ void RunCommandRow(const SensorCommandRequest& request, CommandReply& reply, VtW
     reply.serial = request.serial;
     reply.outcome = CommandOutcome::Ran;
     reply.status = Run(request, reply, window);
+    // The update's status is libbrimsol's, which has its own word for a lost transfer.
+    // Otherwise the row's last call is the one that failed: a fetch ends at its first failure.
+    if (request.id != CMD_UPDATE_SOFTWARE && GotNoReply(reply) && reply.noReplyCause == COMM_CALL_REPLIED)
+        reply.noReplyCause = GetLastCallFailure();
 }

@@ -1,9 +1,26 @@
 #include "core/error_codes.h"
 
+#include "dravik/comm_status.h"
+
 namespace ErrorCodes {
 
 int Normalise(int code) {
     return code == kConnectFailedLibrary ? kConnectFailedShown : code;
+}
+
+int ConnectionLostTextId(int noReplyCause) {
+    switch (noReplyCause) {
+        case COMM_CALL_CLOSED_WITHOUT_REPLY:
+            return 6089;
+        case COMM_CALL_BROKEN:
+            return 6090;
+        case COMM_CALL_REFUSED:
+            return 6091;
+        case COMM_CALL_CONNECT_UNANSWERED:
+            return 6092;
+        default:
+            return kConnectionLostText;
+    }
 }
 
 bool IsSilent(int code) {

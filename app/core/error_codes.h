@@ -29,6 +29,12 @@ inline constexpr int kConfigurationNotEncoded = -14150;
 
 // -38 becomes -19032; every other code stays.
 int Normalise(int code);
+// The text of 11's box by why the call got no reply (a CallFailure of
+// libdravik, dravik/comm_status.h): the sensor closed the connection without
+// answering, the connection broke off, the sensor refused the connection or
+// left the connection request unanswered; any other cause, or none known,
+// kConnectionLostText. Each ends "The connection to the sensor is lost."
+int ConnectionLostTextId(int noReplyCause);
 // Codes that show nothing: 0, positive codes but 11, -800 and -10054.
 bool IsSilent(int code);
 // Severity and origin of a negative code.

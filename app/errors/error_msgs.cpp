@@ -21,20 +21,20 @@ void CErrorMsgs::BeforeBox(int code) {
     if (TellsLoss(code) && host_.state().m_bConnected) host_.ConnectionLostTold();
 }
 
-void CErrorMsgs::ShowConnectionLost() {
+void CErrorMsgs::ShowConnectionLost(int noReplyCause) {
     if (m_bBoxOpen) return;
     m_bBoxOpen = true;
     BeforeBox(kConnectionLost);
-    host_.prompt().message(host_.mainWindow(), host_.text(kConnectionLostText), host_.messageTitle(),
-                           QMessageBox::Warning, QMessageBox::Ok);
+    host_.prompt().message(host_.mainWindow(), host_.text(ConnectionLostTextId(noReplyCause)),
+                           host_.messageTitle(), QMessageBox::Warning, QMessageBox::Ok);
     m_bBoxOpen = false;
     if (host_.state().m_bConnected) host_.ResetUserInterface();
 }
 
-void CErrorMsgs::ShowError(int code) {
+void CErrorMsgs::ShowError(int code, int noReplyCause) {
     code = Normalise(code);
     if (code == kConnectionLost) {
-        ShowConnectionLost();
+        ShowConnectionLost(noReplyCause);
         return;
     }
     if (IsSilent(code)) return;

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "dravik/comm_status.h"
+
 class ErrorHost;
 
 class CErrorMsgs {
@@ -12,7 +14,9 @@ public:
     explicit CErrorMsgs(ErrorHost& host) : host_(host) {}
     virtual ~CErrorMsgs() = default;
 
-    void ShowError(int code);
+    // noReplyCause: for 11, why the call got no reply (a CallFailure of
+    // libdravik); its box tells that cause, none known "not in time".
+    void ShowError(int code, int noReplyCause = COMM_CALL_REPLIED);
     // A connect the sensor ended with a status above 0 (other than 11): the
     // warning kConnectNotAccepted naming that status (the code table shows
     // nothing for positive codes, and the connect would end without a word).
@@ -27,7 +31,7 @@ public:
     bool boxOpen() const { return m_bBoxOpen; }
 
 private:
-    void ShowConnectionLost();
+    void ShowConnectionLost(int noReplyCause);
     // A box that tells the loss of the connection stops what goes on behind it first.
     void BeforeBox(int code);
     // `localFile`: the code is about `path` on this computer, shown beneath it.

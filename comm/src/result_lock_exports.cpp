@@ -20,6 +20,7 @@ int testTriggerResults(SensorBitmap** out) {
     if (const int locked = lockResult(*connection, -1, 0, nullptr); locked != COMM_OK) return locked;
     SensorBitmap* image = nullptr;
     if (const int fetched = FetchDecodedImage(state, *connection, &image); fetched != COMM_OK) {
+        const XmlRpcClientTimeout::KeepThreadFailure keep;
         releaseResult(*connection);
         return fetched;
     }
@@ -48,6 +49,7 @@ int numberOfResults(int first, int second, int withImage, int* count, SensorBitm
     if (withImage == 0) return COMM_OK;
     SensorBitmap* image = nullptr;
     if (const int fetched = FetchDecodedImage(state, *connection, &image); fetched != COMM_OK) {
+        const XmlRpcClientTimeout::KeepThreadFailure keep;
         releaseResult(*connection);
         return noResultAsDone(fetched);
     }

@@ -54,6 +54,21 @@ XmlRpcClientTimeout::~XmlRpcClientTimeout() {
 }
 
 namespace {
+// Why this thread's last call got no reply (see threadFailure).
+thread_local XmlRpc::XmlRpcClient::Failure threadFailure_ = XmlRpc::XmlRpcClient::Failure::None;
+}  // namespace
+
+XmlRpcClientTimeout::Failure XmlRpcClientTimeout::threadFailure() {
+    return threadFailure_;
+}
+
+XmlRpcClientTimeout::KeepThreadFailure::KeepThreadFailure() : kept_(threadFailure_) {}
+
+XmlRpcClientTimeout::KeepThreadFailure::~KeepThreadFailure() {
+    threadFailure_ = kept_;
+}
+
+namespace {
 XmlRpcClientTimeout::CallObserver& callObserver() {
     static XmlRpcClientTimeout::CallObserver observer;
     return observer;
@@ -67,6 +82,7 @@ void XmlRpcClientTimeout::observeCalls(CallObserver observer) {
 bool XmlRpcClientTimeout::execute(const char* method, const XmlRpc::XmlRpcValue& params,
                                   XmlRpc::XmlRpcValue& result, CallLimit limit, Failure* why) {
     if (why != nullptr) *why = Failure::NotSent;
+    threadFailure_ = Failure::NotSent;
     if (const CallObserver& observe = callObserver()) observe(method, limit);
     ++waiting_;
     std::unique_lock lock(section_);
@@ -78,7 +94,8 @@ bool XmlRpcClientTimeout::execute(const char* method, const XmlRpc::XmlRpcValue&
         caller_ = std::this_thread::get_id();
     }
     const bool ok = callBounded(method, params, result, limit);
-    if (why != nullptr) *why = lastFailure();
+    threadFailure_ = lastFailure();
+    if (why != nullptr) *why = threadFailure_;
     bool givenUp = false;
     {
         const auto held = lockSocket();

@@ -47,6 +47,21 @@ public:
     // `why` (optional) receives why the call failed.
     bool execute(const char* method, const XmlRpc::XmlRpcValue& params, XmlRpc::XmlRpcValue& result,
                  CallLimit limit, Failure* why = nullptr);
+    // Why the calling thread's last execute() (on any connection) got no
+    // reply: None after a reply, NotSent when it went nowhere. The calling thread only.
+    static Failure threadFailure();
+    // Keeps the calling thread's failure across the calls that tidy up
+    // after a failed one (a result released), so it still tells that call's cause.
+    class KeepThreadFailure {
+    public:
+        KeepThreadFailure();
+        ~KeepThreadFailure();
+        KeepThreadFailure(const KeepThreadFailure&) = delete;
+        KeepThreadFailure& operator=(const KeepThreadFailure&) = delete;
+
+    private:
+        Failure kept_;
+    };
     // Test seams: every call's own limit times `factor` (1: as the calls
     // give it), so a test waits out a held poll or a dripping reply
     // quickly; the bounds of the calls without one (call_limit.h) the same

@@ -143,10 +143,15 @@ void ReadingModel::rateLoop(std::chrono::milliseconds period, int generation) {
 }
 
 bool ReadingModel::takeReading(bool count) {
-    const SensorData sensor = sensor_.snapshot();
+    std::uint64_t states = 0;
+    // The state and its count of changes together: a reading belongs to the state it was taken in.
+    const SensorData sensor = sensor_.access([&](SensorData& d) {
+        states = sensor_.stateChanges();
+        return d;
+    });
     const int kind = kindFor(sensor.state);
     if (kind == 0) return false;
-    record(sensor, kind, count);
+    record(sensor, kind, count, states);
     return true;
 }
 
@@ -154,12 +159,12 @@ bool ReadingModel::takeReading(bool count) {
 // any state; it counts no statistics and no poll reports it.
 void ReadingModel::decodeImage() {
     const SensorData sensor = sensor_.snapshot();
-    record(sensor, kindFor(2), false);
+    record(sensor, kindFor(2), false, sensor_.stateChanges());
     std::lock_guard lock(mutex_);
     latestReported_ = true;
 }
 
-void ReadingModel::record(const SensorData& sensor, int kind, bool count) {
+void ReadingModel::record(const SensorData& sensor, int kind, bool count, std::uint64_t states) {
     SimReading reading;
     {
         std::lock_guard lock(mutex_);
@@ -196,6 +201,7 @@ void ReadingModel::record(const SensorData& sensor, int kind, bool count) {
         if (kept_.size() > kKeptResults) kept_.pop_front();
         latest_ = std::move(reading);
         latestReported_ = false;
+        latestStates_ = states;
         ++counts_.readings;
     }
     readingTaken_.notify_all();
@@ -203,14 +209,18 @@ void ReadingModel::record(const SensorData& sensor, int kind, bool count) {
 
 XmlRpcValue ReadingModel::poll() {
     // A poll held while the state changed (a test left and begun again) is
-    // the last poller's, which may be gone: it reports nothing.
+    // the last poller's, which may be gone: it reports nothing. A reading
+    // taken before the state last changed (the monitor's last one, a test's
+    // left unreported at its end) is no reading of the state now: no poll
+    // reports it.
     const std::uint64_t states = sensor_.stateChanges();
     std::unique_lock lock(mutex_);
     ++counts_.polls;
-    readingTaken_.wait_for(lock, pollHold_, [this] { return shutdown_ || !latestReported_; });
+    const auto newReading = [&] { return !latestReported_ && latest_ && latestStates_ == states; };
+    readingTaken_.wait_for(lock, pollHold_, [&] { return shutdown_ || newReading(); });
     XmlRpcValue reply = statusReply(0);
     reply[1] = 0;
-    if (!latestReported_ && latest_ && sensor_.stateChanges() == states) {
+    if (newReading() && sensor_.stateChanges() == states) {
         latestReported_ = true;
         reply[1] = latest_->kind;
     }

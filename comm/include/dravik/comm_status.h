@@ -52,3 +52,25 @@ enum CommStatus : int {
     COMM_NO_LOCKED_RESULT_FIRST = -7099,
     COMM_NO_LOCKED_RESULT_LAST = -7001,
 };
+
+// Why the calling thread's last call to the sensor got no reply
+// (GetLastCallFailure, dravik.h).
+enum CallFailure : int {
+    // A reply came (one that could be read), or the thread has made no call yet.
+    COMM_CALL_REPLIED = 0,
+    // Nothing went out: no time left under the thread's bound, the
+    // connection given up or closed for good, a request that could not be made.
+    COMM_CALL_NOT_SENT = 1,
+    // The sensor refused the connection.
+    COMM_CALL_REFUSED = 2,
+    // The connection request went unanswered within its limit.
+    COMM_CALL_CONNECT_UNANSWERED = 3,
+    // The connection broke off: reset, keep-alive or user timeout, a reply cut short.
+    COMM_CALL_BROKEN = 4,
+    // The sensor closed the connection before any byte of a reply.
+    COMM_CALL_CLOSED_WITHOUT_REPLY = 5,
+    // The sensor did not answer within the call's limit or bound.
+    COMM_CALL_TIMED_OUT = 6,
+    // A reply came and could not be read.
+    COMM_CALL_BAD_REPLY = 7,
+};

@@ -15,10 +15,10 @@
 // sensor takes none of its bytes; 5 minutes at most; sent once); its
 // connection breaking (a reset, a refused connect, nothing acknowledged for
 // 7 s while the sensor owes an acknowledgement, keep-alive unanswered:
-// about 7 s). Each gives COMM_NO_REPLY. What tells a lost sensor: the
-// heartbeat (Connect, SensorCallBegins); a sensor that stops reading or
-// answers late is not lost while its kernel acknowledges. All rules in one
-// table: docs/dravik-connection.md.
+// about 7 s). Each gives COMM_NO_REPLY (GetLastCallFailure tells which).
+// What tells a lost sensor: the heartbeat (Connect, SensorCallBegins); a
+// sensor that stops reading or answers late is not lost while its kernel
+// acknowledges. All rules in one table: docs/dravik-connection.md.
 #pragma once
 
 #include "dravik/comm_status.h"
@@ -119,6 +119,17 @@ DRAVIK_API int SetThreadCallDeadline(int milliseconds);
 // never waits.
 DRAVIK_API int SensorCallBegins(const char* host, int port);
 DRAVIK_API void SensorCallEnds(int token, int outcome);
+
+// Why the last call the calling thread made to the sensor got no reply: a
+// CallFailure value (comm_status.h), COMM_CALL_REPLIED when a reply came.
+// Every call an export makes on the calling thread sets it; an export that
+// made no call (COMM_NOT_CONNECTED, a refused argument) leaves it as it
+// was. Read it right after an export that returned COMM_NO_REPLY: it tells
+// that call's cause (an export that tidies up after a failed call, a result
+// released, keeps the failed call's). Per thread: the library's own threads
+// (heartbeat, result polling) and other callers leave it. Any thread; no
+// arguments, nothing owned.
+DRAVIK_API int GetLastCallFailure(void);
 
 // Asks the sensor to stream its live image ("xmlStartLiveImage") and starts
 // receiving it over UDP from host:port (the sensor's address and live-image

@@ -139,7 +139,8 @@ public:
 
 private:
     void rateLoop(std::chrono::milliseconds period, int generation);
-    void record(const SensorData& sensor, int kind, bool count);
+    // states: the sensor's count of state changes when `sensor` was read.
+    void record(const SensorData& sensor, int kind, bool count, std::uint64_t states);
     static int configuredCodeType(const SensorData& sensor);
     static std::string configuredLabel(const SensorData& sensor);
     static void configuredWindow(const SensorData& sensor, SimReading& reading);
@@ -159,6 +160,7 @@ private:
     int nextNumber_ = 1;
     std::optional<SimReading> latest_;
     bool latestReported_ = true;
+    std::uint64_t latestStates_ = 0;  // the sensor's state changes when latest_ was taken
     std::optional<SimReading> locked_;
     std::deque<SimReading> kept_;
     ReadingCounts counts_;

@@ -193,6 +193,42 @@ TEST_F(ErrorMsgsTest, WhatFollowsTheBox) {
     EXPECT_TRUE(posted.empty());
 }
 
+// Code 11 tells why the call got no reply where that is known; every cause
+// is a loss: the same warning box, and the window reset behind it.
+TEST_F(ErrorMsgsTest, NoReplyTellsItsCause) {
+    const struct {
+        int cause;
+        const char* text;
+    } rows[] = {
+        {COMM_CALL_CLOSED_WITHOUT_REPLY, "The sensor closed the connection without answering."},
+        {COMM_CALL_BROKEN, "The connection broke off before the sensor had answered."},
+        {COMM_CALL_REFUSED, "The sensor refused the connection."},
+        {COMM_CALL_CONNECT_UNANSWERED, "The sensor did not answer the connection request."},
+        {COMM_CALL_TIMED_OUT, "The sensor did not answer in time."},
+        // Nothing known of the call: the text it always had.
+        {COMM_CALL_REPLIED, "The sensor did not answer in time."},
+        {COMM_CALL_NOT_SENT, "The sensor did not answer in time."},
+        {COMM_CALL_BAD_REPLY, "The sensor did not answer in time."},
+    };
+    QSignalSpy resets(window.get(), &CVarnisDatamatrixDlg::userInterfaceReset);
+    for (const auto& r : rows) {
+        prompt.clear();
+        state().m_bConnected = 1;
+        window->errors().ShowError(11, r.cause);
+        ASSERT_EQ(prompt.messages().size(), 1) << r.cause;
+        EXPECT_EQ(prompt.messages()[0].text, QString(r.text) + " The connection to the sensor is lost.")
+            << r.cause;
+        EXPECT_EQ(prompt.messages()[0].icon, QMessageBox::Warning) << r.cause;
+        EXPECT_FALSE(state().m_bConnected) << r.cause;
+    }
+    EXPECT_EQ(resets.count(), int(std::size(rows)));
+    // A cause goes with 11 alone: another code's box is its own.
+    prompt.clear();
+    window->errors().ShowError(-10080, COMM_CALL_CLOSED_WITHOUT_REPLY);
+    ASSERT_EQ(prompt.messages().size(), 1);
+    EXPECT_TRUE(prompt.messages()[0].text.contains("[-10080]"));
+}
+
 // A box that tells the loss, shown while connected, stops the readings
 // first and the status bar says "Not connected" under it (readings went on
 // counting behind it, "Connected" beside them). Other boxes, and a loss

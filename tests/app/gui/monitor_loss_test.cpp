@@ -145,11 +145,17 @@ protected:
         return QTest::qWaitFor([&] { return notify->heldForAnswer() > waiting; }, 15000);
     }
     // The box that tells the loss. With a fetch outstanding, the fetch's
-    // connection closing ends it at once with no reply (11, string 6005),
-    // and the heartbeat's loss (-10080) follows a moment later: whichever
-    // reaches the window first is told, the other is not.
+    // connection closing ends it at once with no reply (11), told as what
+    // the call met last: the connection closed without an answer (string
+    // 6089), broken off (6090), or the fresh one its call went out on again
+    // refused (6091). The heartbeat's loss (-10080) follows a moment later:
+    // whichever reaches the window first is told, the other is not.
     bool TellsTheLoss(const QString& text) const {
-        return text.contains(GetParam().code) || (GetParam().readingHeld && text == window->text(6005));
+        if (text.contains(GetParam().code)) return true;
+        if (!GetParam().readingHeld) return false;
+        for (int id : {6089, 6090, 6091})
+            if (text == window->text(id)) return true;
+        return false;
     }
     // The calls of a reading's fetch the sensor got.
     std::size_t FetchCalls() const {

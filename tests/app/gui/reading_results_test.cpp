@@ -185,6 +185,8 @@ TEST_F(ReadingResultsTest, EachMonitorReadingReadsTheActiveConfigurationAgain) {
 // connection ended, nothing left hanging.
 TEST_F(ReadingResultsTest, TheFunctionTestKeepsEachReadingsPictureAndReportsAFailedKeepOnce) {
     ConnectInMonitor();
+    // The function test's readings: the sensor reports them as such.
+    sensor.model.setState(7);
     state().m_nSensorState = 7;
     ASSERT_TRUE(MonitorReading());
     EXPECT_EQ(texts->stores, 1);
@@ -194,6 +196,7 @@ TEST_F(ReadingResultsTest, TheFunctionTestKeepsEachReadingsPictureAndReportsAFai
     EXPECT_EQ(texts->stores, 2);
     EXPECT_EQ(prompt.messages().size(), 1);
     // Outside the function test nothing is kept.
+    sensor.model.setState(2);
     state().m_nSensorState = 2;
     ASSERT_TRUE(MonitorReading());
     EXPECT_EQ(texts->stores, 2);

@@ -200,13 +200,14 @@ TEST_F(LostConnectionTest, ASensorLostWhileACommandRunsShowsTenThousandEighty) {
 }
 
 // The command's own failure is heard before the loss notice: the lost
-// connection once, from that failure; the notice then says nothing.
+// connection once, from that failure (the stopping sensor closed the call's
+// connection without an answer); the notice then says nothing.
 TEST_F(LostConnectionTest, ACommandFailingBeforeTheLossNoticeShowsTheLossOnce) {
     ASSERT_NO_FATAL_FAILURE(CommandInFlightAndOneQueued());
     sensor.Stop();
     ASSERT_TRUE(WaitHandled(CMD_GET_CONFIG_LIST, listReplies + 1));
     notify->OnSensorNotify(SN_CONNECTION_LOST, 0);
-    ExpectLossShownOnce(window->text(6005));
+    ExpectLossShownOnce(window->text(6089));
 }
 
 TEST_F(LostConnectionTest, ASensorKilledWhileIdleInTheMonitorShowsElevenThousandSixtyOnce) {
