@@ -380,9 +380,9 @@ int CConfigManager::UsesTriggerWindow(const CConfig& config) {
         return CConfigMngt::GetInfoConfig(config.number - 1, config.nameEncoded != 0, name, config.group - 1,
                                           list, extended);
     });
-    if (status == kDirectCallRefused || status == kDirectCallSessionEnded) return -2;
     if (status != 0) {
-        dlg_->errors().ShowError(status);
+        // Refused or ended: nothing to show; no reply: the loss with its cause.
+        ShowDirectCallFailure(*dlg_, status);
         return -2;
     }
     CConfigListInfo::GetInstance()->ReadTriggerSettings(list, s.m_Configuration.trigger);

@@ -35,6 +35,7 @@
 #include "text/text_codecs.h"
 #include "update/software_update.h"
 #include "window/dialog_control.h"
+#include "window/direct_call.h"
 #include "window/main_commands.h"
 #include "window/main_window.h"
 
@@ -118,6 +119,8 @@ CSensorNotify::CSensorNotify(CVarnisDatamatrixDlg& dlg)
     dlg_.setStopLiveImage([this] { return StopLiveImage(dlg_); });
     // A direct call the window stops waiting for (the program ends) is cut.
     dlg_.setConnectionGiveUp([this] { GiveUpCalls(); });
+    // A direct call that got no reply: its box tells why.
+    SetNoReplyCauseSource(&GetLastCallFailure);
     connect(&dlg_, &CVarnisDatamatrixDlg::questionsAnswered, this, [this] {
         if (!held_.empty()) HandleHeldLater();
     });

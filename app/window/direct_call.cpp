@@ -1,12 +1,14 @@
 #include "window/direct_call.h"
 
 #include <QEventLoop>
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <thread>
 
 #include "core/error_codes.h"
 #include "core/main_dialog_state.h"
+#include "dravik/comm_status.h"
 #include "window/guarded_wait.h"
 #include "window/main_window.h"
 
@@ -16,15 +18,30 @@ namespace {
 // so the call is about to return; after this long it is given up here.
 constexpr std::chrono::milliseconds kGrace{1000};
 
+// Asked on a direct call's thread once its call returned (null: no cause known).
+std::atomic<int (*)()> causeSource{nullptr};
+
+// Why the last direct call got no reply, as the source told its thread;
+// read by ShowDirectCallFailure right after, both on the GUI thread. A lock
+// call's thread made no call of libdravik's: no cause known, the box of a
+// silence.
+thread_local int lastNoReplyCause = COMM_CALL_REPLIED;
+
 }  // namespace
+
+void SetNoReplyCauseSource(int (*source)()) {
+    causeSource.store(source);
+}
 
 int WaitForDirectCall(CVarnisDatamatrixDlg& dlg, std::function<int()> call) {
     BusyHold busy(dlg.state().m_bBusy);
     QEventLoop loop;
     std::packaged_task<int()> task(std::move(call));
     std::future<int> result = task.get_future();
-    std::thread thread([&task, &loop] {
+    int cause = COMM_CALL_REPLIED;
+    std::thread thread([&task, &loop, &cause] {
         task();
+        if (int (*source)() = causeSource.load()) cause = source();
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
     const auto finished = [&result] {
@@ -34,6 +51,7 @@ int WaitForDirectCall(CVarnisDatamatrixDlg& dlg, std::function<int()> call) {
     if (end != WaitEnd::Done && result.wait_for(kGrace) != std::future_status::ready) dlg.GiveUpConnection();
     // Given up, the call (the connection's or the lock library's) returns at once.
     thread.join();
+    lastNoReplyCause = cause;
     return end == WaitEnd::Done ? result.get() : kDirectCallSessionEnded;
 }
 
@@ -64,7 +82,7 @@ int WaitForOutstandingCommands(CVarnisDatamatrixDlg& dlg, int timeoutMs) {
 int ShowDirectCallFailure(CVarnisDatamatrixDlg& dlg, int status) {
     if (status == 0 || status == kDirectCallRefused || status == kDirectCallSessionEnded) return status;
     const int resets = dlg.resets();
-    dlg.errors().ShowError(status);
+    dlg.errors().ShowError(status, lastNoReplyCause);
     // No reply ends the session: this box resets the window, or the loss's
     // box already open does when it closes.
     const bool lost = ErrorCodes::Normalise(status) == ErrorCodes::kConnectionLost;

@@ -26,6 +26,12 @@ inline constexpr int kDirectCallSessionEnded = -0x7ffe;
 // WaitForOutstandingCommands ran out with commands still outstanding.
 inline constexpr int kCommandsStillOutstanding = -0x7ffd;
 
+// Where a direct call's thread learns why its call got no reply (a
+// COMM_CALL_* cause: libdravik's GetLastCallFailure), for the box that tells
+// the loss. Plugged by the layer that calls the libraries (CSensorNotify);
+// none: every loss reads as a silence. Any thread.
+void SetNoReplyCauseSource(int (*source)());
+
 // Runs `call` on a thread of its own and waits for it; its result, or
 // kDirectCallSessionEnded. The call may touch only what the caller made for
 // it (copies, its own outputs), never the window's state: the window's
@@ -44,8 +50,10 @@ int RunDirectCall(CVarnisDatamatrixDlg& dlg, std::function<int()> call);
 int WaitForOutstandingCommands(CVarnisDatamatrixDlg& dlg, int timeoutMs = CommandQueueLimitMs());
 
 // Shows a direct call's failure (kDirectCallRefused and kDirectCallSessionEnded
-// show nothing). A call the sensor never answered ended at its limit or bound
-// (11): its box tells the loss and resets the window, and this gives
+// show nothing), right after its WaitForDirectCall. A call the sensor never
+// answered (11): its box tells the loss with its cause (libdravik's word on
+// the last direct call: a silence, a close, a break, a refusal) and resets
+// the window, and this gives
 // kDirectCallSessionEnded, so the caller goes no further on the ended
 // session; otherwise the status.
 int ShowDirectCallFailure(CVarnisDatamatrixDlg& dlg, int status);

@@ -2,7 +2,8 @@
 // box tells what happened to the call (the sensor closed the connection at
 // once, or said nothing until the call's bound), one box only, and the
 // window back to disconnected behind it. The command bound is shortened to
-// 1.5 s, so the silent call ends in a moment.
+// 1.5 s, so the silent call ends in a moment. The same for the Copy's own
+// call, the window's direct read of the configuration's trigger settings.
 #include "config_window_fixture.h"
 
 #include <QMessageBox>
@@ -63,6 +64,22 @@ TEST_P(LostReplyCauses, ThePastesBoxTellsWhatHappenedToTheCall) {
     // The heartbeat's word on the lost sensor finds the window reset: no second box.
     notify->OnSensorNotify(SN_CONNECTION_LOST, 0);
     EXPECT_EQ(Messages().size(), 1);
+}
+
+TEST_P(LostReplyCauses, TheCopysBoxTellsWhatHappenedToItsCheck) {
+    const LostCopy& c = GetParam();
+    const std::size_t checks = sensor.server.countCalls("xmlGetInfoConfig");
+    sensor.server.setFaults("xmlGetInfoConfig", c.fault);
+    Select(Config(1));
+    Key(Qt::Key_C, Qt::ControlModifier);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt.messages().isEmpty(); }, 20000)) << "nothing said";
+    ASSERT_TRUE(Idle());
+    ASSERT_EQ(Messages().size(), 1) << Messages().join('|').toStdString();
+    EXPECT_EQ(Messages()[0], window->text(c.text));
+    EXPECT_FALSE(state().m_bConnected);
+    EXPECT_FALSE(state().m_bBusy);
+    EXPECT_EQ(sensor.server.countCalls("xmlGetInfoConfig"), checks + 1) << "sent again";
 }
 
 INSTANTIATE_TEST_SUITE_P(
