@@ -474,15 +474,15 @@ bool CDialogControl::FinishLockSession() {
     return true;
 }
 
-// A lock call waits on the sensor up to the lock library's limit: a direct
-// call, so the window answers meanwhile. The library (shared with the
-// worker) lives until the call is done.
 bool CDialogControl::NoReplyEndedTheSession(int result) {
     if (result != ErrorCodes::kConnectionLost) return false;
     ShowDirectCallFailure(dlg_, result);
     return true;
 }
 
+// A lock call waits on the sensor up to the lock library's limit: a direct
+// call, so the window answers meanwhile. The library (shared with the
+// worker) lives until the call is done.
 int CDialogControl::LockCall(const std::function<int(LockLibrary&)>& call) {
     if (!lock_) return kLockNotStarted;
     return WaitForDirectCall(dlg_, [lock = lock_, &call] { return call(*lock); });

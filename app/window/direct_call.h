@@ -53,7 +53,6 @@ int WaitForOutstandingCommands(CVarnisDatamatrixDlg& dlg, int timeoutMs = Comman
 // show nothing), right after its WaitForDirectCall. A call the sensor never
 // answered (11): its box tells the loss with its cause (libdravik's word on
 // the last direct call: a silence, a close, a break, a refusal) and resets
-// the window, and this gives
-// kDirectCallSessionEnded, so the caller goes no further on the ended
-// session; otherwise the status.
+// the window, and this gives kDirectCallSessionEnded, so the caller goes no
+// further on the ended session; otherwise the status.
 int ShowDirectCallFailure(CVarnisDatamatrixDlg& dlg, int status);

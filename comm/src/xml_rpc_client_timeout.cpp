@@ -18,8 +18,8 @@ constexpr int kNoProbe = 1;
 constexpr int kLife = 2;    // a call holds the connection, and its bytes moved
 constexpr int kNoSign = 3;  // a call holds the connection, and nothing moved
 
-// A probe is bounded whole, as every call is: a probe that drips is no
-// answer either, and a silent one is sent once more on a fresh connection.
+// Tells the connections of the process apart: another library's call
+// ended after a reconnect must not count against the new connection.
 int nextConnectionId() {
     static std::atomic<int> last{0};
     int id = ++last;
@@ -27,6 +27,8 @@ int nextConnectionId() {
     return id;
 }
 
+// A probe is bounded whole, as every call is: a probe that drips is no
+// answer either, and a silent one is sent once more on a fresh connection.
 int probeOn(XmlRpc::XmlRpcClient& client, const std::string& method, double limitSeconds) {
     XmlRpc::XmlRpcValue result;
     result[0] = -1;

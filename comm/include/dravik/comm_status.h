@@ -65,7 +65,8 @@ enum CallFailure : int {
     COMM_CALL_REFUSED = 2,
     // The connection request went unanswered within its limit.
     COMM_CALL_CONNECT_UNANSWERED = 3,
-    // The connection broke off: reset, keep-alive or user timeout, a reply cut short.
+    // The connection broke off: a reset, keep-alive unanswered, the sensor
+    // acknowledging nothing it owes for 7 s, a reply cut short.
     COMM_CALL_BROKEN = 4,
     // The sensor closed the connection before any byte of a reply.
     COMM_CALL_CLOSED_WITHOUT_REPLY = 5,
