@@ -34,7 +34,8 @@ LockOps MakeKeltrovLockOps(CVarnisDatamatrixDlg& dlg) {
     LockOps ops;
     ops.validate = [&dlg](const std::string& password, int* result) {
         const int status = WaitForDirectCall(
-            dlg, [&password, result] { return ValidateLockPassword(password.c_str(), result); });
+            dlg, [&password, result] { return ValidateLockPassword(password.c_str(), result); },
+            LastLockCallFailure);
         return status == ErrorCodes::kConnectionLost ? ShowDirectCallFailure(dlg, status) : status;
     };
     return ops;

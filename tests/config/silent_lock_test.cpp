@@ -4,7 +4,8 @@
 // time), the call's limit (shortened) ends it, the loss is told as a reply
 // that never came, and OK on it resets the window at once. Exit during such
 // a call (its limit long) ends the program's loop within a few seconds.
-// A lock or login that did not complete is never shown as done.
+// A lock or login that did not complete is never shown as done. A lock
+// call the sensor closed without an answer says so, not "in time".
 // The fixture first: its simulator's members named "slots" must not meet Qt's keyword macro.
 #include "silent_roads.h"
 
@@ -12,8 +13,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <ostream>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "keltrov/keltrov.h"
@@ -162,5 +169,67 @@ TEST_P(ExitDuringALockCall, EndsTheProgramsLoopLongBeforeTheCallsLimit) {
 INSTANTIATE_TEST_SUITE_P(LockRoads, ExitDuringALockCall,
                          ::testing::ValuesIn(LockRoads(kStillLocked, kLongLockLimitSeconds)),
                          vt::test::RoadName);
+
+// The box as the operator sees it, over the window.
+void ShowTheBox(SilentEditorTest& t, const RecordingPrompt::Request& r, const std::string& name) {
+    QMessageBox box(r.icon, r.caption, r.text, QMessageBox::Ok, t.window.get());
+    box.show();
+    SaveScreenshot(box, name.c_str());
+}
+
+// How the sensor ends a lock call without a reply, and the text of its box.
+struct NoReply {
+    const char* name;
+    vt::sim::MethodFaults fault;
+    int text;
+};
+void PrintTo(const NoReply& cause, std::ostream* out) {
+    *out << cause.name;
+}
+
+// A lock call the sensor ends without a reply is told by its own cause, as
+// any other call of the window is: a connection closed without an answer
+// (as a sensor whose process ends closes it) or a silence until the call's
+// limit (shortened). Only the silence used to be told, whatever happened.
+// One box, the window reset behind it, the call sent once.
+struct LockCallNoReply : SilentEditorTest, ::testing::WithParamInterface<std::tuple<Road, NoReply>> {};
+
+TEST_P(LockCallNoReply, ItsBoxTellsWhatHappenedToTheCall) {
+    const auto& [road, cause] = GetParam();
+    ASSERT_NO_FATAL_FAILURE(road.prepare(*this));
+    sensor.server.setFaults(road.silentFrom, cause.fault);
+    prompt.setMessageHook([&](const RecordingPrompt::Request& r) {
+        ShowTheBox(*this, r, std::string("lock_call_no_reply_box_") + cause.name);
+    });
+    road.act(*this);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt.messages().isEmpty(); }, 15000)) << "nothing said";
+    ASSERT_TRUE(Idle());
+    ASSERT_EQ(Messages().size(), 1) << Messages().join('|').toStdString();
+    EXPECT_EQ(Messages()[0], window->text(cause.text));
+    EXPECT_EQ(prompt.messages()[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(sensor.server.countCalls(road.silentFrom), 1u) << "sent again";
+    EXPECT_FALSE(state().m_bConnected);
+    EXPECT_FALSE(state().m_bBusy.held());
+    EXPECT_FALSE(window->dialogControl().lockSession());
+    EXPECT_TRUE(window->action(DialogIds::kConnect)->isEnabled());
+    road.expectNotDone(*this);
+}
+
+// Each lock call closed; one silent (the others' silence: SilentRoads).
+std::vector<std::tuple<Road, NoReply>> LockCallsWithoutReply() {
+    const NoReply closed{"Closed", {.closeWithoutReply = true}, 6089};
+    const NoReply silent{"Silent", {.silence = true}, 6005};
+    std::vector<std::tuple<Road, NoReply>> cases;
+    for (const Road& road : LockRoads(kClearedByTheReset, kShortLockLimitSeconds)) {
+        cases.emplace_back(road, closed);
+        if (cases.size() == 1) cases.emplace_back(road, silent);
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(LockRoads, LockCallNoReply, ::testing::ValuesIn(LockCallsWithoutReply()),
+                         [](const ::testing::TestParamInfo<std::tuple<Road, NoReply>>& info) {
+                             return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+                         });
 
 }  // namespace
