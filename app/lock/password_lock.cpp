@@ -52,16 +52,19 @@ int CPasswordLock::RunLogin() {
 void CPasswordLock::OnLockSensor() {
     MainDialogState& s = host_.state();
     if (s.m_bSensorLocked) {
-        if (s.m_bLoggedIn)
-            host_.prompt().message(host_.messageOwner(), host_.text(9967), host_.messageTitle(),
-                                   QMessageBox::Information);
-        else if (RunLogin() != QDialog::Accepted)
-            return;
+        const bool loggedIn = s.m_bLoggedIn;
+        if (!loggedIn && RunLogin() != QDialog::Accepted) return;
+        // The deactivation tells its own failure (a refusal's box, or no
+        // reply's, which resets the window); the notice only follows the
+        // sensor's yes.
         if (!ops_.deactivate || !ops_.deactivate()) return;
         if (ops_.setMenuText) ops_.setMenuText(kMenuLockSensor, host_.text(420));
         if (ops_.enablePasswordMenu) ops_.enablePasswordMenu();
         if (ops_.showLockIcon) ops_.showLockIcon();
         UpdateResetStatistics();
+        if (loggedIn)
+            host_.prompt().message(host_.messageOwner(), host_.text(9967), host_.messageTitle(),
+                                   QMessageBox::Information);
         return;
     }
     if (ops_.enablePasswordMenu) ops_.enablePasswordMenu();
