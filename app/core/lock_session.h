@@ -19,6 +19,9 @@ public:
     // (whichever thread makes it) fails now, and later calls fail unsent
     // until the next Start or Restart. Never waits for a call.
     virtual void Abandon() = 0;
+    // Why the calling thread's last Activate or Deactivate got no reply, in
+    // libdravik's CallFailure values (0: a reply came, or none known).
+    virtual int LastCallFailure() { return 0; }
 };
 
 // What the start and the status query of a lock session gave.

@@ -34,7 +34,8 @@ LockOps MakeKeltrovLockOps(CVarnisDatamatrixDlg& dlg) {
     LockOps ops;
     ops.validate = [&dlg](const std::string& password, int* result) {
         const int status = WaitForDirectCall(
-            dlg, [&password, result] { return ValidateLockPassword(password.c_str(), result); });
+            dlg, [&password, result] { return ValidateLockPassword(password.c_str(), result); },
+            LastLockCallFailure);
         return status == ErrorCodes::kConnectionLost ? ShowDirectCallFailure(dlg, status) : status;
     };
     return ops;
@@ -51,16 +52,19 @@ int CPasswordLock::RunLogin() {
 void CPasswordLock::OnLockSensor() {
     MainDialogState& s = host_.state();
     if (s.m_bSensorLocked) {
-        if (s.m_bLoggedIn)
-            host_.prompt().message(host_.messageOwner(), host_.text(9967), host_.messageTitle(),
-                                   QMessageBox::Information);
-        else if (RunLogin() != QDialog::Accepted)
-            return;
+        const bool loggedIn = s.m_bLoggedIn;
+        if (!loggedIn && RunLogin() != QDialog::Accepted) return;
+        // The deactivation tells its own failure (a refusal's box, or no
+        // reply's, which resets the window); the notice only follows the
+        // sensor's yes.
         if (!ops_.deactivate || !ops_.deactivate()) return;
         if (ops_.setMenuText) ops_.setMenuText(kMenuLockSensor, host_.text(420));
         if (ops_.enablePasswordMenu) ops_.enablePasswordMenu();
         if (ops_.showLockIcon) ops_.showLockIcon();
         UpdateResetStatistics();
+        if (loggedIn)
+            host_.prompt().message(host_.messageOwner(), host_.text(9967), host_.messageTitle(),
+                                   QMessageBox::Information);
         return;
     }
     if (ops_.enablePasswordMenu) ops_.enablePasswordMenu();

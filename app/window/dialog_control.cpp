@@ -482,10 +482,12 @@ bool CDialogControl::NoReplyEndedTheSession(int result) {
 
 // A lock call waits on the sensor up to the lock library's limit: a direct
 // call, so the window answers meanwhile. The library (shared with the
-// worker) lives until the call is done.
+// worker) lives until the call is done; it tells why its call got no reply.
 int CDialogControl::LockCall(const std::function<int(LockLibrary&)>& call) {
     if (!lock_) return kLockNotStarted;
-    return WaitForDirectCall(dlg_, [lock = lock_, &call] { return call(*lock); });
+    return WaitForDirectCall(
+        dlg_, [lock = lock_, &call] { return call(*lock); },
+        [lock = lock_] { return lock->LastCallFailure(); });
 }
 
 bool CDialogControl::ActivateLock(const QString& password) {

@@ -21,10 +21,8 @@ constexpr std::chrono::milliseconds kGrace{1000};
 // Asked on a direct call's thread once its call returned (null: no cause known).
 std::atomic<int (*)()> causeSource{nullptr};
 
-// Why the last direct call got no reply, as the source told its thread;
-// read by ShowDirectCallFailure right after, both on the GUI thread. A lock
-// call's thread made no call of libdravik's: no cause known, the box of a
-// silence.
+// Why the last direct call got no reply, as its thread learnt it; read by
+// ShowDirectCallFailure right after, both on the GUI thread.
 thread_local int lastNoReplyCause = COMM_CALL_REPLIED;
 
 }  // namespace
@@ -33,15 +31,18 @@ void SetNoReplyCauseSource(int (*source)()) {
     causeSource.store(source);
 }
 
-int WaitForDirectCall(CVarnisDatamatrixDlg& dlg, std::function<int()> call) {
+int WaitForDirectCall(CVarnisDatamatrixDlg& dlg, std::function<int()> call, std::function<int()> causeOf) {
     BusyHold busy(dlg.state().m_bBusy);
     QEventLoop loop;
     std::packaged_task<int()> task(std::move(call));
     std::future<int> result = task.get_future();
     int cause = COMM_CALL_REPLIED;
-    std::thread thread([&task, &loop, &cause] {
+    std::thread thread([&task, &loop, &cause, &causeOf] {
         task();
-        if (int (*source)() = causeSource.load()) cause = source();
+        if (causeOf)
+            cause = causeOf();
+        else if (int (*source)() = causeSource.load())
+            cause = source();
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
     const auto finished = [&result] {

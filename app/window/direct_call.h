@@ -36,7 +36,11 @@ void SetNoReplyCauseSource(int (*source)());
 // kDirectCallSessionEnded. The call may touch only what the caller made for
 // it (copies, its own outputs), never the window's state: the window's
 // handlers run while it waits. Its thread has ended when this returns.
-int WaitForDirectCall(CVarnisDatamatrixDlg& dlg, std::function<int()> call);
+// `causeOf`, asked on that thread once the call returned, tells why it got
+// no reply (a COMM_CALL_* cause) for a call of another library than
+// libdravik (the lock calls); empty: the source SetNoReplyCauseSource plugged.
+int WaitForDirectCall(CVarnisDatamatrixDlg& dlg, std::function<int()> call,
+                      std::function<int()> causeOf = {});
 
 // WaitForDirectCall, refused (kDirectCallRefused, nothing called) while a
 // command is outstanding or the window is busy, so it never waits behind a
@@ -51,8 +55,8 @@ int WaitForOutstandingCommands(CVarnisDatamatrixDlg& dlg, int timeoutMs = Comman
 
 // Shows a direct call's failure (kDirectCallRefused and kDirectCallSessionEnded
 // show nothing), right after its WaitForDirectCall. A call the sensor never
-// answered (11): its box tells the loss with its cause (libdravik's word on
-// the last direct call: a silence, a close, a break, a refusal) and resets
+// answered (11): its box tells the loss with its cause (the word of the
+// last direct call's library: a silence, a close, a break, a refusal) and resets
 // the window, and this gives kDirectCallSessionEnded, so the caller goes no
 // further on the ended session; otherwise the status.
 int ShowDirectCallFailure(CVarnisDatamatrixDlg& dlg, int status);

@@ -6,6 +6,15 @@
 
 namespace {
 
+// The lock library's causes are libdravik's values: one table words both.
+static_assert(KELTROV_FAILURE_NONE == COMM_CALL_REPLIED && KELTROV_FAILURE_NOT_SENT == COMM_CALL_NOT_SENT &&
+              KELTROV_FAILURE_REFUSED == COMM_CALL_REFUSED &&
+              KELTROV_FAILURE_CONNECT_UNANSWERED == COMM_CALL_CONNECT_UNANSWERED &&
+              KELTROV_FAILURE_BROKEN == COMM_CALL_BROKEN &&
+              KELTROV_FAILURE_CLOSED_WITHOUT_REPLY == COMM_CALL_CLOSED_WITHOUT_REPLY &&
+              KELTROV_FAILURE_TIMED_OUT == COMM_CALL_TIMED_OUT &&
+              KELTROV_FAILURE_BAD_REPLY == COMM_CALL_BAD_REPLY);
+
 // How the calling thread's last lock call ended, as the watch heard it.
 thread_local int lastOutcome = VT_SENSOR_CALL_ANSWERED;
 
@@ -44,6 +53,7 @@ public:
         return Watched([] { return DectivateCodeBlocking(); });
     }
     void Abandon() override { AbandonCodeBlocking(); }
+    int LastCallFailure() override { return LastLockCallFailure(); }
 };
 
 }  // namespace
@@ -58,4 +68,8 @@ std::unique_ptr<LockLibrary> MakeKeltrovLibrary() {
 
 int ValidateLockPassword(const char* password, int* result) {
     return Watched([&] { return ValidateCodeBlockingPassword(password, result); });
+}
+
+int LastLockCallFailure() {
+    return GetCodeBlockingCallFailure();
 }

@@ -15,3 +15,8 @@ std::unique_ptr<LockLibrary> MakeKeltrovLibrary();
 // ValidateCodeBlockingPassword, watched the same way (11 for no reply).
 // Any thread; the watch is set by MakeKeltrovLibrary.
 int ValidateLockPassword(const char* password, int* result);
+
+// Why the calling thread's last lock call got no reply (libkeltrov's
+// GetCodeBlockingCallFailure), in libdravik's CallFailure values, as the
+// box of a reply that never came reads them.
+int LastLockCallFailure();

@@ -116,7 +116,9 @@ int connect(LibraryState& state, VtWindow window, const std::string& key, const 
     }
     keepFreedBitmaps(true);
 
-    // Only opens the connection; the reply does not matter.
+    // Opens the connection; the reply does not matter. The local address is
+    // that of the connection still open, or of the one the reply came on,
+    // which a sensor that closes after each reply has closed by now.
     XmlRpcValue help;
     connection->execute("help", XmlRpcValue(), help, kHelpLimitSeconds);
 

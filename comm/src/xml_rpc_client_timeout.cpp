@@ -104,6 +104,7 @@ bool XmlRpcClientTimeout::execute(const char* method, const XmlRpc::XmlRpcValue&
         caller_ = {};
         givenUp = isCut() || interrupted_ == std::this_thread::get_id();
     }
+    if (ok || lastFailure() == Failure::BadReply) repliedFrom_ = connectedFrom_;
     if (ok) {
         countAnswer();
     } else if (!givenUp) {
@@ -185,7 +186,10 @@ bool XmlRpcClientTimeout::doConnect() {
     const auto held = lockSocket();
     // An interrupted call must not come back on a fresh connection.
     if (interrupted_ == std::this_thread::get_id()) return false;
-    return XmlRpcClient::doConnect();
+    if (!XmlRpcClient::doConnect()) return false;
+    // Bound to its local address now, while the connect is under way.
+    connectedFrom_ = XmlRpc::XmlRpcSocket::localAddress(getfd());
+    return true;
 }
 
 void XmlRpcClientTimeout::StartHeartbeat() {
@@ -296,7 +300,8 @@ void XmlRpcClientTimeout::retire() {
 
 std::string XmlRpcClientTimeout::localAddress() {
     std::lock_guard lock(section_);
-    return XmlRpc::XmlRpcSocket::localAddress(getfd());
+    const std::string open = XmlRpc::XmlRpcSocket::localAddress(getfd());
+    return open.empty() ? repliedFrom_ : open;
 }
 
 void XmlRpcClientTimeout::close() {

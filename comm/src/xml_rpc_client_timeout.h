@@ -109,7 +109,10 @@ public:
     // instead: the call in flight, whoever makes it, fails now, and so does
     // every later call, the heartbeat's probes included.)
     void retire();
-    // The local IPv4 address of the connection, "" when there is none.
+    // The local IPv4 address of the connection open now; when there is none,
+    // of the connection the last reply came on (a sensor that answers in
+    // HTTP/1.0 or with "Connection: close" closes it after each reply); ""
+    // when neither.
     std::string localAddress();
 
     void close() override;
@@ -161,6 +164,10 @@ private:
     std::atomic<int> failures_{0};
     long long lastProgress_ = 0;  // heartbeat thread only
     bool retired_ = false;        // under section_
+    // The local address of the connection opened last, and of the one the
+    // last reply came on; under section_.
+    std::string connectedFrom_;
+    std::string repliedFrom_;
 
     // Both under the client's socket lock, which an interrupt takes to reach the call's socket.
     std::thread::id caller_;       // the thread inside execute()

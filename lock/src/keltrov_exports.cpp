@@ -46,6 +46,31 @@ int outcomeOf(bool executed, XmlRpcClient::Failure failure) {
     return XmlRpcClient::connectionFailed(failure) ? VT_SENSOR_CALL_CONNECTION_FAILED : VT_SENSOR_CALL_ENDED;
 }
 
+// Why the thread's last lock call got no reply (GetCodeBlockingCallFailure).
+thread_local LockCallFailure threadFailure = KELTROV_FAILURE_NONE;
+
+LockCallFailure lockCallFailure(XmlRpcClient::Failure failure) {
+    switch (failure) {
+        case XmlRpcClient::Failure::None:
+            return KELTROV_FAILURE_NONE;
+        case XmlRpcClient::Failure::NotSent:
+            return KELTROV_FAILURE_NOT_SENT;
+        case XmlRpcClient::Failure::Refused:
+            return KELTROV_FAILURE_REFUSED;
+        case XmlRpcClient::Failure::ConnectUnanswered:
+            return KELTROV_FAILURE_CONNECT_UNANSWERED;
+        case XmlRpcClient::Failure::Broken:
+            return KELTROV_FAILURE_BROKEN;
+        case XmlRpcClient::Failure::ClosedWithoutReply:
+            return KELTROV_FAILURE_CLOSED_WITHOUT_REPLY;
+        case XmlRpcClient::Failure::TimedOut:
+            return KELTROV_FAILURE_TIMED_OUT;
+        case XmlRpcClient::Failure::BadReply:
+            return KELTROV_FAILURE_BAD_REPLY;
+    }
+    return KELTROV_FAILURE_NOT_SENT;
+}
+
 std::atomic<double>& timeLimit() {
     static std::atomic<double> seconds{kNoTimeLimit};
     return seconds;
@@ -120,6 +145,7 @@ LockStatus callSensor(XmlRpcClient& client, const char* method, const XmlRpcValu
     const CallWatch watch = currentWatch();
     const int token = watch.begins != nullptr ? watch.begins(client.host().c_str(), client.port()) : 0;
     const bool executed = client.executeOnce(method, params, reply, limit, limit);
+    threadFailure = executed ? KELTROV_FAILURE_NONE : lockCallFailure(client.lastFailure());
     if (watch.ends != nullptr) watch.ends(token, outcomeOf(executed, client.lastFailure()));
     return readLockReply(executed, client.isFault(), reply, value);
 }
@@ -136,6 +162,7 @@ XmlRpcValue noParams() {
 template <class Call>
 int withClient(int* output, Call&& call) {
     if (output != nullptr) *output = -1;
+    threadFailure = KELTROV_FAILURE_NOT_SENT;
     if (auto client = currentClient(); client && client->isCut()) return KELTROV_CALL_FAILED;
     std::lock_guard serial(state().callMutex);
     const CallInFlight inFlight;
@@ -231,4 +258,8 @@ int AbandonCodeBlocking() {
     if (inFlight) inFlight->cut();
     if (current) current->cut();
     return current ? KELTROV_OK : KELTROV_NOT_STARTED;
+}
+
+int GetCodeBlockingCallFailure(void) {
+    return threadFailure;
 }

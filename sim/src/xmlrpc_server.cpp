@@ -556,6 +556,7 @@ XmlRpcServer::AfterCall XmlRpcServer::answer(int fd, std::string raw, std::size_
             useFaultsLocked(it);
         }
     }
+    if (faults.closingReply == ClosingReply::None) faults.closingReply = closingReplies_;
     const std::string method = call.method;
     const bool oneAtATime = limits_.oneCallAtATime;
     // A release once the call is in the log lets its hold go, even while it

@@ -56,6 +56,29 @@ TEST_F(SensorConnection, ThatClosesAfterEachReplyAnswersEveryCall) {
     EXPECT_FALSE(lossReported(window));
 }
 
+// A sensor that closes the connection after every reply, "help" and
+// "xmlConnect" included: Connect sends the local address of the connection
+// "help" was answered on, closed by then (it read the address from the
+// closed connection and gave -38), and the calls, the heartbeat's probes
+// and the Disconnect each go on a fresh connection.
+TEST_F(SensorConnection, ThatClosesAfterEveryReplyIsConnectedAndAnswersEveryCall) {
+    for (ClosingReply reply : {ClosingReply::Http10, ClosingReply::ConnectionClose}) {
+        SCOPED_TRACE(reply == ClosingReply::Http10 ? "HTTP/1.0" : "Connection: close");
+        Disconnect(nullptr);
+        server.setClosingReplies(reply);
+        server.clearCalls();
+        const std::size_t connections = server.connectionsAccepted();
+        ASSERT_EQ(connect("sensor", window.window()), COMM_OK);
+        EXPECT_EQ(lastParams("xmlConnect")[0], XmlRpc::XmlRpcValue("127.0.0.1"));
+        EXPECT_EQ(getStates(3), "0 0 0");
+        EXPECT_TRUE(server.waitForCalls("xmlHeartbeat", 2, 10s)) << "the heartbeat stopped asking";
+        EXPECT_EQ(Disconnect("sensor"), COMM_OK);
+        EXPECT_EQ(server.countCalls("xmlDisconnect"), 1u);
+        EXPECT_GE(server.connectionsAccepted() - connections, server.calls().size()) << "a connection kept";
+    }
+    EXPECT_FALSE(lossReported(window));
+}
+
 // The sensor closes the kept connection as the next request arrives,
 // without reading it (a reset): the request reached no sensor, so the call
 // goes once more on a fresh connection, and the sensor runs it once. A

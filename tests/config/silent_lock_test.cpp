@@ -4,7 +4,9 @@
 // time), the call's limit (shortened) ends it, the loss is told as a reply
 // that never came, and OK on it resets the window at once. Exit during such
 // a call (its limit long) ends the program's loop within a few seconds.
-// A lock or login that did not complete is never shown as done.
+// A lock or login that did not complete is never shown as done. A lock
+// call the sensor closed without an answer says so, not "in time"; an
+// unlock while logged in tells its notice only after the sensor's yes.
 // The fixture first: its simulator's members named "slots" must not meet Qt's keyword macro.
 #include "silent_roads.h"
 
@@ -12,8 +14,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <ostream>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "keltrov/keltrov.h"
@@ -162,5 +170,171 @@ TEST_P(ExitDuringALockCall, EndsTheProgramsLoopLongBeforeTheCallsLimit) {
 INSTANTIATE_TEST_SUITE_P(LockRoads, ExitDuringALockCall,
                          ::testing::ValuesIn(LockRoads(kStillLocked, kLongLockLimitSeconds)),
                          vt::test::RoadName);
+
+// The box as the operator sees it, over the window.
+void ShowTheBox(SilentEditorTest& t, const RecordingPrompt::Request& r, const std::string& name) {
+    QMessageBox box(r.icon, r.caption, r.text, QMessageBox::Ok, t.window.get());
+    box.show();
+    SaveScreenshot(box, name.c_str());
+}
+
+// How the sensor ends a lock call without a reply, and the text of its box.
+struct NoReply {
+    const char* name;
+    vt::sim::MethodFaults fault;
+    int text;
+};
+void PrintTo(const NoReply& cause, std::ostream* out) {
+    *out << cause.name;
+}
+
+// A lock call the sensor ends without a reply is told by its own cause, as
+// any other call of the window is: a connection closed without an answer
+// (as a sensor whose process ends closes it) or a silence until the call's
+// limit (shortened). Only the silence used to be told, whatever happened.
+// One box, the window reset behind it, the call sent once.
+struct LockCallNoReply : SilentEditorTest, ::testing::WithParamInterface<std::tuple<Road, NoReply>> {};
+
+TEST_P(LockCallNoReply, ItsBoxTellsWhatHappenedToTheCall) {
+    const auto& [road, cause] = GetParam();
+    ASSERT_NO_FATAL_FAILURE(road.prepare(*this));
+    sensor.server.setFaults(road.silentFrom, cause.fault);
+    prompt.setMessageHook([&](const RecordingPrompt::Request& r) {
+        ShowTheBox(*this, r, std::string("lock_call_no_reply_box_") + cause.name);
+    });
+    road.act(*this);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompt.messages().isEmpty(); }, 15000)) << "nothing said";
+    ASSERT_TRUE(Idle());
+    ASSERT_EQ(Messages().size(), 1) << Messages().join('|').toStdString();
+    EXPECT_EQ(Messages()[0], window->text(cause.text));
+    EXPECT_EQ(prompt.messages()[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(sensor.server.countCalls(road.silentFrom), 1u) << "sent again";
+    EXPECT_FALSE(state().m_bConnected);
+    EXPECT_FALSE(state().m_bBusy.held());
+    EXPECT_FALSE(window->dialogControl().lockSession());
+    EXPECT_TRUE(window->action(DialogIds::kConnect)->isEnabled());
+    road.expectNotDone(*this);
+}
+
+// Each lock call closed; one silent (the others' silence: SilentRoads, and
+// the unlock's below).
+std::vector<std::tuple<Road, NoReply>> LockCallsWithoutReply() {
+    const NoReply closed{"Closed", {.closeWithoutReply = true}, 6089};
+    const NoReply silent{"Silent", {.silence = true}, 6005};
+    std::vector<std::tuple<Road, NoReply>> cases;
+    for (const Road& road : LockRoads(kClearedByTheReset, kShortLockLimitSeconds)) {
+        cases.emplace_back(road, closed);
+        if (cases.size() == 1) cases.emplace_back(road, silent);
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(LockRoads, LockCallNoReply, ::testing::ValuesIn(LockCallsWithoutReply()),
+                         [](const ::testing::TestParamInfo<std::tuple<Road, NoReply>>& info) {
+                             return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+                         });
+
+// Unlock while logged in: no login is asked, and "the lock of the sensor is
+// removed now" comes only once the sensor said so (it came before the
+// call went out, also when the sensor refused or never answered).
+struct UnlockWhileLoggedIn : SilentEditorTest {
+    static constexpr const char* kDeactivate = "xmlrpc_DeactivateCodeBlocking";
+    void SetUp() override {
+        SilentEditorTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(Locked(*this, kShortLockLimitSeconds));
+        LogInFromTheMenu(*this);
+        ASSERT_TRUE(state().m_bLoggedIn);
+        prompt.clear();
+        prompt.setDialogHandler([this](QDialog& dialog) {
+            ADD_FAILURE() << "a dialog opened: " << dialog.objectName().toStdString();
+            dialog.close();
+            return int(QDialog::Rejected);
+        });
+    }
+    // Unlock, as the menu entry gives it.
+    void Unlock() {
+        ASSERT_EQ(window->action(MenuIds::kLockSensor)->text(), window->text(530));
+        window->action(MenuIds::kLockSensor)->trigger();
+        ASSERT_TRUE(Idle());
+    }
+    // Still connected, the sensor still locked and the operator logged in.
+    void ExpectStillLocked() {
+        EXPECT_TRUE(state().m_bConnected);
+        EXPECT_TRUE(state().m_bSensorLocked);
+        EXPECT_EQ(state().m_nLockedItems, 1);
+        EXPECT_TRUE(state().m_bLoggedIn);
+        EXPECT_EQ(window->action(MenuIds::kLockSensor)->text(), window->text(530));
+        EXPECT_EQ(sensor.lock.lockedItems(), 1);
+    }
+};
+
+// The sensor takes a second over the deactivation, within the call's
+// limit: the notice comes after its reply; then the window shows the
+// sensor unlocked, and Lock sensor offers the lock dialog again.
+TEST_F(UnlockWhileLoggedIn, TheNoticeComesAfterTheSensorsReply) {
+    SetCodeBlockingTimeLimit(10.0);
+    sensor.server.setFaults(kDeactivate, vt::sim::MethodFaults{.delay = std::chrono::seconds(1)});
+    bool answeredFirst = false;
+    prompt.setMessageHook([&](const RecordingPrompt::Request& r) {
+        const auto calls = sensor.server.calls();
+        answeredFirst = std::any_of(calls.begin(), calls.end(), [](const vt::sim::ReceivedCall& c) {
+            return c.method == kDeactivate && c.ended != std::chrono::steady_clock::time_point::max();
+        });
+        ShowTheBox(*this, r, "unlock_notice_box");
+    });
+    ASSERT_NO_FATAL_FAILURE(Unlock());
+    ASSERT_EQ(Messages(), QStringList{window->text(9967)});
+    EXPECT_TRUE(answeredFirst) << "told before the sensor answered";
+    EXPECT_EQ(prompt.messages()[0].icon, QMessageBox::Information);
+    EXPECT_EQ(sensor.server.countCalls(kDeactivate), 1u);
+    EXPECT_EQ(sensor.lock.lockedItems(), 0);
+    EXPECT_TRUE(state().m_bConnected);
+    EXPECT_FALSE(state().m_bSensorLocked);
+    EXPECT_FALSE(state().m_bLoggedIn);
+    EXPECT_EQ(window->action(MenuIds::kLockSensor)->text(), window->text(420));
+    EXPECT_EQ(window->action(MenuIds::kLogin)->text(), window->text(425));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    ExpectTableState();
+    SaveScreenshot(*window, "unlocked_while_logged_in");
+
+    bool lockDialog = false;
+    prompt.setDialogHandler([&](QDialog& dialog) {
+        lockDialog = dialog.objectName() == "CLockSensorDlg";
+        dialog.close();
+        return int(QDialog::Rejected);
+    });
+    window->action(MenuIds::kLockSensor)->trigger();
+    EXPECT_TRUE(lockDialog) << "Lock sensor did not offer the lock";
+}
+
+// The sensor refuses the deactivation: its box alone, and the window still
+// shows the lock (the notice used to come first, then the refusal).
+TEST_F(UnlockWhileLoggedIn, ARefusalShowsItsBoxAndNoNotice) {
+    sensor.server.setMethod(kDeactivate, [](const XmlRpc::XmlRpcValue&) {
+        XmlRpc::XmlRpcValue refused;
+        refused[0] = -5;
+        return refused;
+    });
+    ASSERT_NO_FATAL_FAILURE(Unlock());
+    EXPECT_EQ(Messages(), QStringList{window->text(9973)});
+    EXPECT_EQ(sensor.server.countCalls(kDeactivate), 1u);
+    ExpectStillLocked();
+    ExpectTableState();
+}
+
+// The sensor never answers (the limit shortened): the box of a reply that
+// never came and the reset, no notice.
+TEST_F(UnlockWhileLoggedIn, NoReplyShowsItsBoxAndResetsTheWindow) {
+    Silence(kDeactivate);
+    ASSERT_NO_FATAL_FAILURE(Unlock());
+    EXPECT_EQ(Messages(), QStringList{window->text(6005)});
+    EXPECT_EQ(sensor.server.countCalls(kDeactivate), 1u);
+    EXPECT_FALSE(state().m_bConnected);
+    EXPECT_FALSE(window->dialogControl().lockSession());
+    EXPECT_FALSE(state().m_bSensorLocked);
+    EXPECT_EQ(window->action(MenuIds::kLockSensor)->text(), window->text(420));
+    EXPECT_TRUE(window->action(DialogIds::kConnect)->isEnabled());
+    ExpectTableState();
+}
 
 }  // namespace

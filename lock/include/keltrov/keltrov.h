@@ -17,7 +17,7 @@
 // sensor that answers late or stops reading for a while is not gone. Each
 // of these ends gives KELTROV_CALL_FAILED; the program's sensor connection
 // hears of it through the watch (SetCodeBlockingCallWatch) and tells a lost
-// sensor.
+// sensor; GetCodeBlockingCallFailure tells the caller which end it was.
 // Start, restart, finish and AbandonCodeBlocking never wait for a call: a
 // call keeps the client it began with until it returns. Texts are 8-bit and
 // zero-terminated; the library copies what it needs and never stores a
@@ -97,3 +97,14 @@ KELTROV_API void SetCodeBlockingCallWatch(VtSensorCallBegins begins, VtSensorCal
 // when there is no client (a call still under way on a client that a
 // restart or finish replaced is cut all the same).
 KELTROV_API int AbandonCodeBlocking();
+
+// Why the calling thread's last lock call got no reply: a LockCallFailure
+// (keltrov/keltrov_status.h), KELTROV_FAILURE_NONE when a reply came.
+// GetCodeBlockingStatus, ActivateCodeBlocking, DectivateCodeBlocking and
+// ValidateCodeBlockingPassword set it on the calling thread whatever they
+// return (KELTROV_FAILURE_NOT_SENT when they sent nothing); the other
+// exports, and calls of other threads, leave it. Read it right after a call
+// that returned KELTROV_CALL_FAILED: a silence (its limit ran out), a
+// connection the sensor closed without an answer, one that broke off, a
+// refused or unanswered connect. Per thread; any thread; nothing owned.
+KELTROV_API int GetCodeBlockingCallFailure(void);

@@ -23,3 +23,29 @@ inline constexpr LockStatus KELTROV_BAD_REPLY = -54;
 // (-1 becomes -31); a status so low that this would overflow comes back as
 // INT32_MIN.
 inline constexpr LockStatus KELTROV_SENSOR_STATUS_OFFSET = -30;
+
+// Why a lock call got no reply (GetCodeBlockingCallFailure, keltrov.h).
+// The values are those of libdravik's CallFailure (dravik/comm_status.h),
+// so a program that uses both libraries words their causes alike.
+typedef int32_t LockCallFailure;
+
+// A reply came (a sensor status, a fault or one the call cannot use among
+// them), or the thread has made no call yet.
+inline constexpr LockCallFailure KELTROV_FAILURE_NONE = 0;
+// Nothing went out: no client, an abandoned one, a null argument, a
+// request that could not be made.
+inline constexpr LockCallFailure KELTROV_FAILURE_NOT_SENT = 1;
+// The sensor refused the connection.
+inline constexpr LockCallFailure KELTROV_FAILURE_REFUSED = 2;
+// The connection request went unanswered within its limit.
+inline constexpr LockCallFailure KELTROV_FAILURE_CONNECT_UNANSWERED = 3;
+// The connection broke off: a reset, keep-alive unanswered, the sensor
+// acknowledging nothing it owes for 7 s, a reply cut short.
+inline constexpr LockCallFailure KELTROV_FAILURE_BROKEN = 4;
+// The sensor closed the connection before any byte of a reply.
+inline constexpr LockCallFailure KELTROV_FAILURE_CLOSED_WITHOUT_REPLY = 5;
+// No reply within the time limit (SetCodeBlockingTimeLimit), or within the
+// client's deadline without one.
+inline constexpr LockCallFailure KELTROV_FAILURE_TIMED_OUT = 6;
+// A reply came and could not be read.
+inline constexpr LockCallFailure KELTROV_FAILURE_BAD_REPLY = 7;

@@ -130,6 +130,10 @@ public:
     void clearFaults(const std::string& method);
     // A silent sensor reads every request and answers none.
     void setSilent(bool silent);
+    // A sensor that ends the connection with every reply, saying so as `how`
+    // tells (None: keeps it, as the sensor does); a method's own
+    // closingReply fault goes first.
+    void setClosingReplies(ClosingReply how) { closingReplies_ = how; }
     // Lets the reply of every call with a `hold` fault that has arrived so
     // far go, also of one still waiting for its turn (the server's stop
     // does too).
@@ -220,6 +224,7 @@ private:
     int wakeWrite_ = -1;
     std::atomic<bool> stopping_{false};
     std::atomic<bool> silent_{false};
+    std::atomic<ClosingReply> closingReplies_{ClosingReply::None};
     std::atomic<std::size_t> accepted_{0};
     std::thread acceptor_;
 

@@ -184,6 +184,28 @@ TEST_F(ConnectRoadsTest, TheOverviewNamesTheSensorOverAPlainCommandBar) {
     SaveScreenshot(*window, "overview_strip");
 }
 
+// A sensor that closes the connection after every reply (it answers in
+// HTTP/1.0): the typed address connects to the overview, nothing said (it
+// said "The sensor could not be connected"), and the disconnect reaches it.
+TEST_F(ConnectRoadsTest, ASensorThatClosesAfterEveryReplyConnectsToTheOverview) {
+    sensor.server.setClosingReplies(vt::sim::ClosingReply::Http10);
+    TypeAddress(Address(), Port());
+    ClickAt(*PanelButton(1015));
+    ASSERT_NO_FATAL_FAILURE(ConnectedToOverview(1)) << Texts().join('|').toStdString();
+    EXPECT_TRUE(prompt.messages().isEmpty()) << Texts().join('|').toStdString();
+    auto& manager = dynamic_cast<CConfigManager&>(*window->panels().configManager);
+    EXPECT_TRUE(manager.tree()->isVisible());
+    EXPECT_EQ(manager.tree()->rootItem()->text(0), Field(1027)->text() + " [" + Field(1028)->text() + "]");
+    EXPECT_EQ(StatusPart(2), " " + Address());
+    ExpectTableState();
+    SaveScreenshot(*window, "overview_of_a_sensor_closing_after_each_reply");
+
+    ASSERT_NO_FATAL_FAILURE(DisconnectByToolbar());
+    ExpectConnectFree();
+    EXPECT_EQ(sensor.server.countCalls("xmlDisconnect"), 1u);
+    EXPECT_EQ(Texts(), QStringList{window->text(6002)}) << "the disconnect's question alone";
+}
+
 // A connect from the panel to a sensor reading in the monitor leaves the
 // panel's status texts behind: the status bar shows the sensor and the mode.
 TEST_F(ConnectRoadsTest, AConnectFromThePanelIntoTheMonitorShowsTheSensorInTheStatusBar) {
