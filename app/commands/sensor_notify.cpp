@@ -178,7 +178,6 @@ void CSensorNotify::Post(int command) {
         ::PostSensorCommand(s, engine_, command, control ? control->lockLibrary() : nullptr);
         return;
     }
-    if (command == CMD_RESET_STATISTICS) ++resetsOut_;
     const uint64_t serial = ::PostSensorCommand(s, engine_, command);
     if (postsInBackground_ && OnReadingsRoad(command)) backgroundOut_.insert(serial);
 }
@@ -193,7 +192,6 @@ void CSensorNotify::EndSession() {
     // A reset drops the reply of that disconnect: the next disconnect is a plain one.
     undoingConnect_ = false;
     unreadable_.Reset();
-    pollHeldForReset_ = 0;
     engine_.EndSession();
     engine_.FlushPending();
     engine_.Pause();
@@ -274,7 +272,6 @@ void CSensorNotify::HandleHeld() {
 
 void CSensorNotify::HandleReply(CommandReply reply) {
     MainDialogState& s = dlg_.state();
-    if (reply.id == CMD_RESET_STATISTICS && resetsOut_ > 0) --resetsOut_;
     const bool background = backgroundOut_.erase(reply.serial) > 0;
     if (!TakeSensorReply(s, engine_, reply)) {
         // Replaced, flushed or of an ended session: counted, nothing else.
@@ -361,18 +358,18 @@ void CSensorNotify::OnSensorNotify(int id, int status, CommandReply* reply) {
         case SN_POLL_RESULT_2:
         case SN_POLL_RESULT_3:
             isReply = false;
-            if ((s.m_bTestRunning || resetsOut_ > 0) && !IsReadingOfMode(id, s.m_nSensorState))
+            // A mode that has ended stopped its poller: nothing waits for a fetch.
+            if (s.m_bTestRunning && !IsReadingOfMode(id, s.m_nSensorState))
                 // Another mode's reading, taken before the sensor changed its
                 // state: none of the test's own, so nothing of it is fetched or
                 // shown. Its poller waits for a resume.
                 PostInBackground(CMD_RESUME_POLLING);
             else if (s.m_bTestRunning)
+                // Also while a Reset statistics is on its way: queued behind
+                // it, the fetch runs once the reset is done. The poller waits
+                // for this fetch alone (nothing else resumes it), so the
+                // sensor's newest reading is still the one it reported.
                 PostInBackground(FetchOf(id));
-            else if (resetsOut_ > 0)
-                // A Reset stops the readings until its reply, but the sensor
-                // reported this one after the reset: it is fetched then. Dropped,
-                // it would stop the readings for good (the library waits for it).
-                pollHeldForReset_ = id;
             error = false;
             endsAtOnce = true;
             break;
@@ -397,8 +394,9 @@ void CSensorNotify::OnSensorNotify(int id, int status, CommandReply* reply) {
         default:
             if (id == CMD_GET_RESULT_WITH_IMAGE && s.m_bTestRunning) {
                 static const ReadingFetch kNothingFetched;
-                if (UnreadableStatusOf(status, reply ? reply->reading : kNothingFetched) != 0) {
-                    DropUnreadableReading();
+                const ReadingFetch& reading = reply ? reply->reading : kNothingFetched;
+                if (UnreadableStatusOf(status, reading) != 0) {
+                    DropUnreadableReading(reading);
                     error = false;
                     endsAtOnce = true;
                     break;
@@ -473,11 +471,12 @@ void CSensorNotify::OnLiveFrame(int imageNumber) {
 // poll reply: dropped, with a line in the log, and the monitor goes on; the
 // loss is told after several in a row. It used to be told at the first, with
 // the readings going on behind its box.
-void CSensorNotify::DropUnreadableReading() {
+void CSensorNotify::DropUnreadableReading(const ReadingFetch& reading) {
     MainDialogState& s = dlg_.state();
     dlg_.log().Add(dlg_.text(kReadingDroppedText), s.colours.failColour);
-    // Whatever the sensor holds of it is released; the release's reply resumes polling.
-    Post(CMD_UNLOCK_RESULT);
+    // Whatever the sensor holds of it is released (its row did, once it held
+    // it); the release's reply resumes polling.
+    PostReleaseOf(reading);
     if (!unreadable_.Dropped()) return;
     unreadable_.Reset();
     OnConnectionLost();
@@ -632,11 +631,20 @@ void CSensorNotify::UpdateTeachButton() {
 bool CSensorNotify::OnReading(int id, CommandReply* reply) {
     readError_ = 0;
     const bool ended = ReadReading(id, reply);
-    // Released once this thread has read what it needs, before an error box
-    // can lead to a disconnect.
-    Post(CMD_UNLOCK_RESULT);
+    // Released (and polling resumed) once this thread has read what it
+    // needs, before an error box can lead to a disconnect.
+    static const ReadingFetch kNothingFetched;
+    const ReadingFetch& fetched = reply ? reply->reading : kNothingFetched;
+    PostReleaseOf(fetched);
+    if (readError_ == 0) readError_ = fetched.releaseStatus;
     if (readError_ != 0) dlg_.errors().ShowError(readError_, NoReplyCauseOf(reply));
     return ended;
+}
+
+// A polled reading's row has released its result: polling goes on.
+// Otherwise the release is posted, and its reply resumes polling.
+void CSensorNotify::PostReleaseOf(const ReadingFetch& reading) {
+    Post(reading.released ? CMD_RESUME_POLLING : CMD_UNLOCK_RESULT);
 }
 
 bool CSensorNotify::ReadReading(int id, CommandReply* reply) {
@@ -701,7 +709,6 @@ void CSensorNotify::OnResetStatistics() {
     };
     if (s.m_nWizardStep == kFunctionTestStep) {
         s.m_nTotalReadings = 0;
-        s.m_bTestRunning = 1;
         if (panels.functionTest) panels.functionTest->ClearStatistics();
         if (panels.results) panels.results->ResetImageSlots();
     } else if (s.m_nSensorState == 9) {
@@ -720,15 +727,11 @@ void CSensorNotify::OnResetStatistics() {
         // Nothing follows the reset in service operation.
         EndOfCommand();
     } else if (s.m_nSensorState == 2) {
-        s.m_bTestRunning = 1;
         s.m_nTotalReadings = 0;
         s.m_nReadCount = 0;
         if (panels.monitor) panels.monitor->ResetStatistics();
         clearPicture();
     }
-    // Fetched in the background: the Reset's busy ends with its reply.
-    if (const int held = std::exchange(pollHeldForReset_, 0); held != 0 && s.m_bTestRunning)
-        PostInBackground(FetchOf(held));
 }
 
 // A configuration read: the typed configuration and the code definition's

@@ -73,7 +73,7 @@ private:
     bool CommandRunning() const;
     // Posted as part of a reading's road: its reply holds no busy.
     void PostInBackground(int command);
-    void DropUnreadableReading();
+    void DropUnreadableReading(const ReadingFetch& reading);
     void OnLiveFrame(int imageNumber);
     void EndOfCommand();
     // After every reply: busy ends when none is outstanding and no wait of the window's own keeps it.
@@ -87,6 +87,8 @@ private:
     void OnConfigurationRead();
     bool OnReading(int id, CommandReply* reply);
     bool ReadReading(int id, CommandReply* reply);
+    // The end of a fetched reading's road: its release, or the resume once its row released it.
+    void PostReleaseOf(const ReadingFetch& reading);
     // The exposure bar the live image's start left off while busy comes on.
     void EnableExposureOnceFree();
     void ReadStatistics(const ReadingFetch& fetched);
@@ -109,8 +111,6 @@ private:
     bool undoingConnect_ = false;  // the disconnect posted after a connect the lock session failed
     // The window's resets when the innermost running handler began; none outside handlers.
     std::optional<int> handlerResets_;
-    int resetsOut_ = 0;               // Reset statistics posted, their replies not handled yet
-    int pollHeldForReset_ = 0;        // a reading's event that came while a Reset was on its way
     int readError_ = 0;               // the first failure of the result reading, shown after the release
     UnreadableReadings unreadable_;   // readings of the running monitor or test dropped in a row
     bool exposureAfterBusy_ = false;  // the live image started while other commands were out

@@ -107,14 +107,25 @@ int Connect(const ConnectArgs& a, CommandReply& reply, VtWindow window) {
     return status;
 }
 
-// A reading locked on the sensor with its picture, then its records.
-int ResultWithImage(const ReadingArgs& a, CommandReply& reply) {
+// A reading locked on the sensor with its picture, then its records; with
+// release, the result is released again at the end.
+int ResultWithImage(const ReadingArgs& a, CommandReply& reply, bool release) {
     int count = 0;
     SensorBitmap* bitmap = nullptr;
     const int status = GetNumberOfResults(a.first, a.second, 1, &count, &bitmap, &reply.list);
+    // The library keeps the result locked only when it handed the picture
+    // over (a "no result" answer also reads as 0, with nothing locked).
+    const bool held = status == 0 && bitmap != nullptr;
     reply.readCount = status == 0 ? count : 0;
     TakeImage(bitmap, reply);
     if (status == 0) FetchReading(a, count, true, reply.reading);
+    if (held && release) {
+        // A polled reading is let go here, once everything of it is read:
+        // nothing the operator sends meanwhile (a Reset, a trigger, a mode's
+        // end) meets it locked, and no release of it is left for later.
+        reply.reading.released = true;
+        reply.reading.releaseStatus = SetUnlockResult();
+    }
     return status;
 }
 
@@ -371,7 +382,7 @@ int Run(const SensorCommandRequest& r, CommandReply& reply, VtWindow window) {
             return SetUnlockResult();
         case CMD_GET_RESULT_WITH_IMAGE:
         case CMD_REFRESH_RESULT:
-            return ResultWithImage(Args<ReadingArgs>(r), reply);
+            return ResultWithImage(Args<ReadingArgs>(r), reply, r.id == CMD_GET_RESULT_WITH_IMAGE);
         case CMD_UPDATE_SOFTWARE: {
             const auto& a = Args<ConnectArgs>(r);
             return CConfigMngt::Update(Wide(a.host), a.port, reply.updateConnectionLost);

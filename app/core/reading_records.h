@@ -42,4 +42,8 @@ struct ReadingFetch {
     bool statisticsRead = false;  // after a whole reading (not a single decode)
     int statisticsStatus = 0;
     int total = 0, good = 0;
+    // A polled reading's result, released by its own row once read: the
+    // release was sent, with this status.
+    bool released = false;
+    int releaseStatus = 0;
 };

@@ -177,7 +177,6 @@ uint64_t PostSensorCommand(MainDialogState& s, CommandEngine& engine, int id,
         case CMD_TEST_CONFIG_OFF:
         case CMD_TEST_TRIGGER_OFF:
         case CMD_MONITOR_OFF:
-        case CMD_RESET_STATISTICS:
             s.m_bTestRunning = false;
             break;
         case CMD_CONNECT: {

@@ -10,14 +10,19 @@ namespace {
 using XmlRpc::XmlRpcValue;
 
 // A result held for reading would block the sensor's next reading: let it
-// go first, and let polling look for the next one afterwards.
+// go first, and let polling look for the next one afterwards. With no result
+// held, polling is left as it is: a poller that waits has reported a
+// reading whose fetch is still to come, and resumed now it would poll past
+// it (the sensor's newest reading moves on, so that one is never fetched
+// and the next is fetched twice).
 int unlockedCommand(const char* method) {
     const std::shared_ptr<XmlRpcClientTimeout> connection = leaseConnection();
     if (!connection) return COMM_NOT_CONNECTED;
-    if (resultLocked()) unlockResult(*connection);
+    const bool released = resultLocked();
+    if (released) unlockResult(*connection);
     XmlRpcValue reply;
     const int status = sendOn(*connection, method, XmlRpcValue(), kCommandBound, StatusPattern::B, reply);
-    if (intElement(reply, 0)) resumePollingThread();
+    if (released && intElement(reply, 0)) resumePollingThread();
     return status;
 }
 

@@ -6,6 +6,7 @@
 #include "dravik/results.h"
 #include "dravik/sensor_commands.h"
 #include "readings_fixture.h"
+#include "result_lock.h"
 #include "result_polling.h"
 #include "sim/reply_script.h"
 
@@ -168,6 +169,38 @@ INSTANTIATE_TEST_SUITE_P(
                       UnlockCase{"statusNotInt", ScriptedReply::wrongType(), COMM_STATUS_NOT_INT, false},
                       UnlockCase{"noReply", ScriptedReply::noReply(), COMM_NO_REPLY, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A reset or a forced trigger sent while the poller waits for the fetch of
+// the reading it reported leaves it waiting: let go, it polled past that
+// reading, which then was never fetched (the sensor's newest moved on) and
+// the next was fetched twice. Only a result the library still held is
+// released first, and polling resumed after it, as that reading's release.
+TEST_F(ResultPolling, AResetOrTriggerResumesPollingOnlyAfterReleasingAHeldResult) {
+    // The trigger last: its readings would be reported to the poll it lets go.
+    const std::pair<const char*, int (*)()> calls[] = {{"ResetStatistics", ResetStatistics},
+                                                       {"SimulateTrigger", SimulateTrigger}};
+    model.setState(7);
+    ASSERT_EQ(startPolling(), COMM_OK);
+    std::size_t reported = 0;
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(readings.takeReading());
+        ASSERT_TRUE(window.waitForCount(++reported, 20s));
+        const int polls = readings.counts().polls;
+        EXPECT_EQ(call(), COMM_OK);
+        std::this_thread::sleep_for(200ms);
+        EXPECT_EQ(readings.counts().polls, polls) << "the poller went on before the fetch";
+
+        int codes = 0;
+        ASSERT_EQ(GetNumberOfResults(-1, 0, 0, &codes, nullptr, nullptr), COMM_OK);
+        ASSERT_TRUE(dravik::resultLocked());
+        const auto before = counts();
+        EXPECT_EQ(call(), COMM_OK);
+        EXPECT_EQ(counts().unlocks, before.unlocks + 1);
+        EXPECT_FALSE(dravik::resultLocked());
+        EXPECT_TRUE(server.waitForCalls("xmlPollResults", static_cast<std::size_t>(polls) + 1, 20s));
+    }
+}
 
 TEST(ResultPollingOffline, WithoutAConnectionNothingStarts) {
     EXPECT_EQ(SetUnlockResult(), COMM_NOT_CONNECTED);

@@ -30,6 +30,7 @@
 #include "folder_faults.h"
 #include "real_click.h"
 #include "settings/quorren_reg.h"
+#include "shown_readings.h"
 #include "sim/reply_script.h"
 #include "temp_dir.h"
 #include "view/image_store.h"
@@ -75,9 +76,16 @@ private:
     std::unique_ptr<ImageStoreService> real_;
 };
 
+enum FunctionTestButton { kTestOn, kTestOff, kLive, kSimulate, kReset };
+
 struct FunctionTestPage : vt::test::WindowRoadsFixture {
     CConfigFunctionTest& page() {
         return *dynamic_cast<CConfigFunctionTest*>(window->panels().functionTest.get());
+    }
+    CButtonDraw& Button(FunctionTestButton b) {
+        CButtonDraw* const buttons[] = {page().testOnButton(), page().testOffButton(), page().liveButton(),
+                                        page().simulateButton(), page().resetButton()};
+        return *buttons[b];
     }
     CConfigFuncTestSeq& seq() { return *page().sequence(); }
     ImageStore& images() { return *dynamic_cast<ImageStore*>(window->panels().imageStore.get()); }
@@ -809,8 +817,6 @@ TEST_F(FunctionTestPage, SaveShowsTheExportsRefusals) {
 // button looking as it did. Busy ends with the held answer, also when that
 // answer ends no chain of its own (a free-running test's start on a line
 // with nothing to read); then the page's next step works.
-enum FunctionTestButton { kTestOn, kTestOff, kLive, kSimulate, kReset };
-
 struct HeldAnswer {
     const char* name;
     int triggerSource;
@@ -831,11 +837,6 @@ struct FunctionTestHeld : FunctionTestPage, ::testing::WithParamInterface<HeldAn
     void TearDown() override {
         sensor.server.releaseHeld();
         FunctionTestPage::TearDown();
-    }
-    CButtonDraw& Button(FunctionTestButton b) {
-        CButtonDraw* const buttons[] = {page().testOnButton(), page().testOffButton(), page().liveButton(),
-                                        page().simulateButton(), page().resetButton()};
-        return *buttons[b];
     }
     // Each button's look: enabled, checked, held down.
     std::vector<std::array<bool, 3>> Looks() {
@@ -932,6 +933,89 @@ INSTANTIATE_TEST_SUITE_P(FunctionTestPage, FunctionTestHeld,
                                                       kTestOff,
                                                       CMD_TEST_CONFIG_OFF}),
                          [](const ::testing::TestParamInfo<HeldAnswer>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
+
+namespace {
+
+// The operator's click between a reading's poll and its fetch: while the
+// sensor holds the fetch's lock, Simulate trigger (a new reading) or Test
+// off. The reading is shown once (or, after Test off, nowhere), its lock
+// released once, and the next reading shown once: a trigger released the
+// fetched reading and let the poller go before the window released it too,
+// which then found nothing locked; Test off left the reading locked.
+struct ClickDuringAFetch {
+    const char* name;
+    FunctionTestButton clicked;
+};
+void PrintTo(const ClickDuringAFetch& c, std::ostream* os) {
+    *os << c.name;
+}
+
+struct FunctionTestRace : FunctionTestPage, ::testing::WithParamInterface<ClickDuringAFetch> {
+    void TearDown() override {
+        sensor.server.releaseHeld();
+        FunctionTestPage::TearDown();
+    }
+    vt::sim::SimReading Take() {
+        EXPECT_TRUE(sensor.readings.takeReading());
+        return *sensor.readings.latest();
+    }
+    vt::test::ShownReadings shown;
+};
+
+TEST_P(FunctionTestRace, EachReadingReportedIsFetchedAndShownOnce) {
+    const ClickDuringAFetch& c = GetParam();
+    OpenOnFunctionTest(0);
+    QTest::mouseClick(page().testOnButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitHandled(CMD_TEST_CONFIG_ON));
+    ASSERT_TRUE(Idle());
+    shown.Watch(*window, *notify);
+    sensor.server.setFaults("xmlLockResult", vt::sim::MethodFaults{.hold = true, .times = 1});
+    const vt::sim::SimReading first = Take();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sensor.server.heldNow() == 1; }, 10000));
+    ASSERT_TRUE(WaitHandled(SN_POLL_RESULT_2));
+    ClickAt(Button(c.clicked));
+    sensor.server.releaseHeld();
+
+    vt::sim::SimReading next;
+    if (c.clicked == kSimulate) {
+        ASSERT_TRUE(WaitHandled(CMD_SIMULATE_TRIGGER));
+        next = *sensor.readings.latest();
+        ASSERT_NE(next.number, first.number);
+    } else {
+        ASSERT_TRUE(WaitHandled(CMD_TEST_CONFIG_OFF));
+        ASSERT_TRUE(Idle());
+        EXPECT_EQ(shown.Numbers(), std::vector<int>{0}) << "the test's reading shown after its end";
+        vt::test::ExpectReleasedOnce(sensor.readings, sensor.server);
+        EXPECT_EQ(images().frameCount(), 0);
+        QTest::mouseClick(page().testOnButton(), Qt::LeftButton);
+        ASSERT_TRUE(WaitHandled(CMD_TEST_CONFIG_ON, 2));
+        ASSERT_TRUE(Idle());
+        next = Take();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.fetched.size() >= 2; }, 10000))
+        << ::testing::PrintToString(shown.Numbers());
+    ASSERT_TRUE(StopReadings());
+    SaveScreenshot(*window, (std::string("function_test_race_") + c.name).c_str());
+
+    EXPECT_TRUE(prompt.messages().isEmpty()) << Shown();
+    ASSERT_EQ(shown.fetched.size(), 2u) << ::testing::PrintToString(shown.Numbers());
+    if (c.clicked == kSimulate) vt::test::ExpectShown(shown.fetched[0], first);
+    vt::test::ExpectShown(shown.fetched[1], next);
+    vt::test::ExpectReleasedOnce(sensor.readings, sensor.server);
+    // Each reading shown is kept once; the counts are the sensor's.
+    EXPECT_EQ(images().frameCount(), c.clicked == kSimulate ? 2 : 1);
+    EXPECT_EQ(page().statistics().totalEdit->text(), QString::number(sensor.model.snapshot().totalReadings));
+    EXPECT_TRUE(page().testRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(FunctionTestPage, FunctionTestRace,
+                         ::testing::Values(ClickDuringAFetch{"SimulateTrigger", kSimulate},
+                                           ClickDuringAFetch{"TestOff", kTestOff}),
+                         [](const ::testing::TestParamInfo<ClickDuringAFetch>& info) {
                              return std::string(info.param.name);
                          });
 

@@ -36,7 +36,8 @@
 // --- Statistics, trigger and time ------------------------------------------
 
 // "xmlResetStatistics"; empty reply: -39. A result lock the library holds is
-// released first; polling resumes after any int status.
+// released first, and then polling resumes after any int status; without
+// one, polling is left alone (a poller that waits has a reading to be fetched).
 DRAVIK_API int ResetStatistics(void);
 // The same without the unlock and without resuming polling (service state).
 DRAVIK_API int ResetStatisticsService(void);

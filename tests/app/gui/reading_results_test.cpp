@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <string>
 
 #include <QLabel>
@@ -15,6 +14,7 @@
 #include "core/code_types.h"
 #include "counted_posts.h"
 #include "records/quality_slots.h"
+#include "shown_readings.h"
 #include "sim/reply_script.h"
 #include "view/state_result_source.h"
 
@@ -25,16 +25,7 @@ struct ReadingResultsTest : vt::test::SensorNotifyFixture {
 };
 using vt::sim::ScriptedReply;
 
-bool SamePixels(const QImage& shown, const std::vector<uint8_t>& pixels) {
-    if (shown.format() != QImage::Format_Grayscale8 ||
-        pixels.size() != std::size_t(shown.width()) * shown.height())
-        return false;
-    for (int y = 0; y < shown.height(); ++y)
-        if (std::memcmp(shown.constScanLine(y), pixels.data() + std::size_t(y) * shown.width(),
-                        shown.width()) != 0)
-            return false;
-    return true;
-}
+using vt::test::SamePixels;
 
 TEST_F(ReadingResultsTest, FiftyMonitorReadingsReachTheTablesPictureAndStatistics) {
     ConnectInMonitor();
@@ -222,7 +213,7 @@ TEST_F(ReadingResultsTest, AConnectToAReadingMonitorPollsOnceForEachReading) {
     // The monitor's start runs and its first poll answers; the window sees
     // neither yet (its events wait until the reading's is in its queue).
     ASSERT_TRUE(posts.waitPosted({SN_POLL_RESULT_3}));
-    ASSERT_TRUE(WaitHandled(CMD_UNLOCK_RESULT, 5)) << ::testing::PrintToString(handled);
+    ASSERT_TRUE(WaitHandled(CMD_RESUME_POLLING, 5)) << ::testing::PrintToString(handled);
     sensor.readings.setRate(std::chrono::milliseconds(0));
     // Up to the last reading shown.
     ASSERT_TRUE(QTest::qWaitFor(

@@ -158,10 +158,11 @@ TEST_F(WindowRoadsTest, TheDisconnectShowsThePlaceholderReadAtTheStartAgain) {
     EXPECT_EQ(view->surface(), shownAtStart);
 }
 
-// Reset statistics stops the readings until its reply. The sensor may
-// report a reading after the reset but before that reply is handled (a
-// loaded worker): the reading is fetched once the reply is in, not dropped,
-// which left the library waiting for its fetch and the monitor still for good.
+// The sensor may report a reading after Reset statistics went out but
+// before its reply is handled (a loaded worker): the reading is fetched
+// behind the reset, once its reply is in, not dropped, which left the
+// library waiting for its fetch and the monitor still for good
+// (reading_race_test.cpp has the sensor's side of it).
 TEST_F(WindowRoadsTest, AReadingReportedAheadOfTheResetsReplyIsFetchedAfterIt) {
     ASSERT_NO_FATAL_FAILURE(ConnectInMonitor());
     const int fetches = Count(CMD_GET_RESULT_WITH_IMAGE);
@@ -169,7 +170,8 @@ TEST_F(WindowRoadsTest, AReadingReportedAheadOfTheResetsReplyIsFetchedAfterIt) {
     auto* reset = window->findChild<QAbstractButton*>(QStringLiteral("id1144"));
     ASSERT_TRUE(reset && reset->isEnabled());
     QTest::mouseClick(reset, Qt::LeftButton);
-    ASSERT_FALSE(state().m_bTestRunning);
+    // The monitor goes on meanwhile.
+    ASSERT_TRUE(state().m_bTestRunning);
     // The polling thread's event, ahead of the reset's reply.
     notify->OnSensorNotify(SN_POLL_RESULT_3, 0);
     EXPECT_EQ(Count(CMD_GET_RESULT_WITH_IMAGE), fetches) << "fetched before the reset's reply";
