@@ -185,8 +185,15 @@ bool CConfigTaskButtons::ProcessInterfaceStep() {
     return !page || page->Validate() == 0;
 }
 
+bool CConfigTaskButtons::StoreAndWriteSteps() {
+    if (!TriggerStep() || !ProcessInterfaceStep()) return false;
+    // The process interface's step wrote the configuration, N and T with it.
+    if (pages_[kProcessInterface] && dlg_->panels().trigger) dlg_->panels().trigger->TypedInputWritten();
+    return true;
+}
+
 bool CConfigTaskButtons::SaveSteps(bool codeDefinition) {
-    return (!codeDefinition || SaveCodeDefinitionStep()) && TriggerStep() && ProcessInterfaceStep();
+    return (!codeDefinition || SaveCodeDefinitionStep()) && StoreAndWriteSteps();
 }
 
 void CConfigTaskButtons::SetBusy(bool busy) {
@@ -281,7 +288,7 @@ void CConfigTaskButtons::OnImageQuality() {
     } else if (CodeDefinitionService* page = dlg_->panels().codeDefinition.get()) {
         page->ReadTab1Selection();
     }
-    if (!TriggerStep() || !ProcessInterfaceStep()) return Fail();
+    if (!StoreAndWriteSteps()) return Fail();
     s.m_bConfigModified = 0;
     dlg_->PostSensorCommand(CMD_START_LIVE_IMAGE);
     ShowImageQualityPage();

@@ -58,6 +58,8 @@ private:
     bool SaveCodeDefinitionStep();
     bool TriggerStep();
     bool ProcessInterfaceStep();
+    // The trigger's and the process interface's steps, which write.
+    bool StoreAndWriteSteps();
     bool SaveSteps(bool codeDefinition);
     // Busy with the wait cursor; Fail ends a refused switch.
     void SetBusy(bool busy);

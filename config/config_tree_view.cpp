@@ -14,6 +14,7 @@
 
 #include "config/config_manager.h"
 #include "core/sensor_command.h"
+#include "services/free_while_busy.h"
 #include "window/direct_call.h"
 #include "window/main_window.h"
 #include "window/menu_table.h"
@@ -42,6 +43,9 @@ CConfigTreeView::CConfigTreeView(CConfigManager& manager, QWidget* parent)
     tree_->setContextMenuPolicy(Qt::DefaultContextMenu);
     tree_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     tree_->header()->setStretchLastSection(false);
+    // The commands follow the selection: while the window is busy the tree
+    // takes no click, key or menu (window/page_input_gate.h).
+    RefuseWhileBusy(*tree_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(tree_);
@@ -290,7 +294,10 @@ bool CConfigTreeView::eventFilter(QObject* watched, QEvent* event) {
                     DragMove(pos, mouse->modifiers());
                     return true;
                 }
+                // A press taken while free starts no drag once the window is
+                // busy: the drag would clear the selection.
                 if ((mouse->buttons() & Qt::LeftButton) && pressItem_ &&
+                    !manager_.window()->state().m_bBusy &&
                     (pos - pressPos_).manhattanLength() >= QApplication::startDragDistance()) {
                     QTreeWidgetItem* item = pressItem_;
                     pressItem_ = nullptr;

@@ -126,9 +126,10 @@ CConfigTriggerSetting::CConfigTriggerSetting(Writer write, QWidget* parent)
 
     connect(test_, &QAbstractButton::clicked, this, [this] { OnTestTrigger(); });
     connect(window_, &QAbstractButton::clicked, this, [this] { OnUseTriggerWindow(); });
-    for (QLineEdit* edit : {n_, t_}) connect(edit, &QLineEdit::textEdited, this, [this] { typed_ = true; });
+    for (QLineEdit* edit : {n_, t_})
+        connect(edit, &QLineEdit::textEdited, this, [this] { typed_ = unsent_ = true; });
     for (CNumSpinCtrl* spin : {nSpin_, tSpin_})
-        connect(spin, &CNumSpinCtrl::deltaPos, this, [this] { typed_ = true; });
+        connect(spin, &CNumSpinCtrl::deltaPos, this, [this] { typed_ = unsent_ = true; });
     connect(source_, &QComboBox::currentIndexChanged, this, [this] {
         if (!filling_) OnSourceChange();
     });
@@ -137,7 +138,15 @@ CConfigTriggerSetting::CConfigTriggerSetting(Writer write, QWidget* parent)
         // The editor's Escape leaves without a check; so does closing the program.
         if (IsControl(now, 1027) || (dlg_ && dlg_->state().m_bLeaving)) return;
         const bool pressed = LeftButtonDown();
-        if (!CheckField(static_cast<QLineEdit*>(old)) && pressed && !LeftButtonDown()) FinishClick(now);
+        if (CheckField(static_cast<QLineEdit*>(old))) return;
+        if (now == test_) {
+            // The refused value stops the test: the click that left the
+            // field ends with the box, the focus back in the field.
+            dropTestPress_ = true;
+            QTimer::singleShot(0, this, [this] { dropTestPress_ = false; });
+        } else if (pressed && !LeftButtonDown()) {
+            FinishClick(now);
+        }
     });
     for (QWidget* w : std::initializer_list<QWidget*>{this, n_, t_, source_, window_, test_})
         w->installEventFilter(this);
@@ -257,18 +266,21 @@ void CConfigTriggerSetting::LockForTest() {
         w->setEnabled(false);
 }
 
+QLineEdit* CConfigTriggerSetting::RefusedField() const {
+    if (!window_->isChecked() || source_->currentIndex() == kFreeRunning) return nullptr;
+    if (n_->text().isEmpty()) return n_;
+    if (t_->text().isEmpty()) return t_;
+    if (!InRange(n_->text(), kNMin, kNMax)) return n_;
+    if (!InRange(t_->text(), kTMin, kTMax)) return t_;
+    return nullptr;
+}
+
 int CConfigTriggerSetting::ValidateInput() {
-    if (!window_->isChecked() || source_->currentIndex() == kFreeRunning) return 0;
-    auto refuse = [](QLineEdit* edit, int selected) {
-        edit->setFocus();
-        if (selected > 0) edit->setSelection(0, selected);
-        return 1;
-    };
-    if (n_->text().isEmpty()) return refuse(n_, 0);
-    if (t_->text().isEmpty()) return refuse(t_, 0);
-    if (!InRange(n_->text(), kNMin, kNMax)) return refuse(n_, 3);
-    if (!InRange(t_->text(), kTMin, kTMax)) return refuse(t_, 6);
-    return 0;
+    QLineEdit* edit = RefusedField();
+    if (!edit) return 0;
+    edit->setFocus();
+    if (!edit->text().isEmpty()) edit->setSelection(0, edit == n_ ? 3 : 6);
+    return 1;
 }
 
 void CConfigTriggerSetting::Store() {
@@ -282,11 +294,29 @@ void CConfigTriggerSetting::Store() {
 
 // The writer waits for outstanding commands first, so a change made while
 // the sensor is busy is written after them rather than dropped.
-void CConfigTriggerSetting::WriteNow() {
-    if (!write_) return;
+int CConfigTriggerSetting::WriteNow() {
+    if (!write_) return 0;
     writing_ = true;
-    write_(*dlg_);
+    const int status = write_(*dlg_);
     writing_ = false;
+    // A write that failed leaves the page ahead of the sensor.
+    unsent_ = status != 0;
+    return status;
+}
+
+// As leaving the page: the field's check with its box, then the store; what
+// the sensor does not have yet (N and T typed, a failed write, the image
+// tab's changes still waiting) is written before the test, which does not
+// start when the sensor refuses that write or never answers it.
+bool CConfigTriggerSetting::WriteForTest() {
+    if (QLineEdit* refused = RefusedField()) {
+        CheckField(refused);
+        return false;
+    }
+    Store();
+    const bool imageChanges =
+        dlg_->panels().imageQuality && dlg_->panels().imageQuality->TakePendingChanges();
+    return !(unsent_ || imageChanges) || WriteNow() == 0;
 }
 
 bool CConfigTriggerSetting::CheckField(QLineEdit* edit) {
@@ -333,7 +363,7 @@ void CConfigTriggerSetting::OnTestTrigger() {
     MainDialogState& s = state();
     const bool starting = test_->isChecked();
     dlg_->log().Clear();
-    if (ValidateInput() != 0) {
+    if (starting ? !WriteForTest() : ValidateInput() != 0) {
         // Refused: the button shows what runs, so the next click is a start again.
         test_->setChecked(!starting);
         return;
@@ -405,6 +435,11 @@ bool CConfigTriggerSetting::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
         if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) return true;
+    }
+    if (watched == test_ && dropTestPress_ &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+        dropTestPress_ = false;
+        return true;
     }
     if (event->type() == QEvent::ContextMenu && (watched == n_ || watched == t_)) return true;
     return QWidget::eventFilter(watched, event);

@@ -2,7 +2,9 @@
 // CConfigTriggerSetting: the trigger tab of the image-quality page. Source,
 // trigger window, N good readings within T ms, and the trigger test. A change
 // of the source or of the window box is written to the sensor at once through
-// the writer the composition root hands in (the code definition's).
+// the writer the composition root hands in (the code definition's). The test
+// runs with what the page shows: N and T are checked first (a refused value
+// stops it with the field's box) and what is not yet written goes first.
 #include <QWidget>
 #include <functional>
 
@@ -39,7 +41,8 @@ public:
     void Store() override;
     void EnableWindowFields(bool on);
     void FillTriggerSourceCombo() override;
-    void ForgetTypedInput() override { typed_ = false; }
+    void ForgetTypedInput() override { typed_ = unsent_ = false; }
+    void TypedInputWritten() override { unsent_ = false; }
     void LoadLanguageTexts();
 
     QComboBox* sourceCombo() const { return source_; }
@@ -60,7 +63,13 @@ private:
     void OnSourceChange();
     // The check of an edit the focus left; false when it was reset.
     bool CheckField(QLineEdit* edit);
-    void WriteNow();
+    // The field ValidateInput refuses, or null.
+    QLineEdit* RefusedField() const;
+    // 0 written (or no writer), else the writer's status (shown by it).
+    int WriteNow();
+    // Before the test starts: false when a field's check refused it (its
+    // box shown) or the write of what is not yet sent failed.
+    bool WriteForTest();
     void LockForTest();
     bool windowAllowed() const;
     void ShowWindowBox(bool allowed);
@@ -84,5 +93,11 @@ private:
     // N or T typed (or stepped) and not yet stored: a configuration read
     // (a lighting change's read-back) leaves them as typed.
     bool typed_ = false;
+    // The page holds values the sensor has not taken: typed or stepped N
+    // and T, or a change whose write failed. Written before a trigger test.
+    bool unsent_ = false;
+    // A click on Test trigger left a field whose check refused it: the
+    // click's press goes no further (set for the press under way only).
+    bool dropTestPress_ = false;
     QMetaObject::Connection focusWatch_;
 };

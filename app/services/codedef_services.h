@@ -64,6 +64,10 @@ public:
     // That failure's message has been shown: the live image the page's click
     // stopped comes back (not when the message ended the connection).
     virtual void OnFailureShown(int /*command*/) {}
+    // Changes still waiting for their own write (the exposure of a run of
+    // arrow clicks, a segment pick) go into the configuration now and their
+    // waits end: the caller writes the configuration. True when one waited.
+    virtual bool TakePendingChanges() { return false; }
 };
 
 // The process-interface page (CConfigProcessInterface) and its test output.

@@ -108,6 +108,9 @@ public:
     // The editor opens another configuration: what was typed for the last one
     // goes with it, and its read shows the sensor's values.
     virtual void ForgetTypedInput() {}
+    // A page switch stored the fields and wrote the configuration with them:
+    // nothing typed is left to send before a trigger test.
+    virtual void TypedInputWritten() {}
     // Ends the trigger test's look (before a page switch).
     virtual void RestoreControls() = 0;
     virtual bool testRunning() const = 0;

@@ -1,6 +1,7 @@
 #include "window/page_input_gate.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -59,6 +60,18 @@ bool IsFreeOrInFreeParent(const QWidget* widget) {
     return false;
 }
 
+// The list marked refused while busy (the configuration tree) that `widget`
+// is, or whose viewport it is: its clicks and keys would move the selection,
+// and the commands follow the selection.
+QAbstractItemView* RefusedList(QWidget* widget) {
+    auto* list = qobject_cast<QAbstractItemView*>(widget);
+    if (list == nullptr && widget->parentWidget() != nullptr) {
+        list = qobject_cast<QAbstractItemView*>(widget->parentWidget());
+        if (list != nullptr && list->viewport() != widget) list = nullptr;
+    }
+    return list != nullptr && IsRefusedWhileBusy(*list) ? list : nullptr;
+}
+
 // The combo box whose open list `widget` is part of (the list is a window of its own).
 QComboBox* ListOwner(const QWidget* widget) {
     const QWidget* top = widget->window();
@@ -113,6 +126,7 @@ bool PageInputGate::InPageOrPicture(const QWidget* widget) const {
 }
 
 QWidget* PageInputGate::GatedControl(QWidget* widget) const {
+    if (QAbstractItemView* list = RefusedList(widget)) return list;
     QWidget* control = widget;
     if (!IsControl(control)) {
         // An editable combo box's own line edit.
@@ -131,13 +145,16 @@ bool PageInputGate::Refuse(QWidget* control, QEvent* event) {
         if (button && button == pressedWhileFree_ && button->isDown()) button->setDown(false);
         pressedWhileFree_ = nullptr;
     };
+    // A list only scrolls on the wheel, and the release of a press it took
+    // while free ends that press (a drag's drop, which waits for the sensor).
+    const bool list = qobject_cast<QAbstractItemView*>(control) != nullptr;
     switch (event->type()) {
         case QEvent::MouseButtonRelease:
             comeUp();
-            return true;
+            return !list;
         case QEvent::Wheel:
             // A button takes no wheel: it goes on to what scrolls around it.
-            return button == nullptr;
+            return button == nullptr && !list;
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
             const int key = static_cast<QKeyEvent*>(event)->key();

@@ -9,11 +9,15 @@
 // and tab bars. Input: a mouse press, double click or release, the keys that
 // press, toggle or step them (Space, Enter, the arrows; every key but Tab
 // on a combo box or tab bar), a wheel turn on a combo box or tab bar, and a
-// mnemonic. Nothing is posted or asked, and the control looks as before: a
-// refused press never reaches it, nor takes the focus (the press is refused
-// as the window gets it, before Qt's focus handling), a button pressed just
-// before the window became busy comes up without its click (one a page drew
-// held down stays), an open list closes.
+// mnemonic. A list marked refused while busy (the configuration tree,
+// whose selection the commands follow) takes no press, double click, key
+// but Tab, nor menu; its wheel still scrolls, and a release goes through
+// (it ends a press taken while the window was free). Nothing is posted or
+// asked, and the control looks as before: a refused press never reaches
+// it, nor takes the focus (the press is refused as the window gets it,
+// before Qt's focus handling), a button pressed just before the window
+// became busy comes up without its click (one a page drew held down
+// stays), an open list closes.
 // Menus: a right click or the menu key aimed into a page or at the picture
 // (whose codes' menus belong to the code definition and process interface
 // pages) opens nothing, and a page's menu open from before closes without

@@ -244,6 +244,13 @@ void CConfigImageQtyParam::OnTimer() {
     WriteExposure();
 }
 
+bool CConfigImageQtyParam::TakePendingExposure() {
+    if (!timer_.isActive()) return false;
+    timer_.stop();
+    StoreExposure(scroll_->value());
+    return true;
+}
+
 int CConfigImageQtyParam::WriteExposure() {
     if (EncodeConfiguration(dlg_) != 0) {
         ReportNotEncoded(dlg_);
@@ -380,6 +387,14 @@ void CConfigImageQtyParam::OnCharacteristic(bool logarithmic) {
 void CConfigImageQtyParam::OnAutoSetting() {
     MainDialogState& s = state();
     if (s.m_bBusy) {
+        auto_->setChecked(false);
+        return;
+    }
+    // What the page shows and the sensor does not have yet (an arrow run's
+    // exposure, a segment pick) is written first: the sensor finds its
+    // exposure with it, and no write left waiting replaces what it found.
+    // A write that fails (told by it) starts nothing.
+    if (page_.TakePendingChanges() && WriteExposure() != 0) {
         auto_->setChecked(false);
         return;
     }

@@ -48,6 +48,9 @@ public:
     CButtonDraw* button(int id) const;
     QLabel* exposureText() const { return text_; }
     bool writePending() const { return timer_.isActive(); }
+    // An arrow run's exposure still waiting for its write goes into the
+    // configuration now, its wait ended (the caller writes); true when one waited.
+    bool TakePendingExposure();
 
 private:
     void OnScrollAction(int action);

@@ -197,7 +197,7 @@ void CConfigImgQuality::OnPictureClicked(QPoint at) {
 
 // The picture is cut by its diagonals: bottom and right below x + y = 161,
 // left and top above it.
-void CConfigImgQuality::PickSegment() {
+void CConfigImgQuality::TogglePicked() {
     const int x = pickAt_.x(), y = pickAt_.y();
     int bit = 0;
     if (x + y >= 161)
@@ -208,7 +208,27 @@ void CConfigImgQuality::PickSegment() {
     state().m_Configuration.imageQuality.Segments = mask_;
     shownMask_ = mask_;
     SetSegmentPicture(mask_);
+}
+
+void CConfigImgQuality::PickSegment() {
+    TogglePicked();
     CommitSegments();
+}
+
+bool CConfigImgQuality::TakePendingChanges() {
+    if (!dlg_) return false;
+    bool taken = params_ && params_->TakePendingExposure();
+    if (pickTimer_.isActive()) {
+        pickTimer_.stop();
+        TogglePicked();
+        taken = true;
+    }
+    if (commitTimer_.isActive()) {
+        commitTimer_.stop();
+        state().m_Configuration.imageQuality.Segments = mask_;
+        taken = true;
+    }
+    return taken;
 }
 
 // A pick the sensor was busy for is written once it is free, never dropped.

@@ -34,6 +34,7 @@ public:
     void DisableExposure() override;
     void OnCommandFailed(int command) override;
     void OnFailureShown(int command) override;
+    bool TakePendingChanges() override;
     // EditorPage: the page opens on its image tab (the trigger's step is the page buttons').
     EditorPageKind editorPageKind() const override { return EditorPageKind::ImageQuality; }
     void Enter(bool first) override;
@@ -57,6 +58,8 @@ protected:
 private:
     void OnPictureClicked(QPoint at);
     void OnTabSelected(int tab, bool hasPage);
+    // The pick's segment toggled in the mask, the picture and the configuration.
+    void TogglePicked();
     void PickSegment();
     void CommitSegments();
     MainDialogState& state() const;

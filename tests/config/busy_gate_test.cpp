@@ -15,7 +15,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeWidgetItemIterator>
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
@@ -388,6 +390,82 @@ TEST_F(BusyGate, NothingStartsWhileTheWindowWaitsOnACall) {
     ++expected["xmlGetInfoConfig"];
     EXPECT_EQ(CommandCalls(), expected);
     ASSERT_NO_FATAL_FAILURE(ExpectEachStarts(commands));
+}
+
+// Info held by the sensor: the tree takes no click on a configuration, on
+// empty space or a double click on a group, no right click and none of the
+// keys that move through it. Its selection stays, and with it the command
+// bar (a click on the configuration outside a group used to select it and
+// turn Activate on; a click on empty space cleared the selection). Nothing
+// reaches the sensor. Once the reply is in, the tree takes a click again.
+TEST_F(BusyGate, TheTreeTakesNoInputWhileACommandIsOut) {
+    ASSERT_NO_FATAL_FAILURE(Overview());
+    QTreeWidget* tree = Tree();
+    QWidget* viewport = tree->viewport();
+    QWindow* top = window->windowHandle();
+    const auto at = [&](QTreeWidgetItem* item) {
+        return viewport->mapTo(window.get(), tree->visualItemRect(item).center());
+    };
+    const auto bar = [this] {
+        std::array<bool, kConfigCommands> on{};
+        for (int i = 0; i < kConfigCommands; ++i)
+            on[std::size_t(i)] = manager().buttons()->button(kFirstConfigButton + i)->isEnabled();
+        return on;
+    };
+    QRect items;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) items |= tree->visualItemRect(*it);
+    const QPoint empty(items.center().x(), items.bottom() + 12);
+    ASSERT_TRUE(viewport->rect().contains(empty)) << "no empty space below the items";
+
+    const std::size_t infos = sensor.server.countCalls("xmlGetInfoConfig");
+    sensor.server.setFaults("xmlGetInfoConfig", vt::sim::MethodFaults{.hold = true, .times = 1});
+    Select(ItemOf(kGrouped));
+    ASSERT_NO_FATAL_FAILURE(ChooseFromMenus(MenuIds::kInfo));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sensor.server.countCalls("xmlGetInfoConfig") > infos; }, 10000));
+    ASSERT_TRUE(state().m_bBusy);
+    QTreeWidgetItem* selected = manager().tree()->selectedItem();
+    ASSERT_EQ(selected, ItemOf(kGrouped));
+    const auto commands = bar();
+    const auto calls = CommandCalls();
+    const auto key = [&](Qt::Key k) { return [=] { QTest::keyClick(tree, k); }; };
+    struct Input {
+        const char* what;
+        std::function<void()> give;
+    };
+    const Input inputs[] = {
+        {"click on the configuration outside a group",
+         [&] { QTest::mouseClick(top, Qt::LeftButton, {}, at(ItemOf(kUngrouped))); }},
+        {"click on empty space",
+         [&] { QTest::mouseClick(top, Qt::LeftButton, {}, viewport->mapTo(window.get(), empty)); }},
+        {"double click on group 2",
+         [&] { QTest::mouseDClick(top, Qt::LeftButton, {}, at(ItemOf(kGroupTwo))); }},
+        {"right click on the configuration outside a group",
+         [&] { QTest::mouseClick(top, Qt::RightButton, {}, at(ItemOf(kUngrouped))); }},
+        {"Down", key(Qt::Key_Down)},
+        {"Up", key(Qt::Key_Up)},
+        {"Home", key(Qt::Key_Home)},
+        {"End", key(Qt::Key_End)},
+        {"Page Down", key(Qt::Key_PageDown)},
+        {"a letter", key(Qt::Key_C)},
+        {"the menu key", key(Qt::Key_Menu)},
+    };
+    for (const Input& input : inputs) {
+        SCOPED_TRACE(input.what);
+        input.give();
+        EXPECT_EQ(manager().tree()->selectedItem(), selected);
+        EXPECT_EQ(tree->currentItem(), selected);
+        EXPECT_EQ(bar(), commands);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu opened";
+        ASSERT_TRUE(state().m_bBusy) << "the hold ended before every input was given";
+    }
+    SaveScreenshot(*window, "overview_tree_while_info_is_out");
+    EXPECT_EQ(CommandCalls(), calls);
+    sensor.server.releaseHeld();
+    ASSERT_TRUE(Idle());
+    QTest::mouseClick(top, Qt::LeftButton, {}, at(ItemOf(kUngrouped)));
+    EXPECT_EQ(manager().tree()->selectedItem(), ItemOf(kUngrouped))
+        << "the tree took no click after the reply";
+    EXPECT_NE(bar(), commands);
 }
 
 // The sensor locked (its service only), the editor on the process

@@ -155,6 +155,43 @@ TEST_F(ImageQualityPage, AutoSettingShowsTheExposureTheSensorFound) {
     SaveScreenshot(*imagePage, "image_quality_trigger_tab");
 }
 
+// Auto setting clicked while an arrow run's exposure and a segment pick
+// still wait for their own writes: both are written first, so the sensor
+// finds its exposure with them, and what it found stays (the run's write
+// used to follow the calculation and put the bar's exposure back).
+TEST_F(ImageQualityPage, AutoSettingWritesWhatStillWaitsFirst) {
+    OpenConfiguration({{kItemExposure, 500}, {kItemInternal, 1}, {kItemSegments, 0}});
+    sensor.model.access([](vt::sim::SensorData& d) { d.calculatedExposure = 3000; });
+    const QPoint arrow = BarPart(QStyle::SC_ScrollBarAddLine).center();
+    for (int i = 0; i < 3; ++i) QTest::mouseClick(bar(), Qt::LeftButton, {}, arrow);
+    QTest::mouseClick(imagePage->picture(), Qt::LeftButton, {}, QPoint(80, 15));  // top
+    ASSERT_TRUE(params().writePending());
+    ASSERT_TRUE(imagePage->pickPending());
+    const std::size_t writes = Writes();
+    sensor.server.setFaults("xmlCalculateExpTime", vt::sim::MethodFaults{.hold = true, .times = 1});
+    struct Release {
+        vt::sim::XmlRpcServer& server;
+        ~Release() { server.releaseHeld(); }
+    } release{sensor.server};
+    QTest::mouseClick(params().button(1081), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sensor.server.heldNow() == 1; }, 10000));
+    EXPECT_EQ(Item(kItemExposure), Exposure(33)) << "the exposure as the calculation starts";
+    EXPECT_EQ(Item(kItemSegments), 8) << "the segments as the calculation starts";
+    EXPECT_EQ(Writes(), writes + 1);
+    sensor.server.releaseHeld();
+    ASSERT_TRUE(WaitHandled(CMD_CALCULATE_EXPOSURE));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Count(CMD_GET_CONFIG_DATA) >= 2; }, 30000));
+    ASSERT_TRUE(Idle());
+    EXPECT_FALSE(params().writePending()) << "a write still waits to replace what the sensor found";
+    EXPECT_FALSE(imagePage->pickPending());
+    EXPECT_EQ(Writes(), writes + 1);
+    EXPECT_EQ(Item(kItemExposure), 3000);
+    EXPECT_EQ(Item(kItemSegments), 8);
+    EXPECT_EQ(params().exposureText()->text(), "3.00 " + window->text(8611));
+    EXPECT_TRUE(SamePicture(201 + 8));
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join("|").toStdString();
+}
+
 // The sensor takes one call at a time and works on an automatic exposure
 // for a while: the heartbeat asks nothing beside it (a probe there could
 // not be answered, and a live sensor was reported lost about 10 s into the

@@ -179,7 +179,9 @@ TEST_F(PageButtonsTest, TriggerWindowOf50MsBlocksEverySwitchUntilCorrected) {
 // 50 ms typed into the trigger window, then a click on a control that runs
 // the editor's next step. Leaving the field warns (9853) and puts 100 back;
 // the warning's box is up while the operator lets go of the mouse, so it
-// takes the release. The click still does what it was for.
+// takes the release. A page switch or Next still does what it was for; Test
+// trigger's click ends with the box, the focus back in the field, so no
+// test runs with a limit the operator never typed (it used to start).
 TEST_F(PageButtonsTest, TheClickThatLeaves50MsGoesOnAfterTheWarning) {
     Seed({{kItemCodeType, 1}, {kItemTriggerSource, 0}, {kItemTriggerWindow, 1}, {kItemWithinTime, 1000}});
     Connect();
@@ -198,7 +200,10 @@ TEST_F(PageButtonsTest, TheClickThatLeaves50MsGoesOnAfterTheWarning) {
         {"the wizard's Next", [&] { return window->wizardButton(1028); },
          [&] { return state().m_nWizardStep == 11 && PageWidget(kCodeDefinition)->isVisible(); }},
         {"Test trigger", [&] { return trigger().findChild<QAbstractButton*>(QStringLiteral("id1134")); },
-         [&] { return trigger().testRunning() && Count(CMD_TEST_TRIGGER_ON) == 1; }},
+         [&] {
+             return !trigger().testRunning() && Count(CMD_TEST_TRIGGER_ON) == 0 &&
+                    QApplication::focusWidget() == trigger().tEdit();
+         }},
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.what);

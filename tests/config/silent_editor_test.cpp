@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -24,11 +25,14 @@
 #include "codedef/config_code_def_tab2.h"
 #include "codedef/config_code_definition.h"
 #include "codedef/config_code_definition_tab1.h"
+#include "codedef/image/config_img_quality.h"
 #include "codedef/output/config_process_interface.h"
 #include "codedef/output/config_process_interface_tab1.h"
 #include "codedef/output/config_process_interface_tab2.h"
 #include "config/config_manager.h"
 #include "config/config_tree_view.h"
+#include "controls/button_draw.h"
+#include "controls/image_quality_tabctrl.h"
 #include "controls/process_interface_tab_ctrl.h"
 #include "real_click.h"
 #include "typing.h"
@@ -114,6 +118,25 @@ void DragTheSearchArea(SilentEditorTest& t) {
     QTest::mouseRelease(picture, Qt::LeftButton, {}, to);
 }
 
+// The trigger input as source, the trigger window ticked and N typed on the
+// trigger tab: Test trigger writes N before the test.
+void TriggerTabWithNTyped(SilentEditorTest& t) {
+    t.OpenAt(kImageQuality);
+    auto& page = *dynamic_cast<CConfigImgQuality*>(t.window->panels().imageQuality.get());
+    QTabBar* tabs = page.tabs()->findChild<QTabBar*>();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    ASSERT_TRUE(t.Idle());
+    t.trigger().sourceCombo()->setCurrentIndex(0);
+    QCheckBox* box = t.trigger().windowBox();
+    if (!box->isChecked()) ClickAt(*box, QPoint(8, box->height() / 2));
+    ASSERT_TRUE(t.Idle());
+    QLineEdit* n = t.trigger().nEdit();
+    ASSERT_TRUE(n->isEnabled());
+    n->setFocus();
+    n->selectAll();
+    QTest::keyClicks(n, n->text() == QLatin1String("7") ? QStringLiteral("8") : QStringLiteral("7"));
+}
+
 const Road kRoads[] = {
     {"ImageQualityNext", At(kImageQuality), "", WizardButton(kNext)},
     {"ImageQualityToProcessInterface", At(kImageQuality), "", PageButton(kProcessInterface)},
@@ -144,6 +167,13 @@ const Road kRoads[] = {
     {"FilterChangeFetchesThePicture", FilterTabShown, "xmlGetCurrentImage", NextFilter},
     {"SearchAreaDrag", At(kCodeDefinition), "", DragTheSearchArea,
      [](SilentEditorTest& t) { EXPECT_FALSE(t.window->imageMouse().dragMarked()); }},
+    // The trigger test's write of the typed N waits: no test starts.
+    {"TriggerTestWritesTheTypedN", TriggerTabWithNTyped, "",
+     [](SilentEditorTest& t) { ClickAt(*t.trigger().testButton()); },
+     [](SilentEditorTest& t) {
+         EXPECT_NE(t.sensor.model.state(), 6);
+         EXPECT_EQ(t.Count(CMD_TEST_TRIGGER_ON), 0);
+     }},
     // Cut of a configuration outside a group asks whether it uses the trigger window.
     {"CutOutsideAGroup", vt::test::ConfigurationOverview, "",
      [](SilentEditorTest& t) { QTest::keyClick(t.manager().tree()->tree(), Qt::Key_X, Qt::ControlModifier); },

@@ -13,6 +13,7 @@
 
 #include "codedef/image/config_image_qty_param.h"
 #include "codedef/image/config_img_quality.h"
+#include "config/config_function_test.h"
 #include "controls/button_draw.h"
 #include "controls/image_quality_tabctrl.h"
 #include "controls/num_spin_ctrl.h"
@@ -74,6 +75,10 @@ struct TriggerRoads : EditorWindowTest {
         Tab(1);
     }
     CButtonDraw& TestButton() { return *trigger().testButton(); }
+    std::size_t Writes() const {
+        return sensor.server.countCalls("xmlSetConfigData") +
+               sensor.server.countCalls("xmlSetConfigExtendedData");
+    }
     void ClickTest() { ClickAt(&TestButton(), TestButton().rect().center()); }
     // The trigger test running, the window free.
     void StartTheTest() {
@@ -92,6 +97,34 @@ struct TriggerRoads : EditorWindowTest {
         if (QTest::qWaitFor([&] { return sensor.server.heldNow() == 1; }, 10000))
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "the sensor never got the state change";
+    }
+    // A click refused before anything reached the sensor: no test, the
+    // button up, the window free.
+    void ExpectNoTest(std::size_t stateChanges) {
+        EXPECT_FALSE(TestButton().isChecked());
+        EXPECT_FALSE(TestButton().isDown());
+        EXPECT_EQ(sensor.server.countCalls("xmlSetState"), stateChanges);
+        EXPECT_EQ(Count(CMD_TEST_TRIGGER_ON), 0);
+        ExpectTheWindowFree();
+    }
+    // Test trigger clicked: N and T as the sensor holds them when the test's
+    // state change arrives; then the test runs, and is stopped again.
+    void ExpectTheTestStartsWith(int n, int t) {
+        const int starts = Count(CMD_TEST_TRIGGER_ON);
+        const int stops = Count(CMD_TEST_TRIGGER_OFF);
+        HoldTheNextStateChange();
+        ClickTest();
+        ASSERT_TRUE(StateChangeHeld());
+        EXPECT_EQ(Item(kItemGoodReadingsTry), n) << "N as the test starts";
+        EXPECT_EQ(Item(kItemWithinTime), t) << "T as the test starts";
+        sensor.server.releaseHeld();
+        ASSERT_TRUE(WaitHandled(CMD_TEST_TRIGGER_ON, starts + 1));
+        ASSERT_TRUE(Idle());
+        EXPECT_TRUE(TestButton().isChecked());
+        EXPECT_EQ(sensor.model.state(), 6);
+        ClickTest();
+        ASSERT_TRUE(WaitHandled(CMD_TEST_TRIGGER_OFF, stops + 1));
+        ASSERT_TRUE(Idle());
     }
     // Free again: the normal cursor, the page's controls, the tabs, the
     // wizard and page buttons on.
@@ -189,6 +222,135 @@ TEST_F(TriggerRoads, TypedNAndTSurviveALightingChange) {
     EXPECT_EQ(Item(kItemWithinTime), 700);
     EXPECT_EQ(Item(kItemInternal), 0);
     EXPECT_TRUE(prompt.messages().isEmpty());
+}
+
+// Test trigger starts the sensor's test with what the page shows. N and T
+// typed or stepped just before the click are checked and written first, so
+// the sensor holds them when the test's state change arrives (they used to
+// wait for the next page switch); with nothing new on the page nothing is
+// written. The test then runs as ever.
+TEST_F(TriggerRoads, TheTriggerTestRunsWithTheValuesShown) {
+    OpenOnTriggerTab();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        int n, t;
+        std::size_t writes;
+    };
+    const Case cases[] = {
+        {"N and T typed",
+         [&] {
+             Type(trigger().nEdit(), "9");
+             Type(trigger().tEdit(), "555");
+         },
+         9, 555, 1},
+        {"N stepped by its arrow",
+         [&] { ::ClickAt(*trigger().nSpin()->findChild<QToolButton*>(QStringLiteral("up"))); }, 10, 555, 1},
+        {"nothing new", [] {}, 10, 555, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        const std::size_t writes = Writes();
+        ASSERT_NO_FATAL_FAILURE(ExpectTheTestStartsWith(c.n, c.t));
+        EXPECT_EQ(Writes(), writes + c.writes);
+        EXPECT_EQ(trigger().nEdit()->text(), QString::number(c.n));
+        EXPECT_EQ(trigger().tEdit()->text(), QString::number(c.t));
+        ExpectTheWindowFree();
+    }
+    EXPECT_TRUE(prompt.messages().isEmpty()) << Messages().join("|").toStdString();
+}
+
+// The function test runs with what the trigger tab shows too: the page
+// switch to it checks and writes the tab's typed N and T first.
+TEST_F(TriggerRoads, TheFunctionTestRunsWithTheTriggerValuesShown) {
+    OpenOnTriggerTab();
+    Type(trigger().nEdit(), "5");
+    Type(trigger().tEdit(), "555");
+    Click(kFunctionTest);
+    ASSERT_EQ(state().m_nWizardStep, 18);
+    auto& page = *dynamic_cast<CConfigFunctionTest*>(window->panels().functionTest.get());
+    HoldTheNextStateChange();
+    ::ClickAt(*page.testOnButton());
+    ASSERT_TRUE(StateChangeHeld());
+    EXPECT_EQ(Item(kItemGoodReadingsTry), 5);
+    EXPECT_EQ(Item(kItemWithinTime), 555);
+    sensor.server.releaseHeld();
+    ASSERT_TRUE(WaitHandled(CMD_TEST_CONFIG_ON));
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(sensor.model.state(), 7);
+    ::ClickAt(*page.testOffButton());
+    ASSERT_TRUE(WaitHandled(CMD_TEST_CONFIG_OFF));
+    ASSERT_TRUE(Idle());
+    EXPECT_TRUE(prompt.messages().isEmpty()) << Messages().join("|").toStdString();
+}
+
+// A value its check refuses, left by the click on Test trigger: the field's
+// box, the field's lower limit back and the focus in it, and no test (the
+// click used to go on and start it with the limit). The same when a real
+// box takes the click's release. Nothing reaches the sensor; the next click
+// starts the test with the limits written.
+TEST_F(TriggerRoads, AValueTheCheckRefusesStopsTheTestWithItsBox) {
+    OpenOnTriggerTab();
+    struct Case {
+        const char* what;
+        QLineEdit* field;
+        const char* typed;
+        const char* limit;
+        int message;
+        bool boxTakesTheRelease;
+    };
+    const Case cases[] = {
+        {"N 101", trigger().nEdit(), "101", "1", 9852, false},
+        {"T 99, the box taking the release", trigger().tEdit(), "99", "100", 9853, true},
+        {"N emptied", trigger().nEdit(), "", "1", 9852, false},
+    };
+    const std::size_t writes = Writes();
+    const std::size_t stateChanges = sensor.server.countCalls("xmlSetState");
+    const int sensorState = state().m_nSensorState;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompt.clear();
+        Type(c.field, c.typed);
+        if (*c.typed == '\0') QTest::keyClick(c.field, Qt::Key_Backspace);
+        if (c.boxTakesTheRelease)
+            PressWhileABoxTakesTheRelease(TestButton());
+        else
+            ClickTest();
+        QApplication::processEvents();
+        EXPECT_EQ(Messages(), QStringList{window->text(c.message)});
+        EXPECT_EQ(c.field->text(), c.limit);
+        EXPECT_EQ(QApplication::focusWidget(), c.field);
+        EXPECT_EQ(state().m_nSensorState, sensorState);
+        EXPECT_EQ(Writes(), writes);
+        ExpectNoTest(stateChanges);
+    }
+    SaveScreenshot(*window, "trigger_test_refused_value");
+    prompt.clear();
+    ASSERT_NO_FATAL_FAILURE(ExpectTheTestStartsWith(1, 100));
+    EXPECT_TRUE(prompt.messages().isEmpty()) << Messages().join("|").toStdString();
+}
+
+// The sensor refuses the write of the typed N before the test: its box,
+// and no test; the page keeps what was typed, and the next click writes it
+// and starts the test.
+TEST_F(TriggerRoads, AWriteTheSensorRefusesStopsTheTest) {
+    OpenOnTriggerTab();
+    Type(trigger().nEdit(), "7");
+    const std::size_t stateChanges = sensor.server.countCalls("xmlSetState");
+    const std::size_t writes = Writes();
+    sensor.model.script().push("xmlSetConfigData", vt::sim::ScriptedReply::status(-4010));
+    ClickTest();
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Writes(), writes + 1);
+    EXPECT_EQ(prompt.messages().size(), 1) << Messages().join("|").toStdString();
+    EXPECT_EQ(trigger().nEdit()->text(), "7");
+    EXPECT_EQ(Item(kItemGoodReadingsTry), 5);
+    ExpectNoTest(stateChanges);
+    SaveScreenshot(*window, "trigger_test_write_refused");
+    prompt.clear();
+    ASSERT_NO_FATAL_FAILURE(ExpectTheTestStartsWith(7, 500));
+    EXPECT_TRUE(prompt.messages().isEmpty()) << Messages().join("|").toStdString();
 }
 
 // While the trigger test runs neither N nor T can be changed: their arrows
