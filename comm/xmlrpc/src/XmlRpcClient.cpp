@@ -23,9 +23,8 @@ constexpr std::size_t kHeaderStep = 4096;
 // pieces of whole lines.
 constexpr std::size_t kStreamFrom = 64 * 1024;
 constexpr std::size_t kStreamPieceBytes = XmlRpcValue::kBase64LineBytes * 4096;
-// While a call waits, its connection is looked at this often (look);
-// a peer is gone when two looks in a row find it silent, so a probe whose
-// answer is on its way at one look is no loss.
+// While a call waits, its connection is looked at this often (look); a
+// peer is gone when two looks in a row find it silent.
 constexpr double kLookSeconds = 0.5;
 constexpr int kSilentLooks = 2;
 // How long an end of file on a kept connection waits for the verdict on
@@ -311,7 +310,21 @@ bool XmlRpcClient::look() {
         return false;
     }
     PeerAnswers answers;
-    if (!XmlRpcSocket::peerAnswers(getfd(), answers) || !XmlRpcSocket::peerSilent(answers)) {
+    if (!XmlRpcSocket::peerAnswers(getfd(), answers)) {
+        looks_.silent = 0;
+        return true;
+    }
+    // Whatever went out since the last look (data, a retransmission, a
+    // probe) went out by now: its answer is owed from then on, not before.
+    const auto now = Clock::now();
+    if (!looks_.seen || answers.segmentsSent != looks_.segmentsSent) {
+        looks_.seen = true;
+        looks_.segmentsSent = answers.segmentsSent;
+        looks_.lastSentBy = now;
+    }
+    const auto lastSentFor = static_cast<unsigned>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(now - looks_.lastSentBy).count());
+    if (!XmlRpcSocket::peerSilent(answers, lastSentFor)) {
         looks_.silent = 0;
         return true;
     }
@@ -319,8 +332,9 @@ bool XmlRpcClient::look() {
     failure_ = Failure::Broken;
     XmlRpcUtil::error(
         "Error in XmlRpcClient: the server acknowledged nothing for %u ms (%u segments in flight, %u "
-        "probes unanswered): it is gone.",
-        answers.sinceLastAckMs, answers.inFlight, answers.unansweredProbes);
+        "probes unanswered, the last sent %u ms ago, an answer due within %u ms): it is gone.",
+        answers.sinceLastAckMs, answers.inFlight, answers.unansweredProbes, lastSentFor,
+        XmlRpcSocket::answerDueMs(answers));
     return false;
 }
 

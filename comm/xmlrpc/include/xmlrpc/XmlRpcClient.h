@@ -21,10 +21,12 @@
 // once it has taken them all, waits for the answer as long as the
 // connection lives.
 // A server gone from the network fails the call as broken about 7 s after
-// its last answer, with or without a limit: TCP keep-alive while the call
-// waits for the reply, and the client's own look at the connection
-// (look) while the server owes it acknowledgements. A server that stops
-// reading, its kernel answering, is no such server, however long it stops.
+// its last answer, with or without a limit (on a slow link up to an
+// answer's time later: its round trip and deviation): TCP keep-alive
+// while the call waits for the reply, and the client's own look at the
+// connection (look) while the server owes it acknowledgements. A server
+// that stops reading, its kernel answering, is no such server, however
+// long it stops and however slow the link.
 //
 // Not safe for concurrent calls: a second execute() while one runs is
 // refused. Callers that share a client serialise their calls. Another
@@ -177,7 +179,8 @@ public:
     unsigned handleEvent(unsigned eventType) override;
     // While a call waits on its connection: false, the call failing as
     // broken, once the server has been silent while it owes an answer
-    // (XmlRpcSocket::peerSilent) at two looks in a row; an upload's also
+    // (XmlRpcSocket::peerSilent; the last segment counted as sent at the
+    // first look that saw it sent) at two looks in a row; an upload's also
     // fails, as timed out, once the server has taken none of its request
     // for its silence limit.
     bool look() override;
@@ -321,9 +324,12 @@ private:
     std::atomic<long long> replyBytes_{0};    // read, over the client's life
     // What the looks (and an upload's silences) saw of the attempt in flight.
     struct Looks {
-        int silent = 0;               // looks in a row that found the server silent
-        long long taken = 0;          // request bytes acknowledged, as last seen
-        Clock::time_point takenAt{};  // when they were first seen so
+        int silent = 0;                  // looks in a row that found the server silent
+        bool seen = false;               // a look has read the connection's account
+        unsigned segmentsSent = 0;       // as that look found it
+        Clock::time_point lastSentBy{};  // the latest segment went out by then
+        long long taken = 0;             // request bytes acknowledged, as last seen
+        Clock::time_point takenAt{};     // when they were first seen so
     };
     Looks looks_;
 };
