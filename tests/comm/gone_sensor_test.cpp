@@ -24,13 +24,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <string>
 #include <thread>
 
 #include "brimsol/brimsol.h"
 #include "dravik/dravik.h"
 #include "dravik/files.h"
+#include "first_error.h"
 #include "keltrov/keltrov.h"
 #include "library_state.h"
 #include "recording_target.h"
@@ -82,42 +82,8 @@ bool nft(const std::string& arguments) {
 
 using Clock = std::chrono::steady_clock;
 
-long long msSince(Clock::time_point from, Clock::time_point to = Clock::now()) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count();
-}
-
-// When the client first said the connection failed (its error lines), and what it said.
-class FirstError : public XmlRpc::XmlRpcErrorHandler {
-public:
-    void error(const char* msg) override {
-        std::fprintf(stderr, "%s\n", msg);
-        std::lock_guard lock(mutex_);
-        if (armed_ && at_ == Clock::time_point{}) {
-            at_ = Clock::now();
-            text_ = msg;
-        }
-    }
-    void arm() {
-        std::lock_guard lock(mutex_);
-        armed_ = true;
-        at_ = {};
-    }
-    Clock::time_point at() {
-        std::lock_guard lock(mutex_);
-        return at_;
-    }
-    std::string text() {
-        std::lock_guard lock(mutex_);
-        return text_;
-    }
-
-private:
-    std::mutex mutex_;
-    bool armed_ = false;
-    Clock::time_point at_{};
-    std::string text_;
-};
-FirstError firstError;
+vt::test::FirstError firstError;
+using vt::test::msSince;
 
 // The namespace's sensor address, and a table whose rule drops what goes to it.
 class GoneSensor : public ::testing::Test {

@@ -1,6 +1,7 @@
 // The connection to a sensor that closes it between calls, and to one that
 // stops reading an upload for longer than 7 s: neither costs a call, and
-// neither is a lost connection.
+// neither is a lost connection. An upload the sensor stops reading for
+// longer than the upload's own rule ends at the rule's time.
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 
 #include "command_fixture.h"
 #include "dravik/files.h"
+#include "short_limits.h"
 #include "sim/config_file_methods.h"
 #include "temp_dir.h"
 
@@ -37,6 +39,13 @@ protected:
             results += (i > 0 ? " " : "") + std::to_string(GetState(&state));
         }
         return results;
+    }
+
+    // A file of `bytes` to upload.
+    std::filesystem::path aFile(std::size_t bytes) {
+        const auto file = dir.path() / "upload.cfg";
+        std::ofstream(file, std::ios::binary) << std::string(bytes, 'U');
+        return file;
     }
 
     vt::test::RecordingTarget window;
@@ -99,11 +108,7 @@ TEST_F(SensorConnection, ThatClosesAKeptConnectionCostsACallOnlyOnceItReadTheReq
 // succeeds. The socket's user timeout used to end it 7.3 s into the pause.
 TEST_F(SensorConnection, ThatStopsReadingAnUploadForEightSecondsIsWaitedFor) {
     constexpr std::size_t kFileBytes = 2 * 1024 * 1024;
-    const auto file = dir.path() / "upload.cfg";
-    {
-        std::ofstream out(file, std::ios::binary);
-        out << std::string(kFileBytes, 'U');
-    }
+    const auto file = aFile(kFileBytes);
     server.setFaults("xmlUploadConfig", MethodFaults{.stopReadingAfter = 300 * 1024, .stopReadingFor = 8s});
     const auto begin = std::chrono::steady_clock::now();
     EXPECT_EQ(UploadConfig(2, "Conf3", -1, file.c_str()), COMM_OK);
@@ -113,5 +118,55 @@ TEST_F(SensorConnection, ThatStopsReadingAnUploadForEightSecondsIsWaitedFor) {
     EXPECT_EQ(files.get(2)->size(), kFileBytes);
     EXPECT_FALSE(lossReported(window));
 }
+
+// The upload's rule, 30 s in which the sensor took none of its bytes, a
+// tenth here: 3 s. Counted from the last bytes the sensor took, not sampled
+// a rule apart: a pause of up to twice the rule went by unnoticed (40 and
+// 50 s succeeded, 70 s failed at 60 s).
+constexpr double kUploadBoundScale = 0.1;
+constexpr auto kUploadRule = 3s;
+
+struct UploadPause {
+    const char* name;
+    std::chrono::milliseconds pause;  // after the first 300 KB
+    int expected;
+};
+void PrintTo(const UploadPause& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UploadPauses : public SensorConnection, public ::testing::WithParamInterface<UploadPause> {
+protected:
+    // Before the fixture connects: its connection takes the short bounds.
+    vt::test::ShortBounds bounds{kUploadBoundScale};
+};
+
+// A pause a little shorter than the rule is waited for; one a little
+// longer ends the upload at the rule's time, before the sensor reads on.
+TEST_P(UploadPauses, EndTheUploadOnlyAfterTheRule) {
+    const UploadPause& c = GetParam();
+    const auto file = aFile(2 * 1024 * 1024);
+    server.setFaults("xmlUploadConfig",
+                     MethodFaults{.stopReadingAfter = 300 * 1024, .stopReadingFor = c.pause});
+    const auto begin = std::chrono::steady_clock::now();
+    EXPECT_EQ(UploadConfig(2, "Conf3", -1, file.c_str()), c.expected);
+    const auto took = std::chrono::steady_clock::now() - begin;
+    if (c.expected == COMM_OK) {
+        EXPECT_GE(took, c.pause) << "the sensor did not pause";
+        EXPECT_EQ(server.countCalls("xmlUploadConfig"), 1u);
+    } else {
+        EXPECT_GE(took, kUploadRule);
+        EXPECT_LT(took, c.pause) << "not ended before the sensor read on";
+        RecordProperty("ended_after_ms",
+                       static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+    }
+    EXPECT_FALSE(lossReported(window));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UploadPauses,
+                         ::testing::Values(UploadPause{"ShorterThanTheRule", 2500ms, COMM_OK},
+                                           // Twice the rule would be 6 s.
+                                           UploadPause{"LongerThanTheRule", 5000ms, COMM_NO_REPLY}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -14,8 +14,9 @@
 // in all; a transfer 30 s after its last byte; an upload 30 s in which the
 // sensor takes none of its bytes; 5 minutes at most; sent once); its
 // connection breaking (a reset, a refused connect, nothing acknowledged for
-// 7 s while the sensor owes an acknowledgement, keep-alive unanswered:
-// about 7 s). Each gives COMM_NO_REPLY (GetLastCallFailure tells which).
+// 7 s while an acknowledgement the sensor owes is overdue on its link,
+// keep-alive unanswered: about 7 s). Each gives COMM_NO_REPLY
+// (GetLastCallFailure tells which).
 // What tells a lost sensor: the heartbeat (Connect, SensorCallBegins); a
 // sensor that stops reading or answers late is not lost while its kernel
 // acknowledges. All rules in one table: docs/dravik-connection.md.

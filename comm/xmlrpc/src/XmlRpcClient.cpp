@@ -23,9 +23,8 @@ constexpr std::size_t kHeaderStep = 4096;
 // pieces of whole lines.
 constexpr std::size_t kStreamFrom = 64 * 1024;
 constexpr std::size_t kStreamPieceBytes = XmlRpcValue::kBase64LineBytes * 4096;
-// While a call waits, its connection is looked at this often (look);
-// a peer is gone when two looks in a row find it silent, so a probe whose
-// answer is on its way at one look is no loss.
+// While a call waits, its connection is looked at this often (look); a
+// peer is gone when two looks in a row find it silent.
 constexpr double kLookSeconds = 0.5;
 constexpr int kSilentLooks = 2;
 // How long an end of file on a kept connection waits for the verdict on
@@ -206,9 +205,8 @@ bool XmlRpcClient::call(const char* method, const XmlRpcValue& params, XmlRpcVal
     callLimit_ = silenceSeconds;
     armTimeLimit();
     failure_ = Failure::None;
-    long long taken = acknowledged();
     int rc = disp_.work();
-    while (rc == XmlRpcDispatch::kSilence && deadlineKind == Deadline::Upload && uploadGoesOn(taken))
+    while (rc == XmlRpcDispatch::kSilence && deadlineKind == Deadline::Upload && uploadGoesOn())
         rc = disp_.work();
     // A silent server may have dropped the connection without a word: the
     // request goes once more on a fresh one. Where each attempt has a
@@ -260,12 +258,15 @@ void XmlRpcClient::noteEnd(int rc) {
         failure_ = Failure::Broken;
 }
 
-bool XmlRpcClient::uploadGoesOn(long long& takenBefore) {
+bool XmlRpcClient::uploadGoesOn() {
     if (connectPending_ || !replyNotBegun()) return false;
-    const long long now = acknowledged();
-    const bool tookMore = now > takenBefore;
-    takenBefore = now;
-    if (tookMore) return true;
+    const auto now = Clock::now();
+    const long long taken = acknowledged();
+    if (taken != looks_.taken) {
+        looks_.taken = taken;
+        looks_.takenAt = now;
+    }
+    if (callLimit_ < 0.0 || now - looks_.takenAt < std::chrono::duration<double>(callLimit_)) return true;
     // All sent and all taken: the server works on its answer, however long
     // (the connection itself tells when it is gone).
     std::lock_guard lock(socketMutex_);
@@ -298,17 +299,42 @@ void XmlRpcClient::armTimeLimit() {
 
 bool XmlRpcClient::look() {
     if (connectPending_ || connectionState_ == NO_CONNECTION || connectionState_ == IDLE) return true;
+    // An upload's silence limit counts from the last request bytes the
+    // server took, as the looks see them: the dispatcher's silence, which
+    // comes a whole limit after the last socket event, would add up to
+    // another limit.
+    if (kind_ == Deadline::Upload && replyNotBegun() && !uploadGoesOn()) {
+        failure_ = Failure::TimedOut;
+        XmlRpcUtil::error("Error in XmlRpcClient: the server took none of the request for %.1f s.",
+                          callLimit_);
+        return false;
+    }
     PeerAnswers answers;
-    if (!XmlRpcSocket::peerAnswers(getfd(), answers) || !XmlRpcSocket::peerSilent(answers)) {
-        silentLooks_ = 0;
+    if (!XmlRpcSocket::peerAnswers(getfd(), answers)) {
+        looks_.silent = 0;
         return true;
     }
-    if (++silentLooks_ < kSilentLooks) return true;
+    // Whatever went out since the last look (data, a retransmission, a
+    // probe) went out by now: its answer is owed from then on, not before.
+    const auto now = Clock::now();
+    if (!looks_.seen || answers.segmentsSent != looks_.segmentsSent) {
+        looks_.seen = true;
+        looks_.segmentsSent = answers.segmentsSent;
+        looks_.lastSentBy = now;
+    }
+    const auto lastSentFor = static_cast<unsigned>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(now - looks_.lastSentBy).count());
+    if (!XmlRpcSocket::peerSilent(answers, lastSentFor)) {
+        looks_.silent = 0;
+        return true;
+    }
+    if (++looks_.silent < kSilentLooks) return true;
     failure_ = Failure::Broken;
     XmlRpcUtil::error(
         "Error in XmlRpcClient: the server acknowledged nothing for %u ms (%u segments in flight, %u "
-        "probes unanswered): it is gone.",
-        answers.sinceLastAckMs, answers.inFlight, answers.unansweredProbes);
+        "probes unanswered, the last sent %u ms ago, an answer due within %u ms): it is gone.",
+        answers.sinceLastAckMs, answers.inFlight, answers.unansweredProbes, lastSentFor,
+        XmlRpcSocket::answerDueMs(answers));
     return false;
 }
 
@@ -387,7 +413,7 @@ bool XmlRpcClient::setupConnection() {
     if (connectionState_ == IDLE && (getfd() == -1 || XmlRpcSocket::peerClosed(getfd()))) close();
     eof_ = false;
     replyCloses_ = false;
-    silentLooks_ = 0;
+    looks_ = Looks{.taken = acknowledged(), .takenAt = Clock::now()};
     reused_ = connectionState_ == IDLE;
     if (connectionState_ == NO_CONNECTION && !doConnect()) return false;
     connectionState_ = WRITE_REQUEST;

@@ -3,9 +3,9 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <linux/sockios.h>
+#include <linux/tcp.h>
 #include <netdb.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -32,6 +32,9 @@ constexpr std::size_t kReadChunk = 4095;
 constexpr int kKeepIdleSeconds = 3;
 constexpr int kKeepIntervalSeconds = 2;
 constexpr int kKeepProbes = 2;
+// What an answer may take beyond the round trip at the least (as the
+// kernel's least retransmission timeout, TCP_RTO_MIN).
+constexpr unsigned kLeastAnswerMarginMs = 200;
 // How often requestVerdict looks whether the peer acknowledged the request.
 constexpr int kVerdictStepMs = 5;
 
@@ -139,16 +142,24 @@ bool XmlRpcSocket::peerAnswers(int fd, PeerAnswers& out) {
     tcp_info info{};
     socklen_t len = sizeof info;
     if (fd < 0 || getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &len) != 0 ||
-        len < offsetof(tcp_info, tcpi_last_ack_recv) + sizeof info.tcpi_last_ack_recv)
+        len < offsetof(tcp_info, tcpi_segs_out) + sizeof info.tcpi_segs_out)
         return false;
     out.sinceLastAckMs = info.tcpi_last_ack_recv;
     out.inFlight = info.tcpi_unacked;
     out.unansweredProbes = info.tcpi_probes;
+    out.segmentsSent = info.tcpi_segs_out;
+    out.roundTripMs = info.tcpi_rtt / 1000;
+    out.roundTripDeviationMs = info.tcpi_rttvar / 1000;
     return true;
 }
 
-bool XmlRpcSocket::peerSilent(const PeerAnswers& answers) {
-    return answers.sinceLastAckMs >= kSilentPeerMs && (answers.inFlight > 0 || answers.unansweredProbes > 0);
+unsigned XmlRpcSocket::answerDueMs(const PeerAnswers& answers) {
+    return answers.roundTripMs + std::max(4 * answers.roundTripDeviationMs, kLeastAnswerMarginMs);
+}
+
+bool XmlRpcSocket::peerSilent(const PeerAnswers& answers, unsigned lastSentForMs) {
+    return answers.sinceLastAckMs >= kSilentPeerMs &&
+           (answers.inFlight > 0 || answers.unansweredProbes > 0) && lastSentForMs >= answerDueMs(answers);
 }
 
 XmlRpcSocket::Verdict XmlRpcSocket::requestVerdict(int fd, int limitMs) {

@@ -21,28 +21,39 @@ namespace {
 struct AnswersCase {
     const char* name;
     PeerAnswers answers;
+    unsigned lastSentForMs;
     bool silent;
 };
 
 class SilentPeer : public ::testing::TestWithParam<AnswersCase> {};
 
-// Gone: nothing acknowledged for 7 s while the kernel waits for an answer.
-// A live peer that keeps its window closed answers every probe, however
-// long the probes' interval has grown, and has nothing in flight.
+// Gone: nothing acknowledged for 7 s while the kernel waits for an answer,
+// and the last thing sent has been out longer than an answer takes (the
+// round trip and four times its deviation, at least 200 ms). A live peer
+// that keeps its window closed answers every probe, however long the
+// probes' interval has grown, and has nothing in flight; on a slow link a
+// probe sent late in a pause is out for its round trip with the last
+// answer already 7 s old, and is no loss until its answer is overdue.
 TEST_P(SilentPeer, IsOneThatOwesAnAnswerForSevenSeconds) {
-    EXPECT_EQ(XmlRpcSocket::peerSilent(GetParam().answers), GetParam().silent);
+    EXPECT_EQ(XmlRpcSocket::peerSilent(GetParam().answers, GetParam().lastSentForMs), GetParam().silent);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SilentPeer,
-                         ::testing::Values(AnswersCase{"dataUnacknowledged", {7000, 3, 0}, true},
-                                           AnswersCase{"windowProbeUnanswered", {7000, 0, 1}, true},
-                                           AnswersCase{"keepAliveProbesUnanswered", {9000, 0, 2}, true},
-                                           AnswersCase{"justUnderSevenSeconds", {6999, 3, 1}, false},
-                                           AnswersCase{"closedWindowAllProbesAnswered", {60000, 0, 0}, false},
-                                           AnswersCase{"idleAndAnswered", {2500, 0, 0}, false},
-                                           AnswersCase{
-                                               "dataInFlightRecentlyAcknowledged", {10, 40, 0}, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// {since the last ack, in flight, probes unanswered, segments sent, round trip, its deviation}
+INSTANTIATE_TEST_SUITE_P(
+    Table, SilentPeer,
+    ::testing::Values(AnswersCase{"dataUnacknowledged", {7000, 3, 0}, 7000, true},
+                      AnswersCase{"windowProbeUnanswered", {7000, 0, 1}, 1000, true},
+                      AnswersCase{"keepAliveProbesUnanswered", {9000, 0, 2}, 2000, true},
+                      AnswersCase{"justUnderSevenSeconds", {6999, 3, 1}, 6999, false},
+                      AnswersCase{"closedWindowAllProbesAnswered", {60000, 0, 0}, 60000, false},
+                      AnswersCase{"idleAndAnswered", {2500, 0, 0}, 2500, false},
+                      AnswersCase{"dataInFlightRecentlyAcknowledged", {10, 40, 0}, 10, false},
+                      AnswersCase{"probeJustSent", {7000, 0, 1}, 150, false},
+                      AnswersCase{"retransmissionJustSent", {8000, 3, 0, 90, 1, 0}, 150, false},
+                      AnswersCase{"probeOnItsWayOnASlowLink", {15000, 0, 1, 60, 600, 80}, 900, false},
+                      AnswersCase{"probeOverdueOnASlowLink", {15000, 0, 1, 60, 600, 80}, 920, true},
+                      AnswersCase{"dataOverdueOnASlowLink", {7500, 2, 0, 60, 2400, 100}, 2800, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A socket that never becomes readable, and a look that counts itself and
 // says the connection is alive as long as it is told to.

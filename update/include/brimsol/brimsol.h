@@ -27,8 +27,9 @@ BRIMSOL_API int Brimsol_setfilenameW(const char16_t* path);
 // minutes at the most. Before that only the connection ends it: a reset or
 // a refused connect, or a sensor gone from the network (told about 7 s
 // after its last answer; later when it went during a long pause in its
-// reading, at the next probe of its closed window). A sensor that takes
-// the image slowly, or stops taking it for a while, is waited for. When
+// reading, at the next probe of its closed window; on a slow link up to a
+// round trip later). A sensor that takes the image slowly, or stops taking
+// it for a while, is waited for, however slow the link. When
 // the call fails, waits one second, tells the sensor with "xmlAfterSWU"
 // (5 s at most) and returns BRIMSOL_SEND_FAILED, or BRIMSOL_FILE_SIZE when
 // the file shrank or grew while it was sent (its request is cut off before

@@ -21,10 +21,12 @@
 // once it has taken them all, waits for the answer as long as the
 // connection lives.
 // A server gone from the network fails the call as broken about 7 s after
-// its last answer, with or without a limit: TCP keep-alive while the call
-// waits for the reply, and the client's own look at the connection
-// (look) while the server owes it acknowledgements. A server that stops
-// reading, its kernel answering, is no such server, however long it stops.
+// its last answer, with or without a limit (on a slow link up to an
+// answer's time later: its round trip and deviation): TCP keep-alive
+// while the call waits for the reply, and the client's own look at the
+// connection (look) while the server owes it acknowledgements. A server
+// that stops reading, its kernel answering, is no such server, however
+// long it stops and however slow the link.
 //
 // Not safe for concurrent calls: a second execute() while one runs is
 // refused. Callers that share a client serialise their calls. Another
@@ -130,10 +132,11 @@ public:
                      double silenceSeconds, double deadlineSeconds);
     // One attempt, never sent again, for a request that grows with its data
     // (an upload): it fails when the server has taken none of the request's
-    // bytes (acknowledged them) for silenceSeconds; once all are taken it
-    // waits for the answer while the connection lives; a reply that has
-    // begun fails after silenceSeconds of silence; all of it within
-    // deadlineSeconds and the thread's bound.
+    // bytes (acknowledged them) for silenceSeconds, counted from the last
+    // bytes it took as the looks see them (every 0.5 s, so within a second
+    // of it); once all are taken it waits for the answer while the
+    // connection lives; a reply that has begun fails after silenceSeconds
+    // of silence; all of it within deadlineSeconds and the thread's bound.
     bool executeUpload(const char* method, const XmlRpcValue& params, XmlRpcValue& result,
                        double silenceSeconds, double deadlineSeconds);
     bool isFault() const { return isFault_; }
@@ -176,7 +179,10 @@ public:
     unsigned handleEvent(unsigned eventType) override;
     // While a call waits on its connection: false, the call failing as
     // broken, once the server has been silent while it owes an answer
-    // (XmlRpcSocket::peerSilent) at two looks in a row.
+    // (XmlRpcSocket::peerSilent; the last segment counted as sent at the
+    // first look that saw it sent) at two looks in a row; an upload's also
+    // fails, as timed out, once the server has taken none of its request
+    // for its silence limit.
     bool look() override;
 
     // Reads a reply body into result; fault tells a fault reply.
@@ -247,9 +253,10 @@ private:
     bool armDeadline(const char* method, double seconds);
     // Nothing of the reply has come (the request may not even be all sent).
     bool replyNotBegun() const;
-    // After a silence of an upload: the server took request bytes since the
-    // last look, or has them all and is working on its answer.
-    bool uploadGoesOn(long long& takenBefore);
+    // An upload goes on while nothing of the reply has come: the server took
+    // request bytes within its silence limit, or has them all and is
+    // working on its answer. At each look and after each silence.
+    bool uploadGoesOn();
     // The failure a dispatcher result stands for when the call did not end well.
     void noteEnd(int rc);
     // The request again from its first byte on a fresh connection (counted
@@ -311,11 +318,20 @@ private:
     bool connectPending_ = false;
     bool reused_ = false;                  // the attempt goes on a connection kept from an earlier call
     bool replyCloses_ = false;             // the reply said the server closes the connection after it
-    int silentLooks_ = 0;                  // looks in a row that found the server silent (look)
     Deadline kind_ = Deadline::WholeCall;  // of the call in flight
     Failure failure_ = Failure::None;
     std::atomic<long long> requestBytes_{0};  // written, over the client's life
     std::atomic<long long> replyBytes_{0};    // read, over the client's life
+    // What the looks (and an upload's silences) saw of the attempt in flight.
+    struct Looks {
+        int silent = 0;                  // looks in a row that found the server silent
+        bool seen = false;               // a look has read the connection's account
+        unsigned segmentsSent = 0;       // as that look found it
+        Clock::time_point lastSentBy{};  // the latest segment went out by then
+        long long taken = 0;             // request bytes acknowledged, as last seen
+        Clock::time_point takenAt{};     // when they were first seen so
+    };
+    Looks looks_;
 };
 
 }  // namespace XmlRpc

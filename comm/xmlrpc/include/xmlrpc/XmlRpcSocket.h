@@ -8,9 +8,12 @@ namespace XmlRpc {
 
 // What the kernel knows of a peer's answers on a connection (TCP_INFO).
 struct PeerAnswers {
-    unsigned sinceLastAckMs = 0;    // since the peer last acknowledged anything
-    unsigned inFlight = 0;          // segments sent and not acknowledged
-    unsigned unansweredProbes = 0;  // window or keep-alive probes since its last answer
+    unsigned sinceLastAckMs = 0;        // since the peer last acknowledged anything
+    unsigned inFlight = 0;              // segments sent and not acknowledged
+    unsigned unansweredProbes = 0;      // window or keep-alive probes since its last answer
+    unsigned segmentsSent = 0;          // over the connection's life: data, retransmissions, probes
+    unsigned roundTripMs = 0;           // the kernel's smoothed round trip ...
+    unsigned roundTripDeviationMs = 0;  // ... and its mean deviation
 };
 
 class XmlRpcSocket {
@@ -43,12 +46,19 @@ public:
     // Reads the kernel's account of the peer's answers; false when there is none.
     static bool peerAnswers(int fd, PeerAnswers& out);
     // A peer is gone when it has acknowledged nothing for this long while
-    // the kernel waits for an answer from it: data in flight, or a window
-    // or keep-alive probe unanswered (any acknowledgement resets both). A
-    // live peer that keeps its window closed answers every probe at once
-    // and has nothing in flight, however long it stops reading.
+    // the kernel waits for an answer from it (data in flight, or a window
+    // or keep-alive probe unanswered; any acknowledgement resets both), and
+    // the last thing sent to it, `lastSentForMs` ago, has been out longer
+    // than an answer takes on this link (answerDueMs). A live peer that
+    // keeps its window closed answers every probe within its round trip and
+    // has nothing in flight, however long it stops reading and however far
+    // apart the probes have grown.
     static constexpr unsigned kSilentPeerMs = 7000;
-    static bool peerSilent(const PeerAnswers& answers);
+    static bool peerSilent(const PeerAnswers& answers, unsigned lastSentForMs);
+    // How long an answer may take: the round trip and four times its
+    // deviation, at least 200 ms (the kernel's retransmission timeout
+    // before it backs off, whose floor is 200 ms too).
+    static unsigned answerDueMs(const PeerAnswers& answers);
     // The peer's verdict on a request after an end of file, when its bytes
     // are not all acknowledged: a reset (the peer's socket was closed, so
     // the request reached no server), the bytes acknowledged (a socket that

@@ -1,0 +1,154 @@
+// A sensor behind a slow link (a relay of packets between two network
+// namespaces, each packet carried 1.2 s later either way): one that stops
+// taking an update is waited for however far apart the probes of its
+// closed window have grown, and one gone from the network is still told.
+// Late in a pause the kernel's probes are more than 7 s apart: each is out
+// for its round trip with the last answer already 7 s old, and the
+// client's look took such a probe for one a gone sensor left unanswered.
+// The delay makes that happen at the first probe, about 8 s into the
+// closed window (at 300 ms each way it came later in a long pause, 29 to
+// 47 s in); each test waits that out on a link that carries a byte only
+// after 1.2 s: about 26 s and 20 s. The program runs in network namespaces
+// of its own (root): main() makes them before any thread starts; without
+// them the tests are skipped.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "brimsol/brimsol.h"
+#include "delayed_link.h"
+#include "first_error.h"
+#include "short_update_deadline.h"
+#include "sim/method_faults.h"
+#include "sim/update_image.h"
+#include "sim/update_methods.h"
+#include "sim/xmlrpc_server.h"
+#include "temp_dir.h"
+#include "xmlrpc/XmlRpcUtil.h"
+
+using namespace std::chrono_literals;
+using vt::test::DelayedLink;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Why the link could not be made ("" when it was).
+std::string noLink = "not tried";
+DelayedLink* slowLink = nullptr;
+
+constexpr auto kEachWay = 1200ms;
+// The sensor stops after the first bytes of the image; its small receive
+// buffer fills soon after, and its window closes.
+constexpr std::size_t kReadBeforeThePause = 4096;
+constexpr int kReceiveBufferBytes = 16 * 1024;
+constexpr std::size_t kImageBytes = 36000;
+
+vt::test::FirstError firstError;
+
+class SlowLink : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!noLink.empty()) GTEST_SKIP() << noLink;
+        slowLink->setDelay(kEachWay);
+        slowLink->setDropped(false);
+        firstError.arm();
+        limits.receiveBufferBytes = kReceiveBufferBytes;
+        server.emplace(DelayedLink::kSensorAddress, 0, limits);
+        methods.install(*server);
+        image = vt::sim::updateImage(std::string(kImageBytes, 'S'));
+        ASSERT_EQ(Brimsol_setfilename(dir.write("slow.swu", image).string().c_str()), BRIMSOL_OK);
+    }
+    void TearDown() override {
+        if (server) server->stop();
+    }
+    // The sensor's listening socket lives in its namespace.
+    void startSensor() {
+        bool started = false;
+        ASSERT_TRUE(slowLink->inSensorNamespace([&] { started = server->start(); }));
+        ASSERT_TRUE(started) << server->error();
+    }
+    // Waits until the sensor holds the bytes it reads before its pause.
+    bool waitForPause() {
+        for (int i = 0; i < 3000 && server->bytesBuffered() < kReadBeforeThePause; ++i)
+            std::this_thread::sleep_for(10ms);
+        return server->bytesBuffered() >= kReadBeforeThePause;
+    }
+    static void report(const char* what, long long ms) {
+        ::testing::Test::RecordProperty(what, static_cast<int>(ms));
+        std::printf("%s: %lld ms\n", what, ms);
+    }
+
+    vt::test::TempDir dir;
+    vt::sim::ServerLimits limits;
+    vt::sim::UpdateMethods methods;
+    std::optional<vt::sim::XmlRpcServer> server;
+    std::string image;
+    // A failed update must not hold the test for the update's 15 minutes.
+    vt::test::ShortUpdateDeadline deadline{120.0};
+};
+
+// The sensor stops taking the image for 16 s: its kernel answers each
+// probe of the closed window after the link's round trip (2.4 s), the
+// first of them about 8 s after its last answer. The update waits, and
+// succeeds once the sensor reads on, without a word of a lost connection.
+TEST_F(SlowLink, ASensorThatStopsTakingAnUpdateIsWaitedFor) {
+    constexpr auto kPause = 16s;
+    server->setFaults(
+        "xmlSWU", vt::sim::MethodFaults{.stopReadingAfter = kReadBeforeThePause, .stopReadingFor = kPause});
+    ASSERT_NO_FATAL_FAILURE(startSensor());
+    const auto begin = Clock::now();
+    EXPECT_EQ(Brimsol_update(DelayedLink::kSensorAddress, server->port()), BRIMSOL_OK) << firstError.text();
+    report("update_took_ms", vt::test::msSince(begin));
+    EXPECT_GE(Clock::now() - begin, kPause) << "the sensor did not pause";
+    EXPECT_EQ(Brimsol_lostconnection(), 0);
+    ASSERT_EQ(methods.images().size(), 1u);
+    EXPECT_EQ(methods.images()[0].size(), image.size());
+    EXPECT_EQ(server->countCalls("xmlAfterSWU"), 0u) << "told the sensor the update failed";
+}
+
+// The sensor leaves the network 2 s into its pause: nothing comes back.
+// The update fails as a lost connection, told by the look once the last
+// probe or segment has been out longer than an answer takes on this link
+// (its round trip and deviation, about 2.5 s): within about 7 s of the
+// last answer and that time.
+TEST_F(SlowLink, ASensorGoneDuringAPauseIsStillTold) {
+    server->setFaults("xmlSWU",
+                      vt::sim::MethodFaults{.stopReadingAfter = kReadBeforeThePause, .stopReadingFor = 60s});
+    ASSERT_NO_FATAL_FAILURE(startSensor());
+    int result = -1;
+    int lostConnection = -1;
+    std::thread update([&] {
+        result = Brimsol_update(DelayedLink::kSensorAddress, server->port());
+        lostConnection = Brimsol_lostconnection();
+    });
+    const bool paused = waitForPause();
+    std::this_thread::sleep_for(2s);
+    const auto gone = Clock::now();
+    slowLink->setDropped(true);
+    update.join();
+    EXPECT_TRUE(paused);
+    EXPECT_EQ(result, BRIMSOL_SEND_FAILED);
+    EXPECT_EQ(lostConnection, 1);
+    const auto told = firstError.at();
+    ASSERT_NE(told, Clock::time_point{});
+    EXPECT_NE(firstError.text().find("acknowledged nothing"), std::string::npos) << firstError.text();
+    EXPECT_LT(vt::test::msSince(gone, told), 13000) << firstError.text();
+    report("told_after_ms", vt::test::msSince(gone, told));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Before any thread: the threads made later live in the client's namespace.
+    DelayedLink link;
+    noLink = link.make();
+    slowLink = &link;
+    XmlRpc::setErrorHandler(&firstError);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
