@@ -149,10 +149,14 @@ protected:
     // the call met last: the connection closed without an answer (string
     // 6089), broken off (6090), or the fresh one its call went out on again
     // refused (6091). The heartbeat's loss (-10080) follows a moment later:
-    // whichever reaches the window first is told, the other is not.
+    // whichever reaches the window first is told, the other is not. When
+    // the fetch's reply comes first, its reading is dropped as unreadable
+    // (a line in the log; the fetch released the result itself, so nothing
+    // is left to send) and the loss finds no command out: -11060.
     bool TellsTheLoss(const QString& text) const {
         if (text.contains(GetParam().code)) return true;
         if (!GetParam().readingHeld) return false;
+        if (text.contains("11060")) return true;
         for (int id : {6089, 6090, 6091})
             if (text == window->text(id)) return true;
         return false;
