@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -34,6 +35,15 @@ constexpr int kKeepIntervalSeconds = 2;
 constexpr int kKeepProbes = 2;
 // How often requestVerdict looks whether the peer acknowledged the request.
 constexpr int kVerdictStepMs = 5;
+
+// glibc's tcp_info ends before the kernel's byte counts; what follows it.
+struct TcpInfoWithBytes {
+    tcp_info info;
+    uint64_t pacingRate;
+    uint64_t maxPacingRate;
+    uint64_t bytesAcked;
+};
+static_assert(offsetof(TcpInfoWithBytes, pacingRate) == sizeof(tcp_info), "the kernel's layout");
 
 bool wouldBlock(int err) {
     return err == EAGAIN || err == EWOULDBLOCK || err == EINPROGRESS || err == EINTR;
@@ -126,6 +136,24 @@ long long XmlRpcSocket::unacknowledged(int fd) {
     return queued;
 }
 
+long long XmlRpcSocket::bytesAcknowledged(int fd) {
+    TcpInfoWithBytes info{};
+    socklen_t len = sizeof info;
+    if (fd < 0 || getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &len) != 0 ||
+        len < offsetof(TcpInfoWithBytes, bytesAcked) + sizeof info.bytesAcked)
+        return -1;
+    return static_cast<long long>(info.bytesAcked);
+}
+
+void XmlRpcSocket::abort(int fd) {
+    // A disconnect (connect to AF_UNSPEC) resets the connection and purges
+    // its queues now, under the socket's own lock, so another thread may
+    // do it while the call's thread waits on the descriptor.
+    sockaddr unspecified{};
+    unspecified.sa_family = AF_UNSPEC;
+    if (fd >= 0) ::connect(fd, &unspecified, sizeof unspecified);
+}
+
 bool XmlRpcSocket::peerClosed(int fd) {
     pollfd p{fd, POLLIN, 0};
     if (::poll(&p, 1, 0) <= 0) return false;
@@ -151,17 +179,20 @@ bool XmlRpcSocket::peerSilent(const PeerAnswers& answers) {
     return answers.sinceLastAckMs >= kSilentPeerMs && (answers.inFlight > 0 || answers.unansweredProbes > 0);
 }
 
-XmlRpcSocket::Verdict XmlRpcSocket::requestVerdict(int fd, int limitMs) {
+XmlRpcSocket::Verdict XmlRpcSocket::requestVerdict(int fd, int limitMs, long long ackedBefore) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
     bool hungUp = false;
     for (;;) {
         const int err = pendingError(fd);
+        // Read after the error: an acknowledgement that came before the reset counts.
+        const long long acked = bytesAcknowledged(fd);
+        if (acked < 0 || ackedBefore < 0) return Verdict::Unknown;
+        if (acked > ackedBefore) return Verdict::Taken;
         if (err == EPIPE || err == ECONNRESET) return Verdict::Reset;
         if (err != 0) return Verdict::Unknown;
-        if (unacknowledged(fd) == 0) return Verdict::Taken;
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-        // A hang-up without an error: shut down on this side (a cut), no verdict to come.
+        // A hang-up without an error: no verdict to come.
         if (hungUp || left.count() <= 0) return Verdict::Unknown;
         // A reset wakes the wait at once (an error); an acknowledgement
         // does not, so it is looked for every few ms.
