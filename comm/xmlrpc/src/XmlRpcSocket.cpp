@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
@@ -148,10 +149,12 @@ long long XmlRpcSocket::bytesAcknowledged(int fd) {
 void XmlRpcSocket::abort(int fd) {
     // A disconnect (connect to AF_UNSPEC) resets the connection and purges
     // its queues now, under the socket's own lock, so another thread may
-    // do it while the call's thread waits on the descriptor.
+    // do it while the call's thread waits on the descriptor. The system
+    // call itself: ThreadSanitizer takes a connect that succeeds for a new
+    // socket on the descriptor, and the call's reads for a race with it.
     sockaddr unspecified{};
     unspecified.sa_family = AF_UNSPEC;
-    if (fd >= 0) ::connect(fd, &unspecified, sizeof unspecified);
+    if (fd >= 0) ::syscall(SYS_connect, fd, &unspecified, sizeof unspecified);
 }
 
 bool XmlRpcSocket::peerClosed(int fd) {
