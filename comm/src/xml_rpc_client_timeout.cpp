@@ -1,6 +1,5 @@
 #include "xml_rpc_client_timeout.h"
 
-#include <sys/socket.h>
 #include <chrono>
 
 #include "dravik/dravik.h"
@@ -174,7 +173,8 @@ void XmlRpcClientTimeout::interruptCallOf(std::thread::id caller) {
     const auto held = lockSocket();
     if (caller == std::thread::id()) return;
     interrupted_ = caller;
-    if (caller_ == caller && getfd() != -1) ::shutdown(getfd(), SHUT_RDWR);
+    // A reset, as a cut's: nothing the kernel holds of the call goes out after.
+    if (caller_ == caller && getfd() != -1) XmlRpc::XmlRpcSocket::abort(getfd());
 }
 
 void XmlRpcClientTimeout::endInterruptOf(std::thread::id caller) {

@@ -118,7 +118,7 @@ public:
     void close() override;
 
     // Ends the call that thread `caller` is making on this connection, if
-    // any (its socket is shut down and the call fails without reconnecting;
+    // any (its connection is reset and the call fails without reconnecting;
     // the next call of another thread opens a fresh connection), and makes
     // every later call of that thread fail at once until
     // endInterruptOf(caller). Any thread.

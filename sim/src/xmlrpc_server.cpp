@@ -2,8 +2,10 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <algorithm>
@@ -54,6 +56,49 @@ std::string spoiledBytes(std::size_t size) {
 
 bool outOfDescriptors(int error) {
     return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
+}
+
+// The reply's HTTP header, as the faults would have it, and its body.
+std::string httpReply(std::string_view body, ClosingReply closing, LengthField lengthField) {
+    std::string reply = closing == ClosingReply::Http10 ? "HTTP/1.0" : "HTTP/1.1";
+    reply += " 200 OK\r\nServer: varnis-sim\r\nContent-Type: text/xml\r\n";
+    if (closing == ClosingReply::ConnectionClose) reply += "Connection: close\r\n";
+    switch (lengthField) {
+        case LengthField::Normal:
+            reply += "Content-length: " + std::to_string(body.size()) + "\r\n";
+            break;
+        case LengthField::LowerCase:
+            reply += "content-length: " + std::to_string(body.size()) + "\r\n";
+            break;
+        case LengthField::Missing:
+            break;
+        case LengthField::Wrong:
+            reply += "Content-length: " + std::to_string(body.size() + 100) + "\r\n";
+            break;
+        case LengthField::Oversized:
+            reply += "Content-length: 4294967296\r\n";
+            break;
+    }
+    reply += "\r\n";
+    reply += body;
+    return reply;
+}
+
+// The methodResponse of a value or a fault.
+std::string replyText(const XmlRpc::XmlRpcValue& result, bool fault) {
+    std::string body(kReplyBegin);
+    body += fault ? "<fault>" : "<params><param>";
+    result.appendXml(body);
+    body += fault ? "</fault>" : "</param></params>";
+    body += kReplyEnd;
+    return body;
+}
+
+// The next close of the socket resets the connection: no end of file goes
+// out, whatever is unread.
+void resetOnClose(int fd) {
+    const linger abortive{1, 0};
+    setsockopt(fd, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
 }
 
 }  // namespace
@@ -416,6 +461,7 @@ void XmlRpcServer::serve(int fd, Connection* self) {
     auto requestDeadline = Clock::time_point::max();
     bool flowing = false;  // the last read filled its chunk
     bool stopped = false;  // the request under way had its stopReadingFor
+    AfterCall ending = AfterCall::Close;
     for (;;) {
         const auto status = reader.status();
         if (status == RequestReader::Status::BadHeader || status == RequestReader::Status::TooLarge) break;
@@ -430,11 +476,18 @@ void XmlRpcServer::serve(int fd, Connection* self) {
             stopped = false;
             // Closed with the next request's bytes unread: the client gets a reset.
             if (after == AfterCall::CloseAtNextRequest) waitForBytes(fd);
-            if (after != AfterCall::Keep) break;
+            if (after != AfterCall::Keep) {
+                ending = after;
+                break;
+            }
             continue;
         }
-        if (reader.headerComplete() && reader.bodyReceived() >= reader.contentLength() / 2 && cutOff(reader))
-            break;
+        if (reader.headerComplete() && reader.bodyReceived() >= reader.contentLength() / 2) {
+            ending = cutOff(reader);
+            if (ending != AfterCall::Keep) break;
+            ending = AfterCall::Close;
+        }
+        if (refuse(fd, reader)) break;
         pollfd wake{wakeRead_, POLLIN, 0};
         if (flowing) {
             if (stopping_) break;
@@ -473,6 +526,7 @@ void XmlRpcServer::serve(int fd, Connection* self) {
         reader.append(std::string_view(chunk, static_cast<std::size_t>(n)));
     }
     buffered_ -= held;
+    if (ending == AfterCall::Reset) resetOnClose(fd);
     ::close(fd);
     self->done = true;
 }
@@ -494,28 +548,66 @@ XmlRpcServer::SlowRead XmlRpcServer::slowRead(RequestReader& reader) {
     return slow;
 }
 
-bool XmlRpcServer::cutOff(RequestReader& reader) {
+XmlRpcServer::AfterCall XmlRpcServer::cutOff(RequestReader& reader) {
     const auto method = reader.methodName();
-    if (!method) return false;
-    ReceivedCall call;
-    call.method = *method;
+    if (!method) return AfterCall::Keep;
+    AfterCall ending = AfterCall::Close;
     {
         std::lock_guard lock(mutex_);
-        auto it = faults_.find(call.method);
-        if (it == faults_.end() || !it->second.closeMidRequest) return false;
+        auto it = faults_.find(*method);
+        if (it == faults_.end() || !(it->second.closeMidRequest || it->second.resetMidRequest))
+            return AfterCall::Keep;
+        if (!it->second.closeMidRequest) ending = AfterCall::Reset;
         useFaultsLocked(it);
     }
-    const std::string_view half =
-        std::string_view(reader.buffer()).substr(0, reader.bodyOffset() + reader.contentLength() / 2);
-    call.size = half.size();
-    call.digest = requestDigest(half);
-    if (half.size() <= limits_.loggedRequestBytes || limits_.keepLargeRequests) call.raw.assign(half);
+    logUnfinished(
+        *method,
+        std::string_view(reader.buffer()).substr(0, reader.bodyOffset() + reader.contentLength() / 2));
+    return ending;
+}
+
+bool XmlRpcServer::refuse(int fd, RequestReader& reader) {
+    if (!reader.headerComplete()) return false;
+    const auto method = reader.methodName();
+    if (!method) return false;
+    XmlRpc::XmlRpcValue refusal;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = faults_.find(*method);
+        if (it == faults_.end() || it->second.refuseAfter == 0 || reader.buffered() < it->second.refuseAfter)
+            return false;
+        refusal[0] = it->second.refusalStatus;
+        useFaultsLocked(it);
+    }
+    // Refused as it is read, before its turn: the call is never handled.
+    logUnfinished(*method, reader.buffer());
+    const std::string reply =
+        httpReply(replyText(refusal, false), ClosingReply::ConnectionClose, LengthField::Normal);
+    // Closed with the request's rest unread, the connection is reset, and
+    // a reset drops what the kernel has not sent: the refusal goes out
+    // first, as the sensor's does.
+    if (sendAll(fd, reply.data(), reply.size())) waitUntilTaken(fd);
+    return true;
+}
+
+void XmlRpcServer::waitUntilTaken(int fd) const {
+    const auto end = Clock::now() + std::chrono::seconds(1);
+    int queued = 0;
+    while (::ioctl(fd, SIOCOUTQ, &queued) == 0 && queued > 0 && Clock::now() < end)
+        if (!pause(std::chrono::milliseconds(1))) return;
+}
+
+void XmlRpcServer::logUnfinished(std::string method, std::string_view received) {
+    ReceivedCall call;
+    call.method = std::move(method);
+    call.size = received.size();
+    call.digest = requestDigest(received);
+    if (received.size() <= limits_.loggedRequestBytes || limits_.keepLargeRequests) call.raw.assign(received);
     call.received = Clock::now();
     call.began = call.ended = call.received;
     call.complete = false;
     call.params.setSize(0);
     log(std::move(call));
-    return true;
 }
 
 XmlRpcServer::AfterCall XmlRpcServer::answer(int fd, std::string raw, std::size_t bodyOffset,
@@ -607,10 +699,20 @@ XmlRpcServer::AfterCall XmlRpcServer::answer(int fd, std::string raw, std::size_
     // so no client can have the whole reply before the log says it ended
     // (a call the client sends on the reply then never counts as one sent
     // while this one was answered). The rest waits in the kernel for that byte.
+    // A reply the server closes after carries the end of file with its last
+    // byte, as a sensor's close follows its reply on the wire: the client
+    // has both at once, and no request of its meets a socket still open
+    // because this thread closed late.
+    const bool closesAfter =
+        (faults.closeAfterReply || faults.closingReply != ClosingReply::None) &&
+        (faults.lengthField == LengthField::Normal || faults.lengthField == LengthField::LowerCase);
     const auto sendLast = [&](const char* data, std::size_t n) {
         if (n > 1 && !sendAll(fd, data, n - 1, MSG_MORE)) return false;
         handling.stampEnd();
-        return sendAll(fd, data + n - 1, 1);
+        if (!closesAfter) return sendAll(fd, data + n - 1, 1);
+        const bool sent = sendAll(fd, data + n - 1, 1, MSG_MORE);
+        ::shutdown(fd, SHUT_WR);
+        return sent;
     };
     if (oneAtATime) {
         if (!takeTurn(ticket)) return AfterCall::Close;
@@ -634,28 +736,10 @@ XmlRpcServer::AfterCall XmlRpcServer::answer(int fd, std::string raw, std::size_
     } catch (const NoReply&) {
         return AfterCall::Close;
     }
+    // Carried out, and no word of it to the client.
+    if (faults.resetAfterRunning) return AfterCall::Reset;
     if (faults.spoiledBody) body = spoiledBytes(body.size());
-    std::string reply = faults.closingReply == ClosingReply::Http10 ? "HTTP/1.0" : "HTTP/1.1";
-    reply += " 200 OK\r\nServer: varnis-sim\r\nContent-Type: text/xml\r\n";
-    if (faults.closingReply == ClosingReply::ConnectionClose) reply += "Connection: close\r\n";
-    switch (faults.lengthField) {
-        case LengthField::Normal:
-            reply += "Content-length: " + std::to_string(body.size()) + "\r\n";
-            break;
-        case LengthField::LowerCase:
-            reply += "content-length: " + std::to_string(body.size()) + "\r\n";
-            break;
-        case LengthField::Missing:
-            break;
-        case LengthField::Wrong:
-            reply += "Content-length: " + std::to_string(body.size() + 100) + "\r\n";
-            break;
-        case LengthField::Oversized:
-            reply += "Content-length: 4294967296\r\n";
-            break;
-    }
-    reply += "\r\n";
-    reply += body;
+    const std::string reply = httpReply(body, faults.closingReply, faults.lengthField);
 
     if (faults.closeMidReply) {
         sendAll(fd, reply.data(), reply.size() / 2);
@@ -709,11 +793,7 @@ std::string XmlRpcServer::replyBody(const std::string& method, const XmlRpc::Xml
             }
         }
     }
-    std::string body(kReplyBegin);
-    body += fault ? "<fault>" : "<params><param>";
-    result.appendXml(body);
-    body += fault ? "</fault>" : "</param></params>";
-    body += kReplyEnd;
+    std::string body = replyText(result, fault);
     XmlRpc::XmlRpcUtil::log(1, "XmlRpcServer: method %s answered%s.", method.c_str(),
                             fault ? " with a fault" : "");
     XmlRpc::XmlRpcUtil::log(5, "XmlRpcServer: response:\n%s", body.c_str());

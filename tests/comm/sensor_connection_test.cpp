@@ -1,7 +1,9 @@
-// The connection to a sensor that closes it between calls, and to one that
-// stops reading an upload for longer than 7 s: neither costs a call, and
-// neither is a lost connection. An upload the sensor stops reading for
-// longer than the upload's own rule ends at the rule's time.
+// The connection to a sensor that closes or resets it between calls or
+// during one, refuses an upload on the way, or stops reading an upload:
+// a call the sensor may have run is never sent again, what the sensor
+// answered is what the call returns, an upload given up never reaches the
+// sensor after, and none of it is a lost connection. An upload the sensor
+// stops reading for longer than the upload's own rule ends at the rule's time.
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,7 @@
 
 #include "command_fixture.h"
 #include "dravik/files.h"
+#include "eventually.h"
 #include "short_limits.h"
 #include "sim/config_file_methods.h"
 #include "temp_dir.h"
@@ -88,19 +91,98 @@ TEST_F(SensorConnection, ThatClosesAfterEveryReplyIsConnectedAndAnswersEveryCall
     EXPECT_FALSE(lossReported(window));
 }
 
-// The sensor closes the kept connection as the next request arrives,
-// without reading it (a reset): the request reached no sensor, so the call
-// goes once more on a fresh connection, and the sensor runs it once. A
-// close after the sensor read the request is no such case: the call may
-// have run, and stays one send and a failure.
-TEST_F(SensorConnection, ThatClosesAKeptConnectionCostsACallOnlyOnceItReadTheRequest) {
+// The sensor resets the kept connection as the next request arrives,
+// unread, with no close before it: the client cannot tell that from a
+// sensor that ran the request and reset at once. A call with a limit of its
+// own (it may go twice) goes once more on a fresh connection; a command or
+// a state read, sent once, reports no reply and is not sent again. A close
+// after the sensor read the request is the same for it.
+TEST_F(SensorConnection, ThatResetsAKeptConnectionCostsOnlyACallThatGoesOnce) {
+    server.setFaults("xmlSetState", MethodFaults{.closeAtNextRequest = true, .times = 1});
+    EXPECT_EQ(SetState(9), COMM_OK);
+    EXPECT_EQ(SetState(9), COMM_OK);
+    EXPECT_EQ(server.countCalls("xmlSetState"), 2u);
+
     server.setFaults("xmlGetState", MethodFaults{.closeAtNextRequest = true, .times = 1});
-    EXPECT_EQ(getStates(2), "0 0");
-    EXPECT_EQ(server.countCalls("xmlGetState"), 2u);
+    EXPECT_EQ(getStates(3), "0 11 0");
+    EXPECT_EQ(server.countCalls("xmlGetState"), 2u) << "the reset call was sent again";
 
     server.setFaults("xmlGetState", MethodFaults{.closeWithoutReply = true, .times = 1});
     EXPECT_EQ(getStates(2), "11 0");
     EXPECT_EQ(server.countCalls("xmlGetState"), 4u) << "the closed call was sent again";
+    EXPECT_FALSE(lossReported(window));
+}
+
+// A sensor that carries a call out and resets the connection before any
+// byte of its reply: a call that goes once is not sent again, and tells no
+// reply (a delete or a create sent twice answered "no configuration" or
+// "slot used" though the first went through); an upload reset after the
+// sensor read part of it is not sent again whole.
+TEST_F(SensorConnection, ThatResetsAfterTakingACallIsNotSentItAgain) {
+    ASSERT_EQ(CreateConfig(3, "{A}", 1), COMM_OK);
+    ASSERT_EQ(CloseAndSave(), COMM_OK);
+    server.setFaults("xmlDeleteConfig", MethodFaults{.resetAfterRunning = true, .times = 1});
+    EXPECT_EQ(DeleteConfig(3, "{A}", 1), COMM_NO_REPLY);
+    EXPECT_FALSE(model.snapshot().slots[3].used);
+    EXPECT_EQ(server.countCalls("xmlDeleteConfig"), 1u);
+
+    server.setFaults("xmlCreateConfig", MethodFaults{.resetAfterRunning = true, .times = 1});
+    EXPECT_EQ(CreateConfig(4, "{B}", 1), COMM_NO_REPLY);
+    ASSERT_TRUE(model.snapshot().editing.has_value());
+    EXPECT_EQ(model.snapshot().editing->slot, 4);
+    EXPECT_EQ(server.countCalls("xmlCreateConfig"), 2u);
+
+    const auto file = dir.path() / "upload.cfg";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << std::string(1024 * 1024, 'U');
+    }
+    server.setFaults("xmlUploadConfig", MethodFaults{.resetMidRequest = true, .times = 1});
+    EXPECT_EQ(UploadConfig(2, "Conf3", -1, file.c_str()), COMM_NO_REPLY);
+    EXPECT_EQ(server.countCalls("xmlUploadConfig"), 1u) << "sent again";
+    EXPECT_FALSE(files.get(2).has_value());
+    EXPECT_FALSE(lossReported(window));
+}
+
+// An upload given up while the sensor has stopped reading it (30 s in
+// which the sensor took none of it, shortened here) is never stored: its
+// connection is reset, so nothing the kernel holds of it goes out after.
+// Closed gracefully, the kernel went on sending it once the sensor read
+// again, and the sensor stored the file the caller was told failed.
+TEST_F(SensorConnection, AnUploadGivenUpIsNotStoredWhenTheSensorReadsOn) {
+    vt::test::ShortBounds bounds{1.0 / 20.0};  // 1.5 s in which the sensor took nothing
+    Disconnect(nullptr);
+    ASSERT_EQ(connect(), COMM_OK);  // no heartbeat: the upload's connection is the only one
+    const vt::sim::ConfigFileStore::Bytes before{'o', 'l', 'd'};
+    files.set(2, before);
+    const auto file = dir.path() / "upload.cfg";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << std::string(600 * 1024, 'U');
+    }
+    server.setFaults("xmlUploadConfig", MethodFaults{.stopReadingAfter = 300 * 1024, .stopReadingFor = 4s});
+    EXPECT_EQ(UploadConfig(2, "Conf3", -1, file.c_str()), COMM_NO_REPLY);
+    // The sensor reads on after its pause, meets the reset and closes.
+    EXPECT_TRUE(vt::test::eventually([&] { return server.connectionsOpen() == 0; }));
+    EXPECT_EQ(server.countCalls("xmlUploadConfig"), 0u) << "the upload given up reached the sensor";
+    EXPECT_EQ(files.get(2), before);
+}
+
+// A sensor that refuses an upload after part of it, answers with its
+// status and closes: that status is the call's (it was sent again whole,
+// refused again, and reported as no reply), and the sensor saw one request.
+TEST_F(SensorConnection, ThatRefusesAnUploadOnTheWayTellsItsStatus) {
+    const auto file = dir.path() / "upload.cfg";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << std::string(2 * 1024 * 1024, 'U');
+    }
+    server.setFaults("xmlUploadConfig",
+                     MethodFaults{.refuseAfter = 256 * 1024, .refusalStatus = -30, .times = 1});
+    EXPECT_EQ(UploadConfig(2, "Conf3", -1, file.c_str()), -30);
+    EXPECT_EQ(server.countCalls("xmlUploadConfig"), 1u);
+    EXPECT_FALSE(files.get(2).has_value());
+    EXPECT_FALSE(lossReported(window));
 }
 
 // A sensor that stops reading an upload for 8 s after 300 KB, its window

@@ -164,6 +164,8 @@ TEST_F(LockStalls, ACallWithoutAnAnswerIsNotSentAgain) {
         MethodFaults faults;
     } const cases[] = {
         {"closed without a reply", {.closeWithoutReply = true, .times = 1}},
+        // On the kept connection (its reset was taken for a request refused unread).
+        {"carried out, then reset before the reply", {.resetAfterRunning = true, .times = 1}},
         {"closed half-way through the reply", {.closeMidReply = true, .times = 1}},
         {"silent up to the limit", {.silence = true, .times = 1}},
     };

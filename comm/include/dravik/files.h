@@ -6,13 +6,17 @@
 // ones UTF-16. Every export may be called from any thread; sensor calls go
 // through the connection's lock one at a time. The caller keeps ownership of
 // every text it passes; the library keeps none of them. Each sensor call
-// is sent once. A download goes on while its bytes flow and ends 30 s
+// is sent once, and sent again only when the kept connection's close
+// crossed it (the sensor's socket closed before the request came, none of
+// it taken). A download goes on while its bytes flow and ends 30 s
 // after the last one (5 minutes at most). An upload goes on while the
 // sensor takes (acknowledges) the file's bytes and fails after 30 s in
 // which it took none (a sensor that stops reading for less, its kernel
 // answering, is waited for); once all are taken it waits for the answer
 // while the connection lives (a sensor gone from the network fails it
-// about 7 s after its last answer); 5 minutes at most.
+// about 7 s after its last answer); 5 minutes at most. An upload that
+// fails never reaches the sensor afterwards (its connection is reset);
+// one the sensor refuses on the way returns the sensor's status.
 #pragma once
 
 #include "dravik/comm_status.h"

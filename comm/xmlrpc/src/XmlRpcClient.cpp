@@ -1,7 +1,5 @@
 #include "xmlrpc/XmlRpcClient.h"
 
-#include <sys/socket.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <limits>
@@ -125,8 +123,10 @@ void XmlRpcClient::keepBinary(XmlRpcValue::BinaryData&& bytes) {
 void XmlRpcClient::cut() {
     std::lock_guard lock(socketMutex_);
     cut_ = true;
-    // Wakes the call's wait at once: its read sees the end, its write fails.
-    if (getfd() != -1) ::shutdown(getfd(), SHUT_RDWR);
+    // Wakes the call's wait at once (its read and its write fail), and a
+    // reset, not a shutdown: what the kernel still holds of its request
+    // never goes out.
+    if (getfd() != -1) XmlRpcSocket::abort(getfd());
 }
 
 void XmlRpcClient::uncut() {
@@ -142,6 +142,12 @@ bool XmlRpcClient::isCut() {
 void XmlRpcClient::close() {
     std::lock_guard lock(socketMutex_);
     XmlRpcUtil::log(4, "XmlRpcClient::close: fd %d.", getfd());
+    // A call given up, or a request cut short by an early reply, ends its
+    // connection with a reset: closed, the kernel would go on sending what
+    // it still holds of the request, and a server that reads on would run
+    // a call its caller was told failed (an upload stored). A call that
+    // completed, and an idle kept connection, close as ever.
+    if (getfd() != -1 && callUnfinished()) XmlRpcSocket::abort(getfd());
     connectionState_ = NO_CONNECTION;
     connectPending_ = false;
     disp_.exit();
@@ -234,11 +240,13 @@ bool XmlRpcClient::call(const char* method, const XmlRpcValue& params, XmlRpcVal
 
     if (connectionState_ != IDLE) {
         noteEnd(rc);
+        close();  // given up: nothing of it goes out after this (see close)
         return false;
     }
-    // The server said it closes the connection after this reply: the next
-    // call goes on a fresh one instead of racing that close.
-    if (replyCloses_) close();
+    // The server said it closes the connection after this reply (or replied
+    // before the request's end): the next call goes on a fresh one instead
+    // of racing that close.
+    if (replyCloses_ || !requestWhole_) close();
     if (!parseResponse(result)) {
         failure_ = Failure::BadReply;
         return false;
@@ -352,12 +360,24 @@ bool XmlRpcClient::endedBeforeTheRequest(bool eof, int err) {
     const bool reset = err == ECONNRESET || err == EPIPE;
     // A call that may go twice goes again on any stale connection.
     if (kind_ == Deadline::WholeCall || kind_ == Deadline::PerAttempt) return eof || reset;
-    // Any other only when the request reached no server: a kept connection
-    // whose socket the server had closed answers it with a reset. That may
-    // come after the server's close, read first as an end of file.
-    if (!reused_) return false;
-    if (reset) return true;
-    return eof && XmlRpcSocket::requestVerdict(getfd(), kVerdictMs) == XmlRpcSocket::Verdict::Reset;
+    // Any other only when its request certainly reached no server: the
+    // kept connection's socket was closed before the request came. Its end
+    // of file came first, then its reset answered the request, and not one
+    // byte of the request was acknowledged. A reset without that end of
+    // file before it proves nothing: a server that read a request, ran it
+    // and reset at once acknowledged none of it either (the acknowledgement
+    // of a small request waits about 40 ms).
+    if (!reused_ || ackedBefore_ < 0 || isCut()) return false;
+    if (eof)
+        return XmlRpcSocket::requestVerdict(getfd(), kVerdictMs, ackedBefore_) ==
+               XmlRpcSocket::Verdict::Reset;
+    // A reset after the end of file reads as EPIPE (ECONNRESET without one).
+    return err == EPIPE && XmlRpcSocket::bytesAcknowledged(getfd()) == ackedBefore_;
+}
+
+bool XmlRpcClient::callUnfinished() const {
+    return connectionState_ == WRITE_REQUEST || connectionState_ == READ_HEADER ||
+           connectionState_ == READ_RESPONSE || !requestWhole_;
 }
 
 unsigned XmlRpcClient::handleEvent(unsigned eventType) {
@@ -415,6 +435,7 @@ bool XmlRpcClient::setupConnection() {
     replyCloses_ = false;
     looks_ = Looks{.taken = acknowledged(), .takenAt = Clock::now()};
     reused_ = connectionState_ == IDLE;
+    ackedBefore_ = reused_ ? XmlRpcSocket::bytesAcknowledged(getfd()) : -1;
     if (connectionState_ == NO_CONNECTION && !doConnect()) return false;
     connectionState_ = WRITE_REQUEST;
     if (!restartRequest()) return false;
@@ -535,6 +556,7 @@ void XmlRpcClient::appendParam(const XmlRpcValue& param, std::size_t& streamedSi
 }
 
 bool XmlRpcClient::restartRequest() {
+    requestWhole_ = false;
     bytesWritten_ = 0;
     current_ = {};
     currentWritten_ = 0;
@@ -596,6 +618,9 @@ bool XmlRpcClient::writeRequest() {
             currentWritten_ = static_cast<std::size_t>(written);
             if (!ok) {
                 const int err = errno;
+                // The server may have answered before it took the whole
+                // request (a refusal), then closed: that answer is the call's.
+                if (readEarlyReply()) return takeHeader();
                 if (getKeepOpen() && reused_ && sendAttempts_ == 0 && endedBeforeTheRequest(false, err))
                     return sendOnFreshConnection();
                 failure_ = Failure::Broken;
@@ -613,6 +638,7 @@ bool XmlRpcClient::writeRequest() {
         }
         XmlRpcUtil::log(3, "XmlRpcClient::writeRequest: wrote %d bytes.", bytesWritten_);
         if (piece == Piece::AllSent) {
+            requestWhole_ = true;
             releaseBuffer(header_);
             releaseBuffer(response_);
             connectionState_ = READ_HEADER;
@@ -621,6 +647,7 @@ bool XmlRpcClient::writeRequest() {
     } catch (...) {
         XmlRpcUtil::error("XmlRpcClient::writeRequest: Exception! (OOM?)");
         releaseBuffer(request_);
+        releaseBuffer(header_);  // an early reply's
         return false;
     }
 }
@@ -636,7 +663,12 @@ bool XmlRpcClient::readHeader() {
         // the header is too long.
         const std::size_t limit = std::min(kMaxHeaderBytes + 1, header_.size() + kHeaderStep);
         bool ok = XmlRpcSocket::nbRead(getfd(), header_, &eof_, limit);
+        const int readError = ok ? 0 : errno;
         replyBytes_.fetch_add(static_cast<long long>(header_.size() - before), std::memory_order_relaxed);
+        // Bytes, then a reset: the connection ended after them, and they
+        // may be a whole reply (one sent before the server refused the rest
+        // of the request and reset).
+        if (!ok && header_.size() > before) ok = eof_ = true;
         const bool nothingRead = header_.size() == before && header_.empty();
         if (!ok || (eof_ && header_.size() == before)) {
             // A kept connection that ended before any byte of the reply may
@@ -645,7 +677,7 @@ bool XmlRpcClient::readHeader() {
             // endedBeforeTheRequest). One that timed out (keep-alive) tells
             // a peer gone, and a call that may change the server is never
             // sent twice once its request may have reached it.
-            const int err = ok ? 0 : errno;
+            const int err = readError;
             if (getKeepOpen() && nothingRead && sendAttempts_ == 0 && endedBeforeTheRequest(ok, err))
                 return sendOnFreshConnection();
             failure_ = ok && nothingRead ? Failure::ClosedWithoutReply : Failure::Broken;
@@ -653,53 +685,70 @@ bool XmlRpcClient::readHeader() {
                               XmlRpcSocket::getErrorMsg(err).c_str(), getfd());
             return false;
         }
-        XmlRpcUtil::log(4, "XmlRpcClient::readHeader: client has read %d bytes",
-                        static_cast<int>(header_.size()));
-
-        XmlRpcReplyHeader scan = scanReplyHeader(header_);
-        switch (scan.status) {
-            case XmlRpcReplyHeader::Status::Incomplete:
-                if (header_.size() > kMaxHeaderBytes) {
-                    failure_ = Failure::BadReply;
-                    XmlRpcUtil::error("Error in XmlRpcClient::readHeader: header longer than %d bytes",
-                                      static_cast<int>(kMaxHeaderBytes));
-                    releaseBuffer(header_);
-                    return false;
-                }
-                if (eof_) {
-                    failure_ = Failure::Broken;
-                    XmlRpcUtil::error("Error in XmlRpcClient::readHeader: EOF while reading header");
-                    return false;
-                }
-                return true;
-            case XmlRpcReplyHeader::Status::NoLength:
-                failure_ = Failure::BadReply;
-                XmlRpcUtil::error("Error XmlRpcClient::readHeader: No Content-length specified");
-                return false;
-            case XmlRpcReplyHeader::Status::InvalidLength:
-                failure_ = Failure::BadReply;
-                XmlRpcUtil::error(
-                    "Error in XmlRpcClient::readHeader: Invalid Content-length specified (%lld).",
-                    scan.contentLength);
-                return false;
-            case XmlRpcReplyHeader::Status::Complete:
-                break;
-        }
-        contentLength_ = scan.contentLength;
-        replyCloses_ = scan.closes;
-        XmlRpcUtil::log(4, "client read content length: %lld", contentLength_);
-        response_.assign(header_, scan.bodyOffset, std::string::npos);
-        if (static_cast<long long>(response_.capacity()) < contentLength_)
-            response_.reserve(static_cast<std::size_t>(contentLength_));
-        releaseBuffer(header_);
-        connectionState_ = READ_RESPONSE;
-        // The rest of the reply is read now, as far as it has come.
-        return readResponse();
+        return takeHeader();
     } catch (...) {
         XmlRpcUtil::error("XmlRpcClient::readHeader: Exception! (OOM?)");
         releaseBuffer(header_);
         return false;
     }
+}
+
+bool XmlRpcClient::readEarlyReply() {
+    // What the server sent before its reset or close is still there to read.
+    releaseBuffer(header_);
+    bool eof = false;
+    const bool ok = XmlRpcSocket::nbRead(getfd(), header_, &eof, kMaxHeaderBytes + 1);
+    if (header_.empty()) return false;
+    replyBytes_.fetch_add(static_cast<long long>(header_.size()), std::memory_order_relaxed);
+    XmlRpcUtil::log(3, "XmlRpcClient::writeRequest: a reply came before the request's end (%d bytes).",
+                    static_cast<int>(header_.size()));
+    eof_ = eof || !ok;  // the connection is over: a reply not whole now never will be
+    connectionState_ = READ_HEADER;
+    return true;
+}
+
+bool XmlRpcClient::takeHeader() {
+    XmlRpcUtil::log(4, "XmlRpcClient::readHeader: client has read %d bytes",
+                    static_cast<int>(header_.size()));
+
+    XmlRpcReplyHeader scan = scanReplyHeader(header_);
+    switch (scan.status) {
+        case XmlRpcReplyHeader::Status::Incomplete:
+            if (header_.size() > kMaxHeaderBytes) {
+                failure_ = Failure::BadReply;
+                XmlRpcUtil::error("Error in XmlRpcClient::readHeader: header longer than %d bytes",
+                                  static_cast<int>(kMaxHeaderBytes));
+                releaseBuffer(header_);
+                return false;
+            }
+            if (eof_) {
+                failure_ = Failure::Broken;
+                XmlRpcUtil::error("Error in XmlRpcClient::readHeader: EOF while reading header");
+                return false;
+            }
+            return true;
+        case XmlRpcReplyHeader::Status::NoLength:
+            failure_ = Failure::BadReply;
+            XmlRpcUtil::error("Error XmlRpcClient::readHeader: No Content-length specified");
+            return false;
+        case XmlRpcReplyHeader::Status::InvalidLength:
+            failure_ = Failure::BadReply;
+            XmlRpcUtil::error("Error in XmlRpcClient::readHeader: Invalid Content-length specified (%lld).",
+                              scan.contentLength);
+            return false;
+        case XmlRpcReplyHeader::Status::Complete:
+            break;
+    }
+    contentLength_ = scan.contentLength;
+    replyCloses_ = scan.closes;
+    XmlRpcUtil::log(4, "client read content length: %lld", contentLength_);
+    response_.assign(header_, scan.bodyOffset, std::string::npos);
+    if (static_cast<long long>(response_.capacity()) < contentLength_)
+        response_.reserve(static_cast<std::size_t>(contentLength_));
+    releaseBuffer(header_);
+    connectionState_ = READ_RESPONSE;
+    // The rest of the reply is read now, as far as it has come.
+    return readResponse();
 }
 
 bool XmlRpcClient::readResponse() {

@@ -9,11 +9,13 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -37,6 +39,15 @@ constexpr int kKeepProbes = 2;
 constexpr unsigned kLeastAnswerMarginMs = 200;
 // How often requestVerdict looks whether the peer acknowledged the request.
 constexpr int kVerdictStepMs = 5;
+
+// glibc's tcp_info ends before the kernel's byte counts; what follows it.
+struct TcpInfoWithBytes {
+    tcp_info info;
+    uint64_t pacingRate;
+    uint64_t maxPacingRate;
+    uint64_t bytesAcked;
+};
+static_assert(offsetof(TcpInfoWithBytes, pacingRate) == sizeof(tcp_info), "the kernel's layout");
 
 bool wouldBlock(int err) {
     return err == EAGAIN || err == EWOULDBLOCK || err == EINPROGRESS || err == EINTR;
@@ -129,6 +140,26 @@ long long XmlRpcSocket::unacknowledged(int fd) {
     return queued;
 }
 
+long long XmlRpcSocket::bytesAcknowledged(int fd) {
+    TcpInfoWithBytes info{};
+    socklen_t len = sizeof info;
+    if (fd < 0 || getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &len) != 0 ||
+        len < offsetof(TcpInfoWithBytes, bytesAcked) + sizeof info.bytesAcked)
+        return -1;
+    return static_cast<long long>(info.bytesAcked);
+}
+
+void XmlRpcSocket::abort(int fd) {
+    // A disconnect (connect to AF_UNSPEC) resets the connection and purges
+    // its queues now, under the socket's own lock, so another thread may
+    // do it while the call's thread waits on the descriptor. The system
+    // call itself: ThreadSanitizer takes a connect that succeeds for a new
+    // socket on the descriptor, and the call's reads for a race with it.
+    sockaddr unspecified{};
+    unspecified.sa_family = AF_UNSPEC;
+    if (fd >= 0) ::syscall(SYS_connect, fd, &unspecified, sizeof unspecified);
+}
+
 bool XmlRpcSocket::peerClosed(int fd) {
     pollfd p{fd, POLLIN, 0};
     if (::poll(&p, 1, 0) <= 0) return false;
@@ -162,17 +193,20 @@ bool XmlRpcSocket::peerSilent(const PeerAnswers& answers, unsigned lastSentForMs
            (answers.inFlight > 0 || answers.unansweredProbes > 0) && lastSentForMs >= answerDueMs(answers);
 }
 
-XmlRpcSocket::Verdict XmlRpcSocket::requestVerdict(int fd, int limitMs) {
+XmlRpcSocket::Verdict XmlRpcSocket::requestVerdict(int fd, int limitMs, long long ackedBefore) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
     bool hungUp = false;
     for (;;) {
         const int err = pendingError(fd);
+        // Read after the error: an acknowledgement that came before the reset counts.
+        const long long acked = bytesAcknowledged(fd);
+        if (acked < 0 || ackedBefore < 0) return Verdict::Unknown;
+        if (acked > ackedBefore) return Verdict::Taken;
         if (err == EPIPE || err == ECONNRESET) return Verdict::Reset;
         if (err != 0) return Verdict::Unknown;
-        if (unacknowledged(fd) == 0) return Verdict::Taken;
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-        // A hang-up without an error: shut down on this side (a cut), no verdict to come.
+        // A hang-up without an error: no verdict to come.
         if (hungUp || left.count() <= 0) return Verdict::Unknown;
         // A reset wakes the wait at once (an error); an acknowledgement
         // does not, so it is looked for every few ms.

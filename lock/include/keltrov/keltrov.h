@@ -89,7 +89,7 @@ KELTROV_API void SetCodeBlockingCallWatch(VtSensorCallBegins begins, VtSensorCal
 // sensor, for a caller that no longer waits for the sensor (the program
 // when it has lost the sensor, or ends). Any thread; it never waits for a
 // call. The call in flight, whichever thread makes it, returns
-// KELTROV_CALL_FAILED now (its socket is shut down, no fresh connection is
+// KELTROV_CALL_FAILED now (its connection is reset, no fresh connection is
 // opened), and every later call returns KELTROV_CALL_FAILED at once, nothing
 // sent, until StartCodeBlockingDll or RestartCodeBlockingDll makes a new
 // client. The client stays until then, so FinishCodeBlockingDll still

@@ -44,6 +44,12 @@ struct MethodFaults {
                                                   // busy elsewhere; its window closes and stays shut)
     bool closeMidRequest = false;                 // close when half the request's body has arrived
                                                   // (a request read whole at once: close, no reply)
+    bool resetMidRequest = false;                 // as closeMidRequest, but a reset, never a close
+    bool resetAfterRunning = false;               // carry the call out, then reset the connection
+                                                  // before any byte of the reply
+    std::size_t refuseAfter = 0;                  // > 0: once this many bytes of a request are in,
+    int refusalStatus = -1;                       // answer [refusalStatus] with "Connection: close"
+                                                  // and close, the rest unread (a reset)
     bool fault = false;                           // answer with a fault instead of the method's reply
     int faultCode = 1;
     std::string faultString = "simulated fault";

@@ -50,7 +50,8 @@ struct ReceivedCall {
     std::chrono::steady_clock::time_point began = std::chrono::steady_clock::time_point::max();
     std::chrono::steady_clock::time_point ended = std::chrono::steady_clock::time_point::max();
     uint64_t serial = 0;   // order of arrival, from 1
-    bool complete = true;  // false: closeMidRequest cut it off; params empty
+    bool complete = true;  // false: cut off (closeMidRequest, resetMidRequest) or refused
+                           // (refuseAfter) before its end; params empty
 };
 
 // A fast 64-bit digest of a request's bytes (not cryptographic): large
@@ -167,14 +168,20 @@ private:
     void acceptLoop();
     void serve(int fd, Connection* self);
     // What becomes of the connection after a call.
-    enum class AfterCall { Keep, Close, CloseAtNextRequest };
+    enum class AfterCall { Keep, Close, CloseAtNextRequest, Reset };
     // decoded: the request's base64 value decoded while it arrived (RequestReader::take).
     AfterCall answer(int fd, std::string raw, std::size_t bodyOffset, DecodedBase64 decoded);
     // Waits until the client sends again (or leaves, or the server stops).
     void waitForBytes(int fd) const;
-    // With closeMidRequest on the method of a request half received: logs
-    // it and tells the connection to close.
-    bool cutOff(RequestReader& reader);
+    // With closeMidRequest or resetMidRequest on the method of a request
+    // half received: logs it and tells how the connection ends (Keep: not cut off).
+    AfterCall cutOff(RequestReader& reader);
+    // With refuseAfter on the method of a request that has that many bytes
+    // in: logs it, answers the refusal, and tells the connection to close.
+    bool refuse(int fd, RequestReader& reader);
+    // Logs a request of the method that ended before its end arrived (cut
+    // off or refused), with the bytes that came.
+    void logUnfinished(std::string method, std::string_view received);
     // How the request under way is read: as it comes, or a slow link's pieces.
     struct SlowRead {
         std::size_t bytes = static_cast<std::size_t>(-1);
@@ -197,6 +204,8 @@ private:
     bool pause(std::chrono::milliseconds duration) const;
     bool sendAll(int fd, const char* data, std::size_t n, int flags = 0) const;
     void waitUntilClosed(int fd) const;
+    // Waits until the client has acknowledged what was sent (a second at most).
+    void waitUntilTaken(int fd) const;
     // Waits for a releaseHeld() after the given count of them (releases()
     // when the call arrived); false when the server stops first.
     bool waitForRelease(uint64_t since);

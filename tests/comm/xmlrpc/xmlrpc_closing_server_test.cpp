@@ -1,9 +1,11 @@
 // Servers that close the connection between calls: one that says so in its
-// reply (HTTP/1.0, "Connection: close"), one that closes a kept connection
-// as the next request arrives (a reset), one whose close crosses the next
-// request (an end of file, then the reset), and one that closes after it
-// read the request. Only the last may have run the call; a call that goes
-// once goes again only on the others.
+// reply (HTTP/1.0, "Connection: close"), one that resets a kept connection
+// as the next request arrives, one that resets it after it ran the call,
+// one whose close crosses the next request (an end of file, then the
+// reset), one that closes after it read the request, and one that answers
+// and resets at once. Only a close that crossed the request tells for
+// certain that the request reached no server: a call that goes once goes
+// again only then.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -15,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -55,12 +58,17 @@ public:
     using XmlRpcClient::XmlRpcClient;
     bool hasSocket() const { return getfd() != -1; }
     std::function<void(int fd)> beforeRequest;
+    std::function<void(int fd)> beforeReply;  // once, before the first read of a reply
 
 protected:
     bool setupConnection() override {
         const bool ok = XmlRpcClient::setupConnection();
         if (ok && beforeRequest) std::exchange(beforeRequest, nullptr)(getfd());
         return ok;
+    }
+    bool readHeader() override {
+        if (beforeReply) std::exchange(beforeReply, nullptr)(getfd());
+        return XmlRpcClient::readHeader();
     }
 };
 
@@ -125,24 +133,58 @@ INSTANTIATE_TEST_SUITE_P(Table, ClosingReplies,
                                     kindName(info.param.kind);
                          });
 
-class ResetKeptConnection : public ClosingServer, public ::testing::WithParamInterface<Kind> {};
-
-// The server closes the kept connection without reading the next request
-// (its bytes unread, so the close is a reset): the request reached no
-// server, and goes once more on a fresh connection whatever the call's
-// kind; the server ran it once.
-TEST_P(ResetKeptConnection, SendsTheRequestOnceMoreOnAFreshConnection) {
-    server.setFaults("echo", MethodFaults{.closeAtNextRequest = true, .times = 1});
-    ASSERT_TRUE(call(client(), GetParam(), 1));
-    EXPECT_TRUE(call(client(), GetParam(), 2)) << "failure " << static_cast<int>(client().lastFailure());
-    EXPECT_EQ(client().lastFailure(), Failure::None);
-    EXPECT_EQ(server.countCalls("echo"), 2u);
-    EXPECT_EQ(server.connectionsAccepted(), 2u);
+struct ResetCase {
+    const char* name;
+    MethodFaults fault;
+    Kind kind;
+    bool sentAgain;  // the call goes once more on a fresh connection and succeeds
+};
+void PrintTo(const ResetCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, ResetKeptConnection,
-                         ::testing::Values(Kind::Execute, Kind::Within, Kind::Once, Kind::Upload),
-                         [](const auto& info) { return std::string(kindName(info.param)); });
+class ResetKeptConnection : public ClosingServer, public ::testing::WithParamInterface<ResetCase> {};
+
+// The server resets the kept connection before any reply byte, with no end
+// of file before the reset and none of the request acknowledged: it left
+// the request unread, or it read it, ran it and reset before its kernel
+// acknowledged anything (a delayed acknowledgement waits about 40 ms). The
+// client cannot tell the two apart, so a call that may go twice goes once
+// more on a fresh connection, and one that goes once ends as a broken call,
+// not sent again (it was, and the server ran it twice).
+TEST_P(ResetKeptConnection, SendsAgainOnlyACallThatMayGoTwice) {
+    const ResetCase& c = GetParam();
+    // The reset comes at the second call: with the first reply, or with the second request.
+    const bool read = c.fault.resetAfterRunning;  // the server logs a request it read
+    if (!read) server.setFaults("echo", c.fault);
+    ASSERT_TRUE(call(client(), c.kind, 1));
+    if (read) server.setFaults("echo", c.fault);
+    if (c.sentAgain) {
+        EXPECT_TRUE(call(client(), c.kind, 2)) << "failure " << static_cast<int>(client().lastFailure());
+        EXPECT_EQ(client().lastFailure(), Failure::None);
+        EXPECT_EQ(server.countCalls("echo"), read ? 3u : 2u);
+    } else {
+        EXPECT_FALSE(call(client(), c.kind, 2));
+        EXPECT_EQ(client().lastFailure(), Failure::Broken);
+        EXPECT_EQ(server.countCalls("echo"), read ? 2u : 1u) << "sent again";
+    }
+    EXPECT_EQ(server.connectionsAccepted(), c.sentAgain ? 2u : 1u);
+    EXPECT_TRUE(call(client(), c.kind, 3)) << "the next call goes on a fresh connection";
+}
+
+const MethodFaults kResetUnread{.closeAtNextRequest = true, .times = 1};
+const MethodFaults kResetAfterRunning{.resetAfterRunning = true, .times = 1};
+
+INSTANTIATE_TEST_SUITE_P(Table, ResetKeptConnection,
+                         ::testing::Values(ResetCase{"UnreadExecute", kResetUnread, Kind::Execute, true},
+                                           ResetCase{"UnreadWithin", kResetUnread, Kind::Within, true},
+                                           ResetCase{"UnreadOnce", kResetUnread, Kind::Once, false},
+                                           ResetCase{"UnreadUpload", kResetUnread, Kind::Upload, false},
+                                           ResetCase{"RunExecute", kResetAfterRunning, Kind::Execute, true},
+                                           ResetCase{"RunWithin", kResetAfterRunning, Kind::Within, true},
+                                           ResetCase{"RunOnce", kResetAfterRunning, Kind::Once, false},
+                                           ResetCase{"RunUpload", kResetAfterRunning, Kind::Upload, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The server closes the kept connection after it read the next request and
 // before it answered: it may have run the call, so a call that goes once is
@@ -154,6 +196,39 @@ TEST_F(ClosingServer, AKeptConnectionClosedAfterTheRequestStaysOneSendAndAFailur
     EXPECT_EQ(client().lastFailure(), Failure::ClosedWithoutReply);
     EXPECT_EQ(server.countCalls("echo"), 2u) << "sent again";
     EXPECT_TRUE(call(client(), Kind::Once, 3)) << "the next call goes on a fresh connection";
+}
+
+// Reads one request whole from fd; false when the client closes first or
+// `stopping` says so.
+bool readRequest(int fd, const std::function<bool()>& stopping) {
+    std::string request;
+    char buffer[4096];
+    for (;;) {
+        const auto scan = XmlRpc::scanReplyHeader(request);
+        if (scan.status == XmlRpc::XmlRpcReplyHeader::Status::Complete &&
+            request.size() >= scan.bodyOffset + static_cast<std::size_t>(scan.contentLength))
+            break;
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 50) == 0) {
+            if (stopping()) return false;
+            continue;
+        }
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0) return false;
+        request.append(buffer, static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Answers a request with 7.
+bool sendReply(int fd) {
+    const std::string body =
+        "<?xml version=\"1.0\"?><methodResponse><params><param><value><i4>7</i4></value></param>"
+        "</params></methodResponse>";
+    const std::string reply =
+        "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-length: " + std::to_string(body.size()) +
+        "\r\n\r\n" + body;
+    return ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(reply.size());
 }
 
 // Serves one call at a time and keeps each connection; after the first
@@ -207,30 +282,9 @@ private:
     }
     // Reads one request whole and answers it; false at the client's close.
     bool answerOne(int fd) {
-        std::string request;
-        char buffer[4096];
-        for (;;) {
-            const auto scan = XmlRpc::scanReplyHeader(request);
-            if (scan.status == XmlRpc::XmlRpcReplyHeader::Status::Complete &&
-                request.size() >= scan.bodyOffset + static_cast<std::size_t>(scan.contentLength))
-                break;
-            pollfd p{fd, POLLIN, 0};
-            if (::poll(&p, 1, 50) == 0) {
-                if (stopping()) return false;
-                continue;
-            }
-            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-            if (n <= 0) return false;
-            request.append(buffer, static_cast<std::size_t>(n));
-        }
+        if (!readRequest(fd, [this] { return stopping(); })) return false;
         ++requests_;
-        const std::string body =
-            "<?xml version=\"1.0\"?><methodResponse><params><param><value><i4>7</i4></value></param>"
-            "</params></methodResponse>";
-        const std::string reply =
-            "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-length: " + std::to_string(body.size()) +
-            "\r\n\r\n" + body;
-        return ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(reply.size());
+        return sendReply(fd);
     }
     bool stopping() {
         std::lock_guard lock(mutex_);
@@ -247,26 +301,76 @@ private:
     std::thread thread_;
 };
 
-// The server's close arrives just after the client found its kept
-// connection open: the request goes into a socket the server has closed,
-// the client reads the end of file first and the reset after it. The
-// request reached no server, so a call that goes once goes again.
-TEST(CrossingClose, AnEndOfFileThenAResetSendsTheRequestOnceMore) {
+struct CrossingCase {
+    Kind kind;
+    std::size_t bytes;  // of the request's base64 value; 0: a number
+};
+void PrintTo(const CrossingCase& c, std::ostream* os) {
+    *os << kindName(c.kind) << " " << c.bytes;
+}
+
+class CrossingClose : public ::testing::TestWithParam<CrossingCase> {};
+
+// The server closes its idle kept connection (an end of file) just after
+// the client found it open: the request goes into a socket the server has
+// closed, which acknowledges none of it and answers it with a reset. The
+// request certainly reached no server, so every kind of call goes once
+// more on a fresh connection; a large request meets the reset on a write.
+TEST_P(CrossingClose, AnEndOfFileThenAResetSendsTheRequestOnceMore) {
+    const CrossingCase& c = GetParam();
     CuedClosePeer peer;
     ASSERT_TRUE(peer.ok());
     WatchedClient client(peer.address().c_str(), peer.port());
-    XmlRpcValue result;
-    ASSERT_TRUE(client.executeOnce("first", XmlRpcValue(1), result, 5.0, 10.0));
+    ASSERT_TRUE(call(client, c.kind, 1));
     client.beforeRequest = [&peer](int fd) {
         peer.cue();
         pollfd p{fd, POLLRDHUP, 0};
         EXPECT_EQ(::poll(&p, 1, 5000), 1) << "the server's close never came";
     };
-    EXPECT_TRUE(client.executeOnce("second", XmlRpcValue(2), result, 5.0, 10.0))
-        << "failure " << static_cast<int>(client.lastFailure());
-    EXPECT_EQ(result, XmlRpcValue(7));
+    XmlRpcValue result;
+    const bool ok = c.bytes == 0
+                        ? call(client, c.kind, 2)
+                        : client.executeUpload("upload", XmlRpcValue(std::vector<unsigned char>(c.bytes, 7)),
+                                               result, 5.0, 10.0);
+    EXPECT_TRUE(ok) << "failure " << static_cast<int>(client.lastFailure());
     EXPECT_EQ(peer.requests(), 2) << "the crossed request was read";
     EXPECT_EQ(peer.connections(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CrossingClose,
+                         ::testing::Values(CrossingCase{Kind::Execute, 0}, CrossingCase{Kind::Within, 0},
+                                           CrossingCase{Kind::Once, 0}, CrossingCase{Kind::Upload, 0},
+                                           CrossingCase{Kind::Upload, 1024 * 1024}),
+                         [](const auto& info) {
+                             return std::string(kindName(info.param.kind)) +
+                                    (info.param.bytes > 0 ? "Large" : "");
+                         });
+
+// A server that answers and resets the connection at once: reply and
+// reset are both there when the client reads, and the reply is the call's
+// (it was dropped, the read's reset taken for a broken call). A sensor
+// that refuses the rest of a request answers so.
+TEST(ResetAfterReply, TheReplyBeforeTheResetIsRead) {
+    vt::test::LoopbackListener listener;
+    ASSERT_TRUE(listener.ok());
+    std::thread peer([&listener] {
+        const int fd = ::accept4(listener.fd(), nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) return;
+        if (readRequest(fd, [] { return false; })) sendReply(fd);
+        const linger abortive{1, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
+        ::close(fd);
+    });
+    WatchedClient client(listener.address().c_str(), listener.port());
+    client.beforeReply = [](int fd) {
+        pollfd p{fd, 0, 0};  // a reset shows as an error or a hang-up
+        EXPECT_EQ(::poll(&p, 1, 5000), 1) << "the reset never came";
+    };
+    XmlRpcValue result;
+    EXPECT_TRUE(client.executeOnce("echo", XmlRpcValue(1), result, 5.0, 10.0))
+        << "failure " << static_cast<int>(client.lastFailure());
+    EXPECT_EQ(result, XmlRpcValue(7));
+    peer.join();
 }
 
 }  // namespace

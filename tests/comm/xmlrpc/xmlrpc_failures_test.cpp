@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 
+#include "eventually.h"
 #include "full_backlog.h"
 #include "loopback_address.h"
 #include "sim/xmlrpc_server.h"
@@ -119,6 +122,97 @@ TEST_F(CallFailures, AnUploadWaitsForTheAnswerOnceItsBytesAreTaken) {
     EXPECT_FALSE(upload.executeUpload("echo", file, result, 0.5, 20.0));
     EXPECT_LT(std::chrono::steady_clock::now() - begin, 5s);
     EXPECT_EQ(upload.lastFailure(), Failure::TimedOut);
+}
+
+// A server with a small receive buffer: once it stops reading, its window
+// closes soon and the rest of a large request waits in the client's send queue.
+class SmallWindowServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vt::sim::ServerLimits limits;
+        limits.receiveBufferBytes = 16 * 1024;
+        server.setLimits(limits);
+        server.setMethod("echo", [](const XmlRpcValue&) { return XmlRpcValue(0); });
+        ASSERT_TRUE(server.start()) << server.error();
+    }
+    const XmlRpcValue file{XmlRpcValue::BinaryData(600 * 1024, 0x42)};
+    vt::sim::XmlRpcServer server{vt::test::uniqueLoopbackAddress()};
+};
+
+struct GivenUpCase {
+    const char* name;
+    std::function<bool(XmlRpcClient&, const XmlRpcValue&)> call;
+};
+void PrintTo(const GivenUpCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GivenUpCalls : public SmallWindowServer, public ::testing::WithParamInterface<GivenUpCase> {};
+
+// A call given up while the server has stopped reading its request never
+// reaches the server afterwards: its connection is reset, and what the
+// kernel still held of the request is dropped. Closed gracefully, the
+// kernel went on sending it once the server read again, and the server ran
+// a call (stored an upload) its caller had been told failed.
+TEST_P(GivenUpCalls, NeverReachTheServerWhenItReadsOn) {
+    server.setFaults("echo", MethodFaults{.stopReadingAfter = 256 * 1024, .stopReadingFor = 1500ms});
+    XmlRpcClient client(server.address().c_str(), server.port());
+    EXPECT_FALSE(GetParam().call(client, file));
+    // The server reads on after its pause, meets the reset and closes.
+    EXPECT_TRUE(vt::test::eventually([&] { return server.connectionsOpen() == 0; }));
+    EXPECT_EQ(server.countCalls("echo"), 0u) << "the call given up reached the server";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, GivenUpCalls,
+    ::testing::Values(GivenUpCase{"Deadline",
+                                  [](XmlRpcClient& c, const XmlRpcValue& file) {
+                                      XmlRpcValue result;
+                                      return c.executeOnce("echo", file, result, -1.0, 0.3);
+                                  }},
+                      GivenUpCase{"NothingTaken",
+                                  [](XmlRpcClient& c, const XmlRpcValue& file) {
+                                      XmlRpcValue result;
+                                      return c.executeUpload("echo", file, result, 0.3, 20.0);
+                                  }},
+                      GivenUpCase{"Cut",
+                                  [](XmlRpcClient& c, const XmlRpcValue& file) {
+                                      // Cut from another thread once the server has stopped.
+                                      std::thread cutter([&c] {
+                                          vt::test::eventually(
+                                              [&c] { return c.acknowledged() >= 256 * 1024; });
+                                          c.cut();
+                                      });
+                                      XmlRpcValue result;
+                                      const bool ok = c.executeUpload("echo", file, result, -1.0, 20.0);
+                                      cutter.join();
+                                      return ok;
+                                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A server that refuses a request after part of it, answers and closes:
+// that answer is the call's, read though the request's write failed, and
+// nothing is sent again (a refusal used to be sent again whole and end as
+// a broken call). The connection is not kept.
+TEST_F(SmallWindowServer, AnAnswerBeforeTheRequestsEndIsTheCallsAnswer) {
+    server.setMethod("first", [](const XmlRpcValue&) { return XmlRpcValue(1); });
+    for (const char* kind : {"execute", "once", "upload"}) {
+        SCOPED_TRACE(kind);
+        server.clearCalls();
+        XmlRpcClient client(server.address().c_str(), server.port());
+        XmlRpcValue result;
+        ASSERT_TRUE(client.execute("first", XmlRpcValue(), result, 5.0));  // a kept connection
+        const std::size_t accepted = server.connectionsAccepted();
+        server.setFaults("echo", MethodFaults{.refuseAfter = 256 * 1024, .refusalStatus = -30, .times = 1});
+        const std::string_view k = kind;
+        const bool ok = k == "execute" ? client.execute("echo", file, result, 5.0)
+                        : k == "once"  ? client.executeOnce("echo", file, result, 5.0, 10.0)
+                                       : client.executeUpload("echo", file, result, 5.0, 10.0);
+        ASSERT_TRUE(ok) << "failure " << static_cast<int>(client.lastFailure());
+        EXPECT_EQ(result[0], XmlRpcValue(-30));
+        EXPECT_EQ(server.countCalls("echo"), 1u) << "sent again";
+        EXPECT_EQ(server.connectionsAccepted(), accepted);
+    }
 }
 
 }  // namespace

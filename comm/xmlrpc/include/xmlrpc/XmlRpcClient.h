@@ -10,10 +10,18 @@
 // a limit, and a thread may bound all of its calls together
 // (setThreadDeadline). A kept connection the server closed while idle is
 // replaced before a request goes out; once a request may have reached the
-// server, only execute and executeWithin send it again. A reset before any
-// reply byte on a kept connection (also after the server's end of file)
-// tells the request reached no server: every kind of call goes once more
-// on a fresh connection. executeWithin: the limit bounds each attempt
+// server, only execute and executeWithin send it again. A close that
+// crossed the request on a kept connection (the server's end of file, then
+// a reset, none of the request acknowledged) tells the request reached no
+// server: every kind of call goes once more on a fresh connection. A reset
+// without that end of file does not (a server that read the request and
+// reset at once acknowledged none of it either): only execute and
+// executeWithin send the call again. A reply that comes before the
+// request's end (a refusal, then a close) is the call's reply.
+// A call given up (its limit, deadline or bound ran out, its look found the
+// server gone, a cut) resets its connection, so nothing the kernel still
+// holds of its request goes out after the caller is told it failed.
+// executeWithin: the limit bounds each attempt
 // whole, and only a server that sent nothing of its reply gets a second
 // one, so a call ends within twice its limit. executeOnce: one attempt,
 // never sent again, within a silence limit and a deadline. executeUpload:
@@ -168,9 +176,10 @@ public:
     static void setThreadDeadline(Clock::time_point deadline);
     static constexpr Clock::time_point noThreadDeadline() { return Clock::time_point::max(); }
 
-    // Cuts the call in flight: its socket is shut down, so it fails at once,
-    // and no connection is opened again (the call's one retry would open a
-    // fresh one) until uncut(). Never waits for the call; any thread.
+    // Cuts the call in flight: its connection is reset, so it fails at once
+    // and nothing of its request goes out after, and no connection is
+    // opened again (the call's one retry would open a fresh one) until
+    // uncut(). Never waits for the call; any thread.
     void cut();
     void uncut();
     bool isCut();
@@ -264,9 +273,19 @@ private:
     bool sendOnFreshConnection();
     // A connection that ended (an end of file, or the error `err` of a read
     // or write) before any byte of the reply may take the request again on
-    // a fresh one: a call that may go twice always, any other only when a
-    // kept connection's reset shows the request reached no server.
+    // a fresh one: a call that may go twice always, any other only when the
+    // kept connection's end of file, then its reset, with none of the
+    // request acknowledged, show the request reached no server.
     bool endedBeforeTheRequest(bool eof, int err);
+    // The connection carries a call that did not complete, or a request
+    // that did not go out whole: it ends with a reset (close).
+    bool callUnfinished() const;
+    // After a failed write: reads what the server sent before its reset or
+    // close into header_; false when it sent nothing.
+    bool readEarlyReply();
+    // What header_ holds of the reply: the rest awaited, the body read on,
+    // or the call failed. Its callers catch what it throws.
+    bool takeHeader();
     // The dispatcher's limit: the call's, but bounded while a connect is pending.
     void armTimeLimit();
     // Large base64 parameters (a software image) are not written into
@@ -317,6 +336,8 @@ private:
     double unlimitedDeadline_ = kUnlimitedCallDeadlineSeconds;
     bool connectPending_ = false;
     bool reused_ = false;                  // the attempt goes on a connection kept from an earlier call
+    long long ackedBefore_ = -1;           // then: bytes the server had acknowledged before it (or -1)
+    bool requestWhole_ = true;             // the request of the attempt went out whole
     bool replyCloses_ = false;             // the reply said the server closes the connection after it
     Deadline kind_ = Deadline::WholeCall;  // of the call in flight
     Failure failure_ = Failure::None;

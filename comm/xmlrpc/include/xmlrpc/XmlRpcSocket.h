@@ -41,6 +41,14 @@ public:
 
     // Bytes written that the peer has not acknowledged yet (0 when unknown).
     static long long unacknowledged(int fd);
+    // Bytes of the connection the peer has acknowledged since it began
+    // (TCP_INFO), -1 when unknown. Unlike unacknowledged(), it keeps its
+    // meaning after a reset: a send queue purged reads as nothing owed.
+    static long long bytesAcknowledged(int fd);
+    // Ends the connection at once with a reset, from any thread: what the
+    // kernel still holds to send is dropped (a close would go on sending
+    // it), a wait on the socket ends, and the descriptor stays until closed.
+    static void abort(int fd);
     // True when the peer has closed or reset an idle connection.
     static bool peerClosed(int fd);
     // Reads the kernel's account of the peer's answers; false when there is none.
@@ -59,12 +67,13 @@ public:
     // deviation, at least 200 ms (the kernel's retransmission timeout
     // before it backs off, whose floor is 200 ms too).
     static unsigned answerDueMs(const PeerAnswers& answers);
-    // The peer's verdict on a request after an end of file, when its bytes
-    // are not all acknowledged: a reset (the peer's socket was closed, so
-    // the request reached no server), the bytes acknowledged (a socket that
-    // was open took them), or neither within `limitMs`.
+    // The peer's verdict on a request after an end of file, the peer having
+    // acknowledged `ackedBefore` bytes (bytesAcknowledged) before it: a reset
+    // with none of the request acknowledged (the peer's socket was closed
+    // before the request came, so it reached no server), some of it
+    // acknowledged (a socket that was open took it), or neither within `limitMs`.
     enum class Verdict { Reset, Taken, Unknown };
-    static Verdict requestVerdict(int fd, int limitMs);
+    static Verdict requestVerdict(int fd, int limitMs, long long ackedBefore);
     // The error of a connect that was in progress (0 when it succeeded).
     static int pendingError(int fd);
 
