@@ -59,7 +59,7 @@ constexpr int kHelpNotOpened = 6088;
 
 CVarnisDatamatrixDlg::CVarnisDatamatrixDlg(Prompt& prompt, MainPanels panels)
     : m_prompt(prompt, [this] { emit questionsAnswered(); }),
-      m_busyCursor(std::make_unique<BusyCursor>(m_state.m_bBusy)),
+      m_busyCursor(std::make_unique<BusyCursor>(m_state.m_bBusy, [this](bool on) { emit busyChanged(on); })),
       m_panels(std::move(panels)),
       m_path(std::make_unique<CPath>()) {
     setObjectName("CVarnisDatamatrixDlg");

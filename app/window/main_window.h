@@ -200,6 +200,9 @@ signals:
     void userInterfaceReset();
     // The last open question has its answer.
     void questionsAnswered();
+    // m_bBusy rose (a command went out, the window waits for a call of its
+    // own) or fell.
+    void busyChanged(bool busy);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -46,9 +46,11 @@ struct WindowButtons : EditorWindowTest {
     CConfigCodeDefinition& page() {
         return *dynamic_cast<CConfigCodeDefinition*>(window->panels().codeDefinition.get());
     }
-    // Configuration 1, Data Matrix, open on the code definition page.
+    // Configuration 1, Data Matrix, its search area inside the picture (top
+    // 21, bottom 300, right 400, left 100: a drag moves it), open on the
+    // code definition page.
     void OpenCodeDefinition() {
-        Seed({{kItemCodeType, CODE_TYPE_ECC200}});
+        Seed({{kItemCodeType, CODE_TYPE_ECC200}, {11, 21}, {12, 300}, {13, 400}, {14, 100}});
         Connect();
         EditExisting();
         Click(kCodeDefinition);
