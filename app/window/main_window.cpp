@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <memory>
 
+#include "core/dialog_state_rules.h"
 #include "core/error_codes.h"
 #include "dialogs/about_dlg.h"
 #include "dialogs/splash_screen.h"
@@ -328,7 +329,14 @@ void CVarnisDatamatrixDlg::CreateToolbar() {
         m_actions.insert(b.command, a);
         m_toolbar->addAction(a);
         // Every tool's command refuses while busy (the zoom tools and Help on their own).
-        if (QWidget* button = m_toolbar->widgetForAction(a)) RefuseWhileBusy(*button);
+        QWidget* button = m_toolbar->widgetForAction(a);
+        if (!button) continue;
+        RefuseWhileBusy(*button);
+        // A click on a zoom tool takes the focus, so that leaving a page's
+        // field by it is checked (its box, the tool not taken up) as by any
+        // other button: a toolbar's buttons take none of their own.
+        if (b.command >= DialogIds::kZoomIn && b.command <= DialogIds::kZoomReset)
+            button->setFocusPolicy(Qt::ClickFocus);
     }
     for (int id : {5000, 5001, 5003, 5004, 5005, 5006, 5011}) m_actions.value(id)->setEnabled(false);
     connect(m_actions.value(5032), &QAction::triggered, this, &CVarnisDatamatrixDlg::OnHelp);
