@@ -612,23 +612,41 @@ int CVarnisDatamatrixDlg::LaunchHelp(int topic) {
 }
 
 void CVarnisDatamatrixDlg::OnExit() {
+    if (m_exitAsked || !ConfirmExit()) return;
+    close();
+}
+
+bool CVarnisDatamatrixDlg::ConfirmExit() {
     m_state.m_bLeaving = 1;
+    m_exitAsked = true;
     for (;;) {
         const int resets = m_resets;
         if (m_prompt.message(messageOwner(), text(6041), m_strMsgTitle, QMessageBox::Question,
                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
-            close();
-            return;
+            m_exitAsked = false;
+            return true;
         }
         // A reset while the question was open answers every open question
         // No. That No is not the operator's: the question comes again. (A
         // loss told by the sensor waits for the answer, sensor_notify.h.)
         if (m_resets == resets) break;
     }
+    m_exitAsked = false;
     m_state.m_bLeaving = 0;
+    return false;
 }
 
+// The close the window system asks for (the close box, Alt+F4 where the
+// window manager takes it: a spontaneous close) is Exit: its question, Yes
+// ends the program, No keeps the window and all it holds; one that comes
+// while the question is open asks nothing more. A close the program makes
+// itself (Exit's after its Yes, the end after the display was lost, the
+// application's quit) asks nothing.
 void CVarnisDatamatrixDlg::closeEvent(QCloseEvent* event) {
+    if (event->spontaneous() && (m_exitAsked || !ConfirmExit())) {
+        event->ignore();
+        return;
+    }
     ReleaseResources(Farewell::Box);
     event->accept();
     emit endRequested();

@@ -228,6 +228,9 @@ private:
     void SaveLanguage(Farewell how);
     void ReleaseResources(Farewell farewell);
     void OnExit();
+    // Exit's question (6041) until the operator answers it: true for Yes;
+    // No clears m_bLeaving.
+    bool ConfirmExit();
     void OnAbout();
     void OnHelp();
     void addAction(int command, QMenu* menu);
@@ -269,6 +272,7 @@ private:
     // Resets of the user interface so far: the Exit question tells the
     // reset's No from the operator's by it.
     int m_resets = 0;
+    bool m_exitAsked = false;  // Exit's question is open
     bool m_convertersTaken = false;
 
     // Controls, each with the object name "id<control id>".
