@@ -93,20 +93,13 @@ int CWOI::Set(int x1, int y1, int x2, int y2) {
 }
 
 int CWOI::Resize(int x1, int y1, int x2, int y2) {
+    // An edge dragged out past the picture's border stops at it.
+    x1 = std::max(x1, 1);
+    y1 = std::max(y1, 1);
+    x2 = std::min(x2, 639);
+    y2 = std::min(y2, 479);
     if (!IsValid(x1, y1, x2, y2)) return kErrWoiInvalid;
-    MainDialogState* state = env_.state;
-    ImageRect kept{x1, y1, x2, y2};
-    if (state) {
-        // The configured edge shows clamped into the picture; unmoved, it is
-        // sent back as the configuration has it, not as drawn.
-        const ImageRect& configured = state->m_rcWoi;
-        if (x1 == m_x1 && std::max(configured.x1, 1) == m_x1) kept.x1 = configured.x1;
-        if (y1 == m_y1 && std::max(configured.y1, 1) == m_y1) kept.y1 = configured.y1;
-        if (x2 == m_x2 && std::min(configured.x2, 639) == m_x2) kept.x2 = configured.x2;
-        if (y2 == m_y2 && std::min(configured.y2, 479) == m_y2) kept.y2 = configured.y2;
-    }
-    Store(x1, y1, x2, y2, false);
-    if (state) state->m_rcWoi = kept;
+    StoreDragged(x1, y1, x2, y2);
     return 0;
 }
 
@@ -144,8 +137,26 @@ int CWOI::Move(int x1, int y1, int x2, int y2, int startWidth) {
         x2 = 639;
     }
     if (!IsValid(x1, y1, x2, y2)) return kErrWoiMoveInvalid;
-    Store(x1, y1, x2, y2, true);
+    StoreDragged(x1, y1, x2, y2);
     return 0;
+}
+
+void CWOI::StoreDragged(int x1, int y1, int x2, int y2) {
+    // The border as the configuration has it: left and top 0 (drawn at 1,
+    // inside the picture), right and bottom 639 and 479.
+    ImageRect kept{x1 == 1 ? 0 : x1, y1 == 1 ? 0 : y1, x2, y2};
+    MainDialogState* state = env_.state;
+    if (state) {
+        // The configured edge shows clamped into the picture; unmoved, it is
+        // sent back as the configuration has it, not as drawn.
+        const ImageRect& configured = state->m_rcWoi;
+        if (x1 == m_x1 && std::max(configured.x1, 1) == m_x1) kept.x1 = configured.x1;
+        if (y1 == m_y1 && std::max(configured.y1, 1) == m_y1) kept.y1 = configured.y1;
+        if (x2 == m_x2 && std::min(configured.x2, 639) == m_x2) kept.x2 = configured.x2;
+        if (y2 == m_y2 && std::min(configured.y2, 479) == m_y2) kept.y2 = configured.y2;
+    }
+    Store(x1, y1, x2, y2, false);
+    if (state) state->m_rcWoi = kept;
 }
 
 void CWOI::Store(int x1, int y1, int x2, int y2, bool mirror) {

@@ -1,7 +1,8 @@
 #pragma once
 // CWOI: the window of interest, the search zone the user moves and resizes
-// over the picture. Every rectangle it accepts is mirrored into m_rcWoi,
-// which the configuration writer sends to the sensor.
+// over the picture. The configured window it shows and every rectangle a
+// drag leaves are mirrored into m_rcWoi, which the configuration writer
+// sends to the sensor.
 #include "overlay.h"
 
 // Hit codes of the window of interest: its corners, edges and centre handle.
@@ -34,16 +35,17 @@ public:
     void SetClamped(int x1, int y1, int x2, int y2);
     // 0, or -1 when not valid (nothing stored).
     int Set(int x1, int y1, int x2, int y2);
-    // As Set, for a drag of the window's edges or corners: an edge the drag
-    // left where it is shown keeps, in m_rcWoi, the configured value the
-    // window shows clamped (a left edge at 0 stays 0 while the top moves).
+    // As Set, for a drag of the window's edges or corners: an edge dragged
+    // out past the picture's border stops at it; m_rcWoi takes the
+    // rectangle as the configuration holds it (StoreDragged).
     int Resize(int x1, int y1, int x2, int y2);
     // As Set, for a reading's search window: shown, never taken into m_rcWoi
     // (the configured window stays what the configuration holds).
     int SetShown(int x1, int y1, int x2, int y2);
-    // The dragged rectangle pushed back inside the picture, keeping its size;
-    // 0, or -14092 when the result is not valid (nothing stored). startWidth is
-    // the width when the drag started (-1: the dragged rectangle's width).
+    // The dragged rectangle pushed back inside the picture, keeping its size,
+    // into m_rcWoi as Resize does; 0, or -14092 when the result is not valid
+    // (nothing stored). startWidth is the width when the drag started (-1:
+    // the dragged rectangle's width).
     int Move(int x1, int y1, int x2, int y2, int startWidth = -1);
 
     void SetLabelShown(bool shown) { m_bLabelShown = shown; }
@@ -56,6 +58,12 @@ public:
 
 private:
     void Store(int x1, int y1, int x2, int y2, bool mirror);
+    // A drag's step: shown as given; into m_rcWoi an edge at the picture's
+    // left or top border (drawn at 1) as 0, the border, as right and bottom
+    // are 639 and 479 there, and an edge the step left where it is shown as
+    // the configured value it shows clamped (a left edge at 0 stays 0 while
+    // the top moves, one at -5 stays -5).
+    void StoreDragged(int x1, int y1, int x2, int y2);
 
     bool m_bLabelShown = false;
     int m_x1 = 0, m_y1 = 0, m_x2 = 0, m_y2 = 0;

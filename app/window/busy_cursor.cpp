@@ -5,8 +5,12 @@
 
 #include "core/busy_flag.h"
 
-BusyCursor::BusyCursor(BusyFlag& busy) : busy_(busy) {
-    busy_.setWatcher([this](bool on) { Show(on); });
+BusyCursor::BusyCursor(BusyFlag& busy, std::function<void(bool)> changed)
+    : busy_(busy), changed_(std::move(changed)) {
+    busy_.setWatcher([this](bool on) {
+        Show(on);
+        if (changed_) changed_(on);
+    });
     Show(busy_ != 0);
 }
 

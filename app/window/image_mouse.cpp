@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMouseEvent>
 #include <QWidget>
+#include <utility>
 
 #include "core/code_types.h"
 #include "core/dialog_state_rules.h"
@@ -31,6 +32,9 @@ void CImageMouse::Connect() {
         picture_->installEventFilter(this);
         picture_->setMouseTracking(true);
     }
+    connect(&dlg_, &CVarnisDatamatrixDlg::busyChanged, this, [this](bool busy) {
+        if (busy) EndDragForCommand();
+    });
 }
 
 bool CImageMouse::Guarded() const {
@@ -147,23 +151,30 @@ void CImageMouse::Press(QPoint at) {
 
 void CImageMouse::Move(QPoint at, bool buttonDown) {
     auto& view = dlg_.panels().imageView;
+    const bool zoomed = view->ZoomFactor() > 1.01f;
+    const bool dragged = dragging_ && buttonDown && !dlg_.state().m_bBusy;
     if (!Inside(at)) {
+        // Out past the whole picture's border, the edge or window goes to
+        // that border (the pointer's last place inside may lie short of it).
+        if (dragged && !zoomed) DragTo(at);
         // Leaving the picture ends the drag; a failed write waits for the mouse-up.
         if (dragMarked_ && !writeFailed_) WriteDrag();
         return;
     }
     if (!dragging_) ShowCursorAt(at);
-    // A drag begun before a command went out stands still until its reply:
-    // what the window shows is what the write will send.
-    if (!dragging_ || !buttonDown || dlg_.state().m_bBusy) return;
+    if (!dragged) return;
     const QRect area = view->PictureArea();
-    if (view->ZoomFactor() > 1.01f &&
-        (at.x() > area.right() - kEdgeMargin || at.y() > area.bottom() - kEdgeMargin)) {
+    if (zoomed && (at.x() > area.right() - kEdgeMargin || at.y() > area.bottom() - kEdgeMargin)) {
         dragging_ = false;
         return;
     }
+    DragTo(at);
+}
+
+void CImageMouse::DragTo(QPoint at) {
     const QPoint p = ToImage(at);
-    if (view->DragWoi(dragId_, dragCode_, dragStart_, p - pressImage_) == 0) dragMarked_ = true;
+    if (dlg_.panels().imageView->DragWoi(dragId_, dragCode_, dragStart_, p - pressImage_) == 0)
+        dragMarked_ = true;
 }
 
 void CImageMouse::ShowCursorAt(QPoint at) {
@@ -213,14 +224,32 @@ void CImageMouse::Release(QPoint at) {
     }
 }
 
+void CImageMouse::EndDragForCommand() {
+    if (writing_ || (!dragging_ && !dragMarked_)) return;
+    dragging_ = false;
+    if (!std::exchange(dragMarked_, false)) return;
+    writeFailed_ = false;
+    MainDialogState& s = dlg_.state();
+    const ImageQualitySettings& configured = s.m_Configuration.imageQuality;
+    s.m_rcWoi = ImageRect{configured.Left, configured.Top, configured.Right, configured.Bottom};
+    // Drawn again where it is still shown (a reset of the window took it away).
+    auto& view = dlg_.panels().imageView;
+    if (!view || view->CountOverlaysOfKind(kWoiKind) == 0) return;
+    view->ShowWoiOverlay(s.m_rcWoi, s.m_bCodeDefinitionView);
+    view->Render();
+}
+
 void CImageMouse::WriteDrag() {
-    // Nothing goes to the sensor while it is busy: the next mouse-up writes it.
+    // Nothing goes to the sensor while it is busy (a drag is ended when a
+    // command goes out; this is the net under it): the next mouse-up writes it.
     if (dlg_.state().m_bBusy) {
         writeFailed_ = true;
         return;
     }
     ++writes_;
+    writing_ = true;
     int result = writer_ ? writer_() : 0;
+    writing_ = false;
     // A failure is shown; a write the sensor never answered tells the loss and ends the session.
     if (result != 0) result = ShowDirectCallFailure(dlg_, result);
     // Written, or the session that edited the window of interest has ended

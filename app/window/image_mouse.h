@@ -3,6 +3,11 @@
 // zoom tools, the window of interest dragged and resized through the image
 // view's overlay, the configuration written once when a drag ends, and the
 // right-click menus of the code-definition and process-interface pages.
+// A command that goes out during a drag (the window turns busy) ends it:
+// the window of interest is drawn back where the configuration has it and
+// nothing is written, so what is drawn is what the sensor works with (the
+// reply may read the configuration again; a place written after it would
+// be one the reply knew nothing of).
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -39,12 +44,17 @@ private:
     bool Inside(QPoint control) const;
     void Press(QPoint at);
     void Move(QPoint at, bool buttonDown);
+    // The window of interest dragged with the pointer at `at` (a control point).
+    void DragTo(QPoint at);
     void Release(QPoint at);
     // The zoom tool's, a window-of-interest handle's or the arrow cursor.
     void ShowCursorAt(QPoint at);
     void RightPress(QPoint at);
     // The drag's write; a failure keeps the drag marked for the next mouse-up.
     void WriteDrag();
+    // The window turned busy: a drag under way, or one not yet written, ends
+    // unwritten, the configured window of interest drawn again.
+    void EndDragForCommand();
     bool Guarded() const;
 
     CVarnisDatamatrixDlg& dlg_;
@@ -53,6 +63,7 @@ private:
     bool dragMarked_ = false;   // the window of interest was dragged and is not yet written
     bool dragging_ = false;     // the button is down on a handle
     bool writeFailed_ = false;  // the last write failed: retry on mouse-up only
+    bool writing_ = false;      // the drag's own write is out (it holds the window busy)
     int dragId_ = -1;
     int dragCode_ = 0;
     QRect dragStart_;

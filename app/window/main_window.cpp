@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <memory>
 
+#include "core/dialog_state_rules.h"
 #include "core/error_codes.h"
 #include "dialogs/about_dlg.h"
 #include "dialogs/splash_screen.h"
@@ -59,7 +60,7 @@ constexpr int kHelpNotOpened = 6088;
 
 CVarnisDatamatrixDlg::CVarnisDatamatrixDlg(Prompt& prompt, MainPanels panels)
     : m_prompt(prompt, [this] { emit questionsAnswered(); }),
-      m_busyCursor(std::make_unique<BusyCursor>(m_state.m_bBusy)),
+      m_busyCursor(std::make_unique<BusyCursor>(m_state.m_bBusy, [this](bool on) { emit busyChanged(on); })),
       m_panels(std::move(panels)),
       m_path(std::make_unique<CPath>()) {
     setObjectName("CVarnisDatamatrixDlg");
@@ -328,7 +329,14 @@ void CVarnisDatamatrixDlg::CreateToolbar() {
         m_actions.insert(b.command, a);
         m_toolbar->addAction(a);
         // Every tool's command refuses while busy (the zoom tools and Help on their own).
-        if (QWidget* button = m_toolbar->widgetForAction(a)) RefuseWhileBusy(*button);
+        QWidget* button = m_toolbar->widgetForAction(a);
+        if (!button) continue;
+        RefuseWhileBusy(*button);
+        // A click on a zoom tool takes the focus, so that leaving a page's
+        // field by it is checked (its box, the tool not taken up) as by any
+        // other button: a toolbar's buttons take none of their own.
+        if (b.command >= DialogIds::kZoomIn && b.command <= DialogIds::kZoomReset)
+            button->setFocusPolicy(Qt::ClickFocus);
     }
     for (int id : {5000, 5001, 5003, 5004, 5005, 5006, 5011}) m_actions.value(id)->setEnabled(false);
     connect(m_actions.value(5032), &QAction::triggered, this, &CVarnisDatamatrixDlg::OnHelp);
@@ -604,23 +612,41 @@ int CVarnisDatamatrixDlg::LaunchHelp(int topic) {
 }
 
 void CVarnisDatamatrixDlg::OnExit() {
+    if (m_exitAsked || !ConfirmExit()) return;
+    close();
+}
+
+bool CVarnisDatamatrixDlg::ConfirmExit() {
     m_state.m_bLeaving = 1;
+    m_exitAsked = true;
     for (;;) {
         const int resets = m_resets;
         if (m_prompt.message(messageOwner(), text(6041), m_strMsgTitle, QMessageBox::Question,
                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
-            close();
-            return;
+            m_exitAsked = false;
+            return true;
         }
         // A reset while the question was open answers every open question
         // No. That No is not the operator's: the question comes again. (A
         // loss told by the sensor waits for the answer, sensor_notify.h.)
         if (m_resets == resets) break;
     }
+    m_exitAsked = false;
     m_state.m_bLeaving = 0;
+    return false;
 }
 
+// The close the window system asks for (the close box, Alt+F4 where the
+// window manager takes it: a spontaneous close) is Exit: its question, Yes
+// ends the program, No keeps the window and all it holds; one that comes
+// while the question is open asks nothing more. A close the program makes
+// itself (Exit's after its Yes, the end after the display was lost, the
+// application's quit) asks nothing.
 void CVarnisDatamatrixDlg::closeEvent(QCloseEvent* event) {
+    if (event->spontaneous() && (m_exitAsked || !ConfirmExit())) {
+        event->ignore();
+        return;
+    }
     ReleaseResources(Farewell::Box);
     event->accept();
     emit endRequested();

@@ -200,6 +200,9 @@ signals:
     void userInterfaceReset();
     // The last open question has its answer.
     void questionsAnswered();
+    // m_bBusy rose (a command went out, the window waits for a call of its
+    // own) or fell.
+    void busyChanged(bool busy);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -225,6 +228,9 @@ private:
     void SaveLanguage(Farewell how);
     void ReleaseResources(Farewell farewell);
     void OnExit();
+    // Exit's question (6041) until the operator answers it: true for Yes;
+    // No clears m_bLeaving.
+    bool ConfirmExit();
     void OnAbout();
     void OnHelp();
     void addAction(int command, QMenu* menu);
@@ -266,6 +272,7 @@ private:
     // Resets of the user interface so far: the Exit question tells the
     // reset's No from the operator's by it.
     int m_resets = 0;
+    bool m_exitAsked = false;  // Exit's question is open
     bool m_convertersTaken = false;
 
     // Controls, each with the object name "id<control id>".

@@ -46,9 +46,11 @@ struct WindowButtons : EditorWindowTest {
     CConfigCodeDefinition& page() {
         return *dynamic_cast<CConfigCodeDefinition*>(window->panels().codeDefinition.get());
     }
-    // Configuration 1, Data Matrix, open on the code definition page.
+    // Configuration 1, Data Matrix, its search area inside the picture (top
+    // 21, bottom 300, right 400, left 100: a drag moves it), open on the
+    // code definition page.
     void OpenCodeDefinition() {
-        Seed({{kItemCodeType, CODE_TYPE_ECC200}});
+        Seed({{kItemCodeType, CODE_TYPE_ECC200}, {11, 21}, {12, 300}, {13, 400}, {14, 100}});
         Connect();
         EditExisting();
         Click(kCodeDefinition);
@@ -71,6 +73,14 @@ struct WindowButtons : EditorWindowTest {
         QTest::mouseMove(top, at(x + 40, y + 40));
         QTest::mouseRelease(top, Qt::LeftButton, {}, at(x + 40, y + 40));
     }
+    // The Data Matrix tab shown, its data read.
+    CConfigCodeDefTab3ECC200* ShowDataMatrixTab() {
+        QTabBar* tabs = page().tabs()->tabBar();
+        const int gets = Count(CMD_GET_ECC200_DATA);
+        ClickAt(*tabs, tabs->tabRect(2).center());
+        if (!WaitHandled(CMD_GET_ECC200_DATA, gets + 1) || !Idle()) return nullptr;
+        return dynamic_cast<CConfigCodeDefTab3ECC200*>(page().codeTab());
+    }
     QAbstractButton* Tool(int command) {
         return qobject_cast<QAbstractButton*>(
             window->findChild<QToolBar*>()->widgetForAction(window->action(command)));
@@ -87,13 +97,9 @@ struct WindowButtons : EditorWindowTest {
 // its tool in use when clicked.
 TEST_F(WindowButtons, ARefusedClickLeavesTheFieldBeingEditedAlone) {
     OpenCodeDefinition();
-    QTabBar* tabs = page().tabs()->tabBar();
-    const int gets = Count(CMD_GET_ECC200_DATA);
-    ClickAt(*tabs, tabs->tabRect(2).center());
-    ASSERT_TRUE(WaitHandled(CMD_GET_ECC200_DATA, gets + 1));
-    ASSERT_TRUE(Idle());
-    auto* tab = dynamic_cast<CConfigCodeDefTab3ECC200*>(page().codeTab());
+    CConfigCodeDefTab3ECC200* tab = ShowDataMatrixTab();
     ASSERT_NE(tab, nullptr);
+    const int gets = Count(CMD_GET_ECC200_DATA);
 
     sensor.server.setFaults("xmlRevertCodeDataSettings", vt::sim::MethodFaults{.hold = true, .times = 1});
     ClickAt(*tab->revertButton(1));
@@ -120,7 +126,7 @@ TEST_F(WindowButtons, ARefusedClickLeavesTheFieldBeingEditedAlone) {
     SaveScreenshot(*window, "code_definition_busy_window_buttons_refused");
 
     sensor.server.releaseHeld();
-    ASSERT_TRUE(WaitHandled(CMD_GET_ECC200_DATA, gets + 2));
+    ASSERT_TRUE(WaitHandled(CMD_GET_ECC200_DATA, gets + 1));
     ASSERT_TRUE(Idle());
     EXPECT_EQ(Messages(), QStringList{window->text(6069)});
     QAction* zoomIn = window->action(kZoomIn);
@@ -241,6 +247,55 @@ TEST_F(WindowButtons, TheClickThatLeavesABadCountEndsWithItsBox) {
     ClickAt(*window->wizardButton(1028));
     ASSERT_TRUE(Idle());
     EXPECT_EQ(state().m_nWizardStep, 15);
+}
+
+// A zoom tool clicked beside a field holding a value out of range (the count
+// of codes, the Data Matrix tab's least columns): leaving the field shows its
+// box once and puts the last good value back, the focus with it, as a click
+// on Next does; the tool is not taken up. With a good value it is. (The
+// tools took no focus, so the field was never left: no box, the value went
+// back silently, and the tool stayed off.)
+TEST_F(WindowButtons, AZoomToolBesideABadFieldShowsTheFieldsBoxOnce) {
+    OpenCodeDefinition();
+    const auto badValueThenTools = [&](QLineEdit* field, const char* typed, int box) {
+        const QString kept = field->text();
+        for (const int tool : {kZoomIn, kZoomOut}) {
+            SCOPED_TRACE(tool);
+            ClickAt(*field);
+            ASSERT_EQ(QApplication::focusWidget(), field);
+            field->selectAll();
+            PressKeys(typed);
+            prompt.clear();
+            QAbstractButton* button = Tool(tool);
+            ASSERT_TRUE(button->isEnabled()) << "a click on a button that is off proves nothing";
+            PressWhileABoxTakesTheRelease(*button);
+            ASSERT_TRUE(Idle());
+            EXPECT_EQ(Messages(), QStringList{window->text(box)});
+            EXPECT_EQ(QApplication::focusWidget(), field);
+            EXPECT_EQ(field->text(), kept);
+            EXPECT_FALSE(button->isDown() || button->isChecked()) << "drawn in use";
+            EXPECT_EQ(window->dialogControl().requests().zoomTool, 0);
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(badValueThenTools(page().tab1()->codesEdit(), "11", 9850));
+    CConfigCodeDefTab3ECC200* tab = ShowDataMatrixTab();
+    ASSERT_NE(tab, nullptr);
+    QLineEdit* cols = tab->edit(CConfigCodeDefTab3ECC200::ColsMin);
+    ASSERT_NO_FATAL_FAILURE(badValueThenTools(cols, "9", 9861));
+    SaveScreenshot(*window, "code_definition_zoom_tool_beside_a_bad_field");
+
+    // The field as it was put back: zoom in is taken up, one step, then zoom out.
+    prompt.clear();
+    ClickAt(*Tool(kZoomIn));
+    EXPECT_TRUE(window->action(kZoomIn)->isChecked());
+    EXPECT_EQ(window->dialogControl().requests().zoomTool, 1);
+    auto& view = window->panels().imageView;
+    ClickAt(*view->widget(), view->PictureArea().center());
+    ASSERT_EQ(view->ZoomStep(), 1);
+    ClickAt(*Tool(kZoomOut));
+    EXPECT_TRUE(window->action(kZoomOut)->isChecked());
+    EXPECT_EQ(window->dialogControl().requests().zoomTool, 2);
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join('|').toStdString();
 }
 
 }  // namespace

@@ -109,7 +109,10 @@ TEST_F(WoiTest, MovePushesTheDraggedRectangleBackInsideKeepingItsSize) {
         state.m_rcWoi = {7, 7, 7, 7};
         EXPECT_EQ(woi->Move(row.dragged.x1, row.dragged.y1, row.dragged.x2, row.dragged.y2), row.result);
         EXPECT_EQ(rect(), (row.result == 0 ? row.stored : ImageRect{200, 200, 300, 300}));
-        EXPECT_EQ(state.m_rcWoi, (row.result == 0 ? row.stored : ImageRect{7, 7, 7, 7}));
+        // The picture's left and top border, drawn at 1, is 0 in the configuration.
+        const ImageRect configured{row.stored.x1 == 1 ? 0 : row.stored.x1,
+                                   row.stored.y1 == 1 ? 0 : row.stored.y1, row.stored.x2, row.stored.y2};
+        EXPECT_EQ(state.m_rcWoi, (row.result == 0 ? configured : ImageRect{7, 7, 7, 7}));
     }
 }
 

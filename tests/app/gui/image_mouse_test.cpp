@@ -1,6 +1,7 @@
 // The mouse over the picture in the main window: zoom tools and their
 // limits, the window of interest dragged and written once when the drag
-// ends, a refused write kept for the next mouse-up.
+// ends (the picture's border written as the configuration has it), a
+// refused write kept for the next mouse-up, a drag a command ends.
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QScrollBar>
@@ -8,6 +9,7 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QToolBar>
+#include <vector>
 
 #include "core/dialog_state_rules.h"
 #include "gui_test_support.h"
@@ -271,29 +273,127 @@ TEST_F(ImageMouseTest, ARefusedWriteShowsOnceAndWaitsForTheNextMouseUp) {
     EXPECT_EQ(prompt.messages().size(), 1);
 }
 
-// A command goes out in the middle of a drag: the window of interest stands
-// still until the reply, a mouse-up meanwhile sends nothing, and the next
-// mouse-up once the window is free writes where it stood.
-TEST_F(ImageMouseTest, ADragStandsStillWhileACommandIsOutAndIsWrittenAfterIt) {
+// A command goes out in the middle of a drag (the window turns busy): the
+// drag ends there and the window of interest is drawn back where the
+// configuration has it; nothing is written, neither by the mouse-up while
+// busy nor by the next one once the window is free. A press while busy
+// starts no drag.
+TEST_F(ImageMouseTest, ACommandEndsADragAndTheConfiguredWindowIsDrawnAgain) {
     MainDialogState& s = window->state();
+    s.m_Configuration.imageQuality.Left = 100;
+    s.m_Configuration.imageQuality.Top = 100;
+    s.m_Configuration.imageQuality.Right = 300;
+    s.m_Configuration.imageQuality.Bottom = 250;
+    const auto drawn = [&] {
+        int id = 0, kind = -1, code = 0;
+        imageView->HitTestOverlays(200, 175, &id, &kind, &code);
+        const QRect r = imageView->WoiRect(id);
+        return ImageRect{r.left(), r.top(), r.right(), r.bottom()};
+    };
     QTest::mousePress(picture, Qt::LeftButton, {}, At(200, 175));
     QTest::mouseMove(picture, At(220, 175));
+    ASSERT_EQ(s.m_rcWoi, (ImageRect{120, 100, 320, 250}));
     s.m_bBusy = 1;
+    EXPECT_EQ(drawn(), (ImageRect{100, 100, 300, 250}));
+    EXPECT_EQ(s.m_rcWoi, (ImageRect{100, 100, 300, 250}));
+    EXPECT_FALSE(window->imageMouse().dragMarked());
     QTest::mouseMove(picture, At(260, 215));
     QTest::mouseRelease(picture, Qt::LeftButton, {}, At(260, 215));
-    EXPECT_TRUE(written.empty()) << "written while busy";
-    EXPECT_TRUE(window->imageMouse().dragMarked());
     // A press while busy starts no drag either.
-    QTest::mousePress(picture, Qt::LeftButton, {}, At(220, 175));
+    QTest::mousePress(picture, Qt::LeftButton, {}, At(200, 175));
     QTest::mouseMove(picture, At(300, 300));
     QTest::mouseRelease(picture, Qt::LeftButton, {}, At(300, 300));
-    EXPECT_TRUE(written.empty());
     s.m_bBusy = 0;
     QTest::mouseClick(picture, Qt::LeftButton, {}, At(20, 20));
-    ASSERT_EQ(written.size(), 1u);
-    EXPECT_EQ(written[0], (ImageRect{120, 100, 320, 250}));
-    EXPECT_FALSE(window->imageMouse().dragMarked());
+    EXPECT_TRUE(written.empty()) << "written after the command";
+    EXPECT_EQ(drawn(), (ImageRect{100, 100, 300, 250}));
     EXPECT_TRUE(prompt.messages().empty());
+}
+
+// The picture's border as the configuration has it is 0 for left and top
+// (drawn at 1, inside the picture), 639 and 479 for right and bottom: a
+// window moved along or out past the border, or an edge dragged out past
+// it, writes the border there (left and top were written as 1, where the
+// window is drawn, and an edge let go outside the picture stayed at the
+// pointer's last place inside). Control points: 3 control pixels are 4
+// picture pixels; outside the control the pointer is past the border.
+TEST_F(ImageMouseTest, AWindowOrEdgeAtThePicturesBorderWritesTheBorder) {
+    constexpr ImageRect kAtTopLeft{0, 0, 300, 200};
+    constexpr ImageRect kInside{100, 100, 400, 300};
+    struct Row {
+        const char* drag;
+        ImageRect configured;
+        QPoint press;
+        std::vector<QPoint> moves;  // the last one is where the button is let go
+        ImageRect written;
+    };
+    const Row rows[] = {
+        {"whole window along the top border", kAtTopLeft, At(150, 100), {At(190, 100)}, {41, 0, 340, 200}},
+        {"whole window down the left border", kAtTopLeft, At(150, 100), {At(150, 140)}, {0, 41, 300, 240}},
+        {"whole window out past the top left",
+         {100, 100, 300, 250},
+         At(200, 175),
+         {At(100, 80), {-20, -20}},
+         {0, 0, 201, 151}},
+        {"whole window out past the bottom right",
+         {100, 100, 300, 250},
+         At(200, 175),
+         {At(500, 400), {500, 380}},
+         {439, 329, 639, 479}},
+        {"left edge out past the left border",
+         kInside,
+         At(100, 200),
+         {{2, 150}, {-10, 150}},
+         {0, 100, 400, 300}},
+        {"top edge out past the top border",
+         kInside,
+         At(250, 100),
+         {{187, 2}, {187, -10}},
+         {100, 0, 400, 300}},
+        {"right edge out past the right border",
+         kInside,
+         At(400, 200),
+         {{478, 150}, {490, 150}},
+         {100, 100, 639, 300}},
+        {"bottom edge out past the bottom border",
+         kInside,
+         At(250, 300),
+         {{187, 358}, {187, 370}},
+         {100, 100, 400, 479}},
+        {"top left corner out past the corner",
+         kInside,
+         At(100, 100),
+         {{2, 2}, {-10, -10}},
+         {0, 0, 400, 300}},
+        {"bottom right corner out past the corner",
+         kInside,
+         At(400, 300),
+         {{478, 358}, {490, 370}},
+         {100, 100, 639, 479}},
+        {"left edge in and back out",
+         {0, 0, 639, 479},
+         {0, 180},
+         {{30, 186}, {1, 186}, {-10, 186}},
+         {0, 0, 639, 479}},
+        {"top edge in and back out",
+         {0, 0, 639, 479},
+         {240, 0},
+         {{246, 30}, {246, 1}, {246, -10}},
+         {0, 0, 639, 479}},
+    };
+    MainDialogState& s = window->state();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.drag);
+        // Shown as the window shows a configuration it has read.
+        s.m_rcWoi = row.configured;
+        imageView->ShowWoiOverlay(row.configured, true);
+        written.clear();
+        QTest::mousePress(picture, Qt::LeftButton, {}, row.press);
+        for (const QPoint& to : row.moves) QTest::mouseMove(picture, to);
+        QTest::mouseRelease(picture, Qt::LeftButton, {}, row.moves.back());
+        ASSERT_EQ(written.size(), 1u);
+        EXPECT_EQ(written[0], row.written);
+    }
 }
 
 TEST_F(ImageMouseTest, TheCursorShowsWhatAPressWouldDo) {

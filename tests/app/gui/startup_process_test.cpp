@@ -101,6 +101,16 @@ TEST_F(StartupProcessTest, TheToolkitsOwnOptionsStartTheWindow) {
     }
 }
 
+// SIGTERM, how scripts/run.sh ends the program, ends it at once: the
+// window's close asks Exit's question, the signal asks nothing.
+TEST_F(StartupProcessTest, SigtermEndsTheProgramWithoutAQuestion) {
+    QProcess& p = start();
+    ASSERT_TRUE(waitForLine(p, "shown"));
+    p.terminate();
+    ASSERT_TRUE(p.waitForFinished(5000));
+    EXPECT_FALSE(p.readAllStandardError().contains("|")) << "a box was shown";
+}
+
 TEST_F(StartupProcessTest, ASecondStartRaisesTheFirstAndEnds) {
     QProcess& first = start();
     ASSERT_TRUE(waitForLine(first, "shown"));
