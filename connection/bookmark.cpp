@@ -58,7 +58,10 @@ void CBookmark::CreateControls() {
         octet->setGeometry(8 + int(i) * 52, 30, 40, 24);
         octet->setAlignment(Qt::AlignCenter);
         octets_[i] = octet;
-        connect(octet, &QLineEdit::textEdited, this, [this, i] { OnOctetChanged(int(i)); });
+        connect(octet, &QLineEdit::textEdited, this, [this, i] {
+            OnOctetChanged(int(i));
+            ShowPort();
+        });
         if (i > 0) {
             auto* dot = new QLabel(QStringLiteral("."), this);
             dot->setGeometry(8 + int(i) * 52 - 10, 30, 8, 24);
@@ -72,7 +75,11 @@ void CBookmark::CreateControls() {
     port_->setObjectName(idName(1013));
     port_->setMaxLength(5);
     port_->setGeometry(220, 30, 60, 24);
-    connect(port_, &QLineEdit::textEdited, this, &CBookmark::OnPortChanged);
+    connect(port_, &QLineEdit::textEdited, this, [this] {
+        OnPortChanged();
+        // Only a typed address's port can be edited (a saved one's is read-only).
+        typedPort_ = port_->text();
+    });
 
     auto button = [this](int id, int x, int y, int w) {
         auto* b = new QPushButton(this);
@@ -108,7 +115,8 @@ void CBookmark::CreateControls() {
 
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
     grid_->viewport()->installEventFilter(this);
-    port_->setText(QStringLiteral("8080"));
+    typedPort_ = QString::number(kDefaultSensorPort);
+    ShowPort();
     delete_->setEnabled(false);
     connect_->setEnabled(false);
 }
@@ -153,8 +161,25 @@ void CBookmark::OnConnectEnded() {
 void CBookmark::UpdateConnectButton() {
     const std::array<QString, 4> typed = octetTexts();
     const bool all = std::none_of(typed.begin(), typed.end(), [](const QString& o) { return o.isEmpty(); });
-    const bool none = std::all_of(typed.begin(), typed.end(), [](const QString& o) { return o.isEmpty(); });
-    connect_->setEnabled(all || (none && SelectedConnection() != nullptr));
+    connect_->setEnabled(all || (NoOctetTyped() && SelectedConnection() != nullptr));
+}
+
+bool CBookmark::NoOctetTyped() const {
+    return std::all_of(octets_.begin(), octets_.end(),
+                       [](const QLineEdit* o) { return o->text().isEmpty(); });
+}
+
+// The port field shows the port Connect takes: with no octet typed, the
+// selected saved connection's, read-only (Connect would not take an edit of
+// it); else the one typed for the typed address, 8080 until one is.
+void CBookmark::ShowPort() {
+    const bool saved = NoOctetTyped() && SelectedConnection() != nullptr;
+    const int savedPort = SelectedConnectionPort();
+    const QString shown =
+        saved ? QString::number(savedPort != 0 ? savedPort : kDefaultSensorPort) : typedPort_;
+    port_->setReadOnly(saved);
+    // An unchanged text is left alone: the operator's cursor stays where it is.
+    if (port_->text() != shown) port_->setText(shown);
 }
 
 void CBookmark::ReloadTexts() {
@@ -225,6 +250,7 @@ QWidget* CBookmark::firstOctet() {
 
 void CBookmark::ClearOctets() {
     for (QLineEdit* o : octets_) o->clear();
+    ShowPort();
 }
 
 void CBookmark::SetConnectCommand(bool enabled) {
@@ -287,8 +313,9 @@ void CBookmark::RefuseOctet(int index, int code) {
 }
 
 void CBookmark::RefusePort() {
+    typedPort_ = QString::number(kDefaultSensorPort);
     settingPort_ = true;
-    port_->setText(QStringLiteral("8080"));
+    ShowPort();
     settingPort_ = false;
     port_->setFocus();
     dlg_->errors().ShowError(kErrorPort);
@@ -407,6 +434,7 @@ void CBookmark::OnGridNotify(const GridNotifyRecord& n) {
                 for (int r = 1; r < grid_->GetRowCount(); ++r) grid_->SetCellState(r, 0, 0);
                 grid_->SetCellState(n.row, 0, CellStateFlags::kSelected);
                 grid_->Refresh();
+                ShowPort();
             }
             break;
         case GridNotifyCode::kClick: {
@@ -415,6 +443,7 @@ void CBookmark::OnGridNotify(const GridNotifyRecord& n) {
             delete_->setEnabled(selected);
             connect_->setEnabled(selected);
             SetConnectCommand(selected);
+            ShowPort();
             break;
         }
         case GridNotifyCode::kDoubleClick: {
@@ -451,6 +480,7 @@ void CBookmark::OnClose() {
     s.m_nPageTitle = 0;
     grid_->ClearSelection();
     SelectConnection(dlg_->lastConnection());
+    ShowPort();
     hide();
     dlg_->dialogControl().SetConnectionPanelShown(false);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // CBookmark: the connection panel. The user types an address (four octets and
-// a port) or picks a saved connection in the grid (four rows each), connects,
-// deletes a saved connection, or opens the network scan.
+// a port) or picks a saved connection in the grid (four rows each; the port
+// field then shows its port), connects, deletes a saved connection, or opens
+// the network scan.
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -81,6 +82,9 @@ private:
     void MoveToOctet(int index, bool automatic);
     bool OnOctetKey(QLineEdit* octet, QKeyEvent* key);
     void OnPortChanged();
+    bool NoOctetTyped() const;
+    // The port field after anything that changes which port Connect takes.
+    void ShowPort();
     void OnGridNotify(const GridNotifyRecord& n);
     // The main window's connect command and menu entry, as the panel's state allows.
     void SetConnectCommand(bool enabled);
@@ -112,5 +116,6 @@ private:
     bool bookmarkAddress_ = false;      // the last address came from a saved connection
     QLineEdit* autoMovedTo_ = nullptr;  // the octet three digits moved the focus to
     bool settingPort_ = false;
+    QString typedPort_;  // the port field's text for a typed address
     bool settingsLoaded_ = false;
 };

@@ -84,6 +84,8 @@ void CBookmark::RefreshList() {
         if (!Given(c.macAddress) && !Given(c.ipAddress)) continue;
         AddConnectionRows(c);
     }
+    // The selected row may now stand for another connection.
+    ShowPort();
 }
 
 const SavedConnection* CBookmark::SelectedConnection() const {
@@ -103,6 +105,7 @@ bool CBookmark::SelectConnection(const QString& name) {
         grid_->SetCellState(row, 0, CellStateFlags::kSelected);
         grid_->ScrollCellIntoView(row, 0);
         grid_->Refresh();
+        ShowPort();
         return true;
     }
     return false;
@@ -177,6 +180,7 @@ void CBookmark::DeleteSelectedConnection() {
     grid_->ClearSelection();
     delete_->setEnabled(false);
     grid_->Refresh();
+    ShowPort();
     ForgetConnectionLabel(name);
     if (!stored) dlg_->WarnSettingsNotSaved();
 }

@@ -207,6 +207,76 @@ TEST_F(ConnectionPanel, ASavedConnectionConnectsWithItsStoredAddressAndPort) {
     EXPECT_EQ(messages(), QStringList{text(8716)}) << "no address: said, never a name as a host";
 }
 
+// The port field shows the port Connect takes on every road that changes
+// it: the selected saved connection's with no octet typed (not editable, as
+// Connect would not take an edit), else the one typed for the address, which
+// no pick of a saved connection overwrites.
+TEST_F(ConnectionPanel, ThePortFieldShowsThePortConnectTakes) {
+    store(SavedConnection{"Gate", "Hall", "00:0A:3C:00:00:01", "127.0.0.5", "", "OFF", "8090", ""});
+    store(SavedConnection{"Press", "Hall", "00:0A:3C:00:00:02", "127.0.0.6", "", "OFF", "8091", ""});
+    store(SavedConnection{"Weigher", "Hall", "00:0A:3C:00:00:03", "127.0.0.7", "", "OFF", "-", ""});
+    panel().RefreshList();
+    QLineEdit* port = edit(1013);
+    const auto shows = [&](const QString& text, bool saved) {
+        EXPECT_EQ(port->text(), text);
+        EXPECT_EQ(port->isReadOnly(), saved);
+    };
+    shows("8080", false);
+    type(port, "9000");  // for an address still to be typed
+    shows("9000", false);
+
+    ASSERT_NO_FATAL_FAILURE(ClickConnection(panel(), "Gate"));
+    shows("8090", true);
+    SaveScreenshot(panel(), "connection_panel_saved_port");
+    QTest::keyClicks(port, "1");
+    shows("8090", true);
+    ClickConnection(panel(), "Gate");  // the grid's focus back
+    PressKey(Qt::Key_Down);            // the next connection
+    ASSERT_EQ(panel().SelectedConnection()->name, "Press");
+    shows("8091", true);
+    PressKey(Qt::Key_Down);
+    shows("8080", true);  // none stored: Connect takes 8080
+
+    // An octet typed makes it a typed address with the typed port; emptied
+    // again, the saved connection's port is back.
+    ClickConnection(panel(), "Press");
+    ClickAt(*edit(1009));
+    PressKeys("12");
+    shows("9000", false);
+    PressKey(Qt::Key_Backspace);
+    PressKey(Qt::Key_Backspace);
+    shows("8091", true);
+    ClickConnection(panel(), "Press");  // Connect went grey with the octet
+    ClickAt(*button(1015));
+    ASSERT_EQ(posted, std::vector<int>{CMD_CONNECT});
+    EXPECT_EQ(state().m_nConnectPort, 8091);
+    EXPECT_EQ(address(), "127.0.0.6");
+
+    // A save lists the connections anew, Close selects the last saved one:
+    // the field follows the selection each time.
+    posted.clear();
+    state().m_bBusy = 0;
+    ClickConnection(panel(), "Gate");
+    const SavedConnection belt{"Belt", "Hall", "00:0A:3C:00:00:04", "127.0.0.8", "", "OFF", "8092", ""};
+    ASSERT_EQ(panel().SaveConnection(belt), 0);
+    const SavedConnection* selected = panel().SelectedConnection();
+    shows(selected ? selected->xmlPort : QStringLiteral("9000"), selected != nullptr);
+    ClickAt(*button(1016));
+    panel().show();  // again, as for another pick
+    ASSERT_EQ(panel().SelectedConnection()->name, "Belt");
+    shows("8092", true);
+
+    // Deleted, the saved connection takes its port along; the one typed stays.
+    ClickAt(*button(1173));  // Delete, answered Yes
+    ASSERT_EQ(panel().SelectedConnection(), nullptr);
+    shows("9000", false);
+    ClickAt(*edit(1009));
+    PressKeys("127.0.0.9");
+    ClickAt(*button(1015));
+    ASSERT_EQ(posted, std::vector<int>{CMD_CONNECT});
+    EXPECT_EQ(state().m_nConnectPort, 9000);
+}
+
 TEST_F(ConnectionPanel, ADhcpConnectionIsFoundByItsMacAtConnect) {
     vt::test::QueryEveryHost everyHost;
     vt::test::SimulatedSubnet net;

@@ -349,16 +349,22 @@ TEST_F(ConnectRoadsTest, TheFirstScreenNamesTheSavedConnectionConnectReaches) {
     }
 }
 
-// The saved connection a connect used is the one the next start preselects.
+// The saved connection a connect used is the one the next start preselects;
+// the port field shows the port Connect reaches it on (the simulator's, not
+// 8080), picked or preselected.
 TEST_F(ConnectRoadsTest, TheSavedConnectionUsedLastIsPreselectedAtTheNextStart) {
     SavedConnection bench{"Bench", "Hall", "00:0A:3C:12:34:56", Address(), "", "OFF", Port(), ""};
     SavedConnection other{"Other", "Hall", "00:0A:3C:12:34:57", "127.0.0.77", "", "OFF", "8080", ""};
+    ASSERT_NE(Port(), "8080");
     ASSERT_EQ(panel().SaveConnection(bench), 0);
     ASSERT_EQ(panel().SaveConnection(other), 0);
     ASSERT_EQ(StoredLastConnection(), "Other");
 
     window->action(MenuIds::kIpAddress)->trigger();
+    ASSERT_NO_FATAL_FAILURE(ClickConnection(panel(), "Other"));
+    EXPECT_EQ(PanelField(1013)->text(), "8080");
     ASSERT_NO_FATAL_FAILURE(ClickConnection(panel(), "Bench"));
+    EXPECT_EQ(PanelField(1013)->text(), Port());
     ClickAt(*PanelButton(1015));
     ASSERT_NO_FATAL_FAILURE(ConnectedToOverview(1));
     EXPECT_EQ(Connected(), Address());
@@ -370,10 +376,14 @@ TEST_F(ConnectRoadsTest, TheSavedConnectionUsedLastIsPreselectedAtTheNextStart) 
     StartWindow();
     ASSERT_NE(panel().SelectedConnection(), nullptr);
     EXPECT_EQ(panel().SelectedConnection()->name, "Bench");
+    window->action(MenuIds::kIpAddress)->trigger();
+    EXPECT_EQ(PanelField(1013)->text(), Port());
+    SaveScreenshot(*window, "connection_panel_preselected_port");
     // The toolbar's connect with nothing typed connects it.
     ClickAt(*ToolButton(kConnect));
     ASSERT_NO_FATAL_FAILURE(ConnectedToOverview(2));
     EXPECT_EQ(Connected(), Address());
+    EXPECT_EQ(state().m_nConnectPort, sensor.server.port());
 }
 
 // The first run of scripts/run.sh: the settings it writes for the simulator
