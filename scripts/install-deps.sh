@@ -14,9 +14,11 @@ packages=(
   iproute2 iputils-ping binutils locales nftables
 )
 
+# dpkg's Status is "want flag state": a package counts by its state alone,
+# also when it is on hold or marked for removal ("hold ok installed").
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q " installed$" || missing+=("$p")
 done
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0

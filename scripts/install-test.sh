@@ -44,7 +44,8 @@ moved=""
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/varnis-tarvel bin/varnis-sim include/dravik/dravik.h include/sonvira/sonvira.h \
   include/keltrov/keltrov.h include/brimsol/brimsol.h include/varnis_tarvel/export.h \
-  include/varnis_tarvel/window_target.h share/varnis-tarvel/Zentrafel/strings.txt \
+  include/varnis_tarvel/window_target.h include/varnis_tarvel/sensor_call_watch.h \
+  share/varnis-tarvel/Zentrafel/strings.txt \
   share/applications/varnis-tarvel.desktop share/icons/hicolor/128x128/apps/varnis-tarvel.png \
   share/man/man1/varnis-tarvel.1 share/man/man1/varnis-sim.1; do
   [ -e "$prefix/$f" ] || fail "$f is missing"

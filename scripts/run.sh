@@ -7,23 +7,112 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Options are read before anything is installed or built: --help answers at once.
+# The arguments are read before anything is installed or built: --help
+# answers at once, and a wrong one stops the command before its long work,
+# as the simulator would stop it at its start (the same options, values
+# and messages; tests/scripts/run_script_test.py holds the two to one table
+# of cases). The simulator stays the last judge when it starts.
+usage() {
+  echo "usage: bash scripts/run.sh [--build-only] [simulator options]"
+  echo "Builds the program and the simulator, starts the simulator and the program against it."
+  echo "--build-only: build, start nothing. The other options go to the simulator:"
+  echo
+  cat sim/usage.txt
+}
+refuse() {
+  echo "run.sh: $1" >&2
+  usage >&2
+  exit 2
+}
+# A whole number from 0 to $2, as the simulator reads one (strtol: white
+# space, a sign, then decimal digits to the end).
+whole_number() {
+  local text=$1 sign="" space=$' \t\n\v\f\r'
+  text=${text#"${text%%[!"$space"]*}"}
+  case "$text" in [+-]*) sign=${text:0:1} text=${text:1} ;; esac
+  case "$text" in "" | *[!0123456789]*) return 1 ;; esac
+  text=${text#"${text%%[!0]*}"}
+  # Every limit has fewer digits; more would wrap in the shell's arithmetic.
+  [ ${#text} -le 9 ] || return 1
+  [ "$sign" != - ] || [ -z "$text" ] || return 1
+  [ "$((10#${text:-0}))" -le "$2" ]
+}
+# Four decimal octets, no leading zero (inet_pton, as the simulator reads it).
+ipv4() {
+  local octet='(0|[123456789][0123456789]?[0123456789]?)' part
+  [[ $1 =~ ^$octet\.$octet\.$octet\.$octet$ ]] || return 1
+  for part in "${BASH_REMATCH[@]:1}"; do
+    [ "$part" -le 255 ] || return 1
+  done
+}
+
 build_only=0
 sim_args=()
-for arg in "$@"; do
-  case "$arg" in
+# Where the simulator listens: its defaults, or what the arguments say.
+address=127.0.0.1
+port=8080
+live_port=50002
+discovery_given=0
+args=("$@")
+for ((i = 0; i < ${#args[@]}; i++)); do
+  option=${args[i]}
+  case "$option" in
     --help | -h)
-      echo "usage: bash scripts/run.sh [--build-only] [simulator options]"
-      echo "Builds the program and the simulator, starts the simulator and the program against it."
-      echo "--build-only: build, start nothing. The other options go to the simulator:"
-      echo
-      cat sim/usage.txt
+      usage
       exit 0
       ;;
-    --build-only) build_only=1 ;;
-    *) sim_args+=("$arg") ;;
+    --build-only)
+      build_only=1
+      continue
+      ;;
+    --plausible) ;;
+    --address | --port | --discovery-port | --live-port | --reading-period-ms | --image-memory | \
+      --poll-hold-ms | --answer-late)
+      [ $((i + 1)) -lt ${#args[@]} ] || refuse "$option needs a value"
+      i=$((i + 1))
+      value=${args[i]}
+      case "$option" in
+        --address)
+          ipv4 "$value" || refuse "not an IPv4 address: $value"
+          address=$value
+          ;;
+        --port | --discovery-port | --live-port)
+          whole_number "$value" 65535 || refuse "not a port: $value"
+          [ "$option" != --port ] || port=$value
+          [ "$option" != --live-port ] || live_port=$value
+          [ "$option" != --discovery-port ] || discovery_given=1
+          ;;
+        --reading-period-ms) whole_number "$value" 3600000 || refuse "not a period: $value" ;;
+        --image-memory) whole_number "$value" 20 || refuse "not a size in MB: $value" ;;
+        --poll-hold-ms) whole_number "$value" 19000 || refuse "not a hold in ms: $value" ;;
+        --answer-late)
+          method=${value%%=*}
+          if [ -z "$method" ] || [ "$method" = "$value" ]; then
+            refuse "not METHOD=MS: $value"
+          fi
+          whole_number "${value#*=}" 600000 || refuse "not a delay in ms: ${value#*=}"
+          ;;
+      esac
+      sim_args+=("$option")
+      option=$value
+      ;;
+    *) refuse "unknown option: $option" ;;
   esac
+  sim_args+=("$option")
 done
+# An address that is one but not of this machine shows only when a socket
+# is bound to it: tried here with perl, which every Debian system has
+# (python3 may come only with install-deps.sh); without perl the simulator
+# tells it at its start.
+if command -v perl >/dev/null 2>&1; then
+  status=0
+  why=$(LC_ALL=C perl -MSocket -e 'socket(my $s, PF_INET, SOCK_STREAM, 0) or exit 3;
+exit 0 if bind($s, pack_sockaddr_in(0, inet_aton($ARGV[0])));
+exit 3 unless $!{EADDRNOTAVAIL};
+print "$!";
+exit 1' "$address") || status=$?
+  [ "$status" -ne 1 ] || refuse "not an address of this machine: $address ($why)"
+fi
 
 bash scripts/install-deps.sh
 cmake --preset default >/dev/null
@@ -33,20 +122,6 @@ cmake --build --preset default -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --ta
 
 build=build/default
 bin=$build/bin
-
-# Where the simulator listens: its defaults, or what the arguments say.
-address=127.0.0.1
-port=8080
-live_port=50002
-discovery_given=0
-for ((i = 0; i < ${#sim_args[@]}; i++)); do
-  case "${sim_args[i]}" in
-    --address) address="${sim_args[i + 1]:-$address}" ;;
-    --port) port="${sim_args[i + 1]:-$port}" ;;
-    --live-port) live_port="${sim_args[i + 1]:-$live_port}" ;;
-    --discovery-port) discovery_given=1 ;;
-  esac
-done
 
 # On every way out (the program closed, a simulator that did not start,
 # Ctrl+C, SIGTERM, the terminal closed) all this command started ends: first

@@ -40,7 +40,9 @@ constexpr long kMaxImageMemoryMb = 20;
 constexpr long kMaxAnswerLateMs = 600000;
 
 // Exit statuses besides 0: scripts/run.sh offers another port only for the
-// one taken.
+// one taken. It checks the options as they are read here (names, values,
+// messages) before its build; tests/scripts/run_script_test.py runs one
+// table of arguments through both.
 constexpr int kCannotListen = 1;
 constexpr int kBadOption = 2;
 constexpr int kPortTaken = 3;

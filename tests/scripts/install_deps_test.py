@@ -19,10 +19,17 @@ SOURCE_DIR = ""
 NOBODY = 65534
 
 STAND_INS = {
-    # Installed: every package but those named in VT_TEST_MISSING.
+    # Installed: every package but those named in VT_TEST_MISSING, which
+    # dpkg knows in the state VT_TEST_STATUS, or not at all.
     "dpkg-query": """for p; do :; done
-case " $VT_TEST_MISSING " in *" $p "*) exit 1 ;; esac
-printf 'install ok installed'""",
+case " $VT_TEST_MISSING " in
+  *" $p "*)
+    [ -n "$VT_TEST_STATUS" ] || exit 1
+    printf '%s\\n' "$VT_TEST_STATUS"
+    exit 0
+    ;;
+esac
+printf 'install ok installed\\n'""",
     "apt-get": "exit 0",
 }
 SUDO = {
@@ -52,11 +59,12 @@ class InstallDeps(unittest.TestCase):
         os.chmod(path, 0o755)
         for tool, body in stand_ins.items():
             with open(os.path.join(path, tool), "w") as f:
-                f.write(f'#!/bin/sh\necho "{tool} $*" >>"$VT_TEST_CALLS"\n{body}\n')
+                # printf: sh's echo would make a format's backslash-n the end of a line.
+                f.write(f'#!/bin/sh\nprintf "%s\\n" "{tool} $*" >>"$VT_TEST_CALLS"\n{body}\n')
             os.chmod(os.path.join(path, tool), 0o755)
         return path
 
-    def run_script(self, as_root, sudo, missing):
+    def run_script(self, as_root, sudo, missing, status=""):
         path = [self.tools]
         if sudo:
             path.append(self.tool_dir(f"sudo-{sudo}", {"sudo": SUDO[sudo]}))
@@ -66,7 +74,8 @@ class InstallDeps(unittest.TestCase):
         command = [shutil.which("bash"), self.script]
         if not as_root and os.geteuid() == 0:
             command = [shutil.which("setpriv"), f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups", *command]
-        env = {"PATH": os.pathsep.join(path), "VT_TEST_CALLS": self.calls, "VT_TEST_MISSING": " ".join(missing)}
+        env = {"PATH": os.pathsep.join(path), "VT_TEST_CALLS": self.calls, "VT_TEST_MISSING": " ".join(missing),
+               "VT_TEST_STATUS": status}
         result = subprocess.run(command, env=env, capture_output=True, text=True, timeout=30)
         with open(self.calls) as f:
             calls = [c for c in f.read().splitlines() if not c.startswith("dpkg-query")]
@@ -96,6 +105,24 @@ class InstallDeps(unittest.TestCase):
                         and "install them as root: apt-get update && apt-get install --no-install-recommends"
                             " xvfb xauth" in result.stderr)
                 self.assertEqual(said, told, result.stderr)
+
+    def test_a_package_counts_by_its_state_whatever_is_wanted_of_it(self):
+        """dpkg's Status is "want flag state": one on hold or marked for
+        removal is still installed; one whose state is any other is missing."""
+        cases = [
+            ("hold ok installed", True),
+            ("deinstall ok installed", True),
+            ("install ok half-installed", False),
+            ("deinstall ok config-files", False),
+        ]
+        for status, installed in cases:
+            with self.subTest(status):
+                result, called = self.run_script(False, None, ["xauth"], status)
+                if installed:
+                    self.assertEqual((result.returncode, result.stderr, called), (0, "", []))
+                else:
+                    self.assertEqual(result.returncode, 1, result.stderr)
+                    self.assertIn("these packages are missing: xauth\n", result.stderr)
 
     def test_nothing_missing_asks_for_nothing(self):
         result, called = self.run_script(False, None, [])

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """scripts/run.sh as a user meets it, over the simulator of this build: --help
-answers before anything is installed or built; a simulator that cannot
+answers before anything is installed or built, and a wrong argument is told
+then, as the simulator tells it at its start; a simulator that cannot
 listen stops the script with its message (and what to do when its port is
 taken), and the program is not started; one that listens gets the program,
 the same discovery port, and stops with it; nothing the script started
@@ -13,6 +14,7 @@ PATH are stand-ins that write down how they were called (xvfb-run runs the
 real one where a test asks for it). A terminal is a pseudo-terminal with an
 interactive bash on it, into which the command is typed.
 Usage: run_script_test.py SOURCE_DIR BIN_DIR"""
+import concurrent.futures
 import errno
 import fcntl
 import os
@@ -29,6 +31,10 @@ import time
 import unittest
 
 SOURCE_DIR = BIN_DIR = ""
+
+# Verdicts on a command's arguments besides what it says when it stops.
+STARTS = "(starts)"
+HELP = "(its usage, status 0)"
 
 # The longest a run of the script may take: its wait for the simulator to
 # listen (30 s), its graces for the program, its X server and the simulator
@@ -148,6 +154,18 @@ def x_servers_on(display):
             if (argv := command_line(pid)) and argv[0].endswith(b"Xvfb") and argv[1:2] == [display.encode()]]
 
 
+def bindable(address):
+    """Whether a socket can be bound to the address: one of this machine."""
+    with socket.socket() as s:
+        try:
+            s.bind((address, 0))
+            return True
+        except OSError as e:
+            if e.errno != errno.EADDRNOTAVAIL:
+                raise
+            return False
+
+
 def loopback_address(index):
     """A loopback address of this process's own, never 127.0.0.1 (as the
     C++ tests pick theirs)."""
@@ -213,10 +231,11 @@ class RunScript(unittest.TestCase):
                 if (argv := command_line(pid)) and argv[0].endswith(b"varnis-sim") and address.encode() in argv]
         self.assertEqual(left, [], f"a simulator on {address} outlived the script")
 
-    def called(self):
-        if not os.path.exists(self.calls):
+    def called(self, calls=None):
+        calls = calls or self.calls
+        if not os.path.exists(calls):
             return []
-        with open(self.calls) as f:
+        with open(calls) as f:
             return f.read().splitlines()
 
     def test_help_answers_before_any_install_or_build(self):
@@ -273,21 +292,141 @@ class RunScript(unittest.TestCase):
                 self.assertLess(time.monotonic() - started, 30)
                 self.assertNoSimulatorOn(address)
 
-    def test_a_bad_option_shows_the_simulators_answer_without_the_port_advice(self):
+    def script_verdict(self, *args, env=None):
+        """What the script's check makes of the arguments (the build done by
+        the stand-ins, nothing started): STARTS, HELP or what it says. Its
+        calls are written down in a file of its own: checks run side by side."""
+        descriptor, calls = tempfile.mkstemp(dir=self.root)
+        os.close(descriptor)
+        result = self.run_script("--build-only", *args, env={**(env or {}), "VT_TEST_CALLS": calls})
+        called = self.called(calls)
+        if result.returncode == 0 and result.stdout.startswith("usage: bash scripts/run.sh"):
+            self.assertEqual(called, [])
+            return HELP
+        if result.returncode == 0:
+            self.assertEqual([c.split()[0] for c in called], ["install-deps", "cmake", "cmake"], called)
+            return STARTS
+        self.assertEqual(result.returncode, 2, result.stdout + result.stderr)
+        self.assertEqual(called, [], "installed or built after a wrong argument")
+        said, _, rest = result.stderr.partition("\n")
+        self.assertTrue(said.startswith("run.sh: ") and rest.startswith("usage: bash scripts/run.sh"),
+                        result.stderr)
+        return said[len("run.sh: "):]
+
+    def simulator_verdict(self, *args):
+        """What the build's simulator makes of the arguments: STARTS once it
+        listens (then it is stopped), HELP, or what it says as it ends with
+        status 2 ("" for its usage alone)."""
+        simulator = subprocess.Popen([os.path.join(BIN_DIR, "varnis-sim"), *args], stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        first = simulator.stdout.readline()
+        if first.startswith("varnis-sim: XML-RPC on "):
+            simulator.terminate()
+        out, err = simulator.communicate(timeout=SCRIPT_LIMIT)
+        if first.startswith("varnis-sim: XML-RPC on "):
+            self.assertEqual(simulator.returncode, 0, err)
+            return STARTS
+        if simulator.returncode == 0 and first.startswith("usage: varnis-sim"):
+            return HELP
+        self.assertEqual(simulator.returncode, 2, first + out + err)
+        if err.startswith("usage: varnis-sim"):
+            return ""
+        said, _, rest = err.partition("\n")
+        self.assertTrue(said.startswith("varnis-sim: not ") and rest == "", err)
+        return said[len("varnis-sim: "):]
+
+    def test_arguments_are_judged_before_the_build_as_the_simulator_judges_them(self):
+        """One table through both: the script's check, before anything is
+        installed or built, and the simulator at its start. Each argument
+        list after the same start (its own address, free ports); the
+        simulator answers "" (its usage alone) where the script names what
+        is wrong (the third column)."""
+        address = loopback_address(8)
+        start = ["--address", address, "--port", "0", "--discovery-port", "0", "--live-port", "0"]
         cases = [
-            (["--port", "70000"], "varnis-sim: not a port: 70000"),
-            (["--address", "127.0.43.300"], "varnis-sim: not an IPv4 address: 127.0.43.300"),
+            ([], STARTS),
+            (["--plausible", "--reading-period-ms", "3600000", "--image-memory", "20", "--poll-hold-ms", "19000",
+              "--answer-late", "xmlGetState=600000", "--answer-late", "m=0", "--port", "65535"], STARTS),
+            # As strtol reads a number: white space and a sign before it, leading zeros.
+            (["--discovery-port", " \t+0080", "--live-port", "-0", "--image-memory", "000000000000020"], STARTS),
+            (["--address", loopback_address(9)], STARTS),
+            (["--port", "65536"], "not a port: 65536"),
+            (["--port", "-1"], "not a port: -1"),
+            (["--port", "99999999999999999999"], "not a port: 99999999999999999999"),
+            (["--live-port", "0x50"], "not a port: 0x50"),
+            (["--discovery-port", "80 "], "not a port: 80 "),
+            (["--port", ""], "not a port: "),
+            (["--port", "+-1"], "not a port: +-1"),
+            (["--reading-period-ms", "3600001"], "not a period: 3600001"),
+            (["--image-memory", "21"], "not a size in MB: 21"),
+            (["--poll-hold-ms", "19001"], "not a hold in ms: 19001"),
+            (["--answer-late", "m=600001"], "not a delay in ms: 600001"),
+            (["--answer-late", "m=5=5"], "not a delay in ms: 5=5"),
+            (["--answer-late", "m="], "not a delay in ms: "),
+            (["--answer-late", "=5"], "not METHOD=MS: =5"),
+            (["--answer-late", "m"], "not METHOD=MS: m"),
+            (["--address", "nohost"], "not an IPv4 address: nohost"),
+            (["--address", "127.0.43.300"], "not an IPv4 address: 127.0.43.300"),
+            (["--address", "127.0.0.01"], "not an IPv4 address: 127.0.0.01"),
+            (["--address", "127.0.1"], "not an IPv4 address: 127.0.1"),
+            (["--address", "127.0.0.1."], "not an IPv4 address: 127.0.0.1."),
+            (["--address", " 127.0.0.1"], "not an IPv4 address:  127.0.0.1"),
+            (["--address", "--help"], "not an IPv4 address: --help"),
+            (["--bogus-option"], "", "unknown option: --bogus-option"),
+            (["--port=8080"], "", "unknown option: --port=8080"),
+            (["stray"], "", "unknown option: stray"),
+            (["--plausible", "--answer-late"], "", "--answer-late needs a value"),
+            # In their order: what comes first is answered.
+            (["--port", "70000", "--help"], "not a port: 70000"),
+            (["--bogus-option", "--help"], "", "unknown option: --bogus-option"),
+            (["--help", "--bogus-option"], HELP),
         ]
-        for args, answer in cases:
+        # Side by side, a few at a time: each is a few processes' start.
+        with concurrent.futures.ThreadPoolExecutor(4) as pool:
+            verdicts = [(pool.submit(self.simulator_verdict, *start, *args),
+                         pool.submit(self.script_verdict, *start, *args)) for args, *_ in cases]
+        for (args, simulator, *script), (simulator_said, script_said) in zip(cases, verdicts):
             with self.subTest(args=args):
-                result = self.run_script(*args)
-                self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
-                self.assertIn(answer, result.stderr)
-                self.assertIn("the program is not started", result.stderr)
-                self.assertNotIn("holds port", result.stderr)
-                self.assertNotIn("--port 8081", result.stderr)
-                self.assertNotIn("--port 70001", result.stderr)
-                self.assertFalse([c for c in self.called() if c.startswith("xvfb-run")])
+                self.assertEqual(simulator_said.result(), simulator)
+                self.assertEqual(script_said.result(), script[0] if script else simulator)
+        self.assertNoSimulatorOn(address)
+
+    def test_an_address_not_of_this_machine_is_told_before_the_build(self):
+        """Only a bind tells it: the script tries one before its build (with
+        perl, part of every Debian system); without perl, the simulator
+        tells it at its start, its message shown without the port advice,
+        and the program is not started."""
+        address = next((a for a in ("192.0.2.1", "198.51.100.1", "203.0.113.1") if not bindable(a)), None)
+        if address is None:
+            self.skipTest("this machine has every documentation address")
+        self.assertEqual(self.script_verdict("--address", address),
+                         f"not an address of this machine: {address} (Cannot assign requested address)")
+        result = self.run_script("--address", address, "--discovery-port", "0",
+                                 env={"PATH": self.path_without("perl")})
+        self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
+        self.assertIn(f"varnis-sim: cannot listen on {address}:8080: Cannot assign requested address",
+                      result.stderr)
+        self.assertIn("the program is not started", result.stderr)
+        self.assertNotIn("holds port", result.stderr)
+        self.assertNotIn("--port 8081", result.stderr)
+        calls = self.called()
+        self.assertIn("install-deps ", calls)
+        self.assertFalse([c for c in calls if c.startswith("xvfb-run")])
+
+    def path_without(self, tool):
+        """The test's PATH with each folder that holds `tool` replaced by
+        one that links to all the rest it holds."""
+        folders = []
+        for index, folder in enumerate(self.env["PATH"].split(os.pathsep)):
+            if os.path.exists(os.path.join(folder, tool)):
+                copy = os.path.join(self.root, f"path-{index}")
+                os.makedirs(copy)
+                for name in os.listdir(folder):
+                    if name != tool:
+                        os.symlink(os.path.join(folder, name), os.path.join(copy, name))
+                folder = copy
+            folders.append(folder)
+        return os.pathsep.join(folders)
 
     def test_a_listening_simulator_gets_the_program_and_stops_with_it(self):
         """Port 113 of discovery queries cannot be had (no root, or held
