@@ -57,6 +57,11 @@ function(vt_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   # Tests read the resource files from Lib/, so they are copied first.
   add_dependencies(${name} vt_resources)
+  # Line tables only, as the sanitizer presets have: a failing test's
+  # backtrace keeps its files and lines, and the test programs, most of the
+  # build, compile about a third faster. The libraries and the program keep
+  # their full debug information.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
   # Where tests find the build's binaries and the source tree's fixtures.
   # (Test programs sit beside a link to bin/Lib, so Lib/ lookup works as installed.)
   target_compile_definitions(${name} PRIVATE

@@ -183,7 +183,20 @@ bool XmlRpcClient::executeUpload(const char* method, const XmlRpcValue& params, 
 
 long long XmlRpcClient::acknowledged() {
     std::lock_guard lock(socketMutex_);
-    return requestBytes_.load(std::memory_order_relaxed) - XmlRpcSocket::unacknowledged(getfd());
+    const long long written = requestBytes_.load(std::memory_order_relaxed);
+    if (getfd() != -1) {
+        // The queue first: a reset between the two reads is seen by the second.
+        const long long queued = XmlRpcSocket::unacknowledged(getfd());
+        if (!XmlRpcSocket::wasReset(getfd())) {
+            acknowledgedSeen_ = written - neverAcknowledged_ - queued;
+            return acknowledgedSeen_;
+        }
+    }
+    // No live queue: a reset purged it, or the connection is closed. What
+    // it still held never reached the server; counted as taken, a call
+    // given up would look like a server at work.
+    neverAcknowledged_ = written - acknowledgedSeen_;
+    return acknowledgedSeen_;
 }
 
 long long XmlRpcClient::progress() {

@@ -149,6 +149,13 @@ long long XmlRpcSocket::bytesAcknowledged(int fd) {
     return static_cast<long long>(info.bytesAcked);
 }
 
+bool XmlRpcSocket::wasReset(int fd) {
+    constexpr unsigned kClosed = 7;  // the kernel's TCP_CLOSE; linux/tcp.h does not name its states
+    tcp_info info{};
+    socklen_t len = sizeof info;
+    return fd >= 0 && getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &len) == 0 && info.tcpi_state == kClosed;
+}
+
 void XmlRpcSocket::abort(int fd) {
     // A disconnect (connect to AF_UNSPEC) resets the connection and purges
     // its queues now, under the socket's own lock, so another thread may

@@ -158,6 +158,11 @@ TEST_P(GivenUpCalls, NeverReachTheServerWhenItReadsOn) {
     server.setFaults("echo", MethodFaults{.stopReadingAfter = 256 * 1024, .stopReadingFor = 1500ms});
     XmlRpcClient client(server.address().c_str(), server.port());
     EXPECT_FALSE(GetParam().call(client, file));
+    // What the reset dropped was never taken: the count does not jump to
+    // everything written (a heartbeat took that jump for a server at work,
+    // and forgot the broken call it had just counted).
+    EXPECT_LT(client.acknowledged(), 320 * 1024);
+    EXPECT_EQ(client.progress(), client.acknowledged());
     // The server reads on after its pause, meets the reset and closes.
     EXPECT_TRUE(vt::test::eventually([&] { return server.connectionsOpen() == 0; }));
     EXPECT_EQ(server.countCalls("echo"), 0u) << "the call given up reached the server";

@@ -156,7 +156,8 @@ public:
     // Grows while the server shows it works on the call in flight: request
     // bytes it acknowledged, reply bytes read. Any thread.
     long long progress();
-    // Request bytes the server has acknowledged, over the client's life. Any thread.
+    // Request bytes the server has acknowledged, over the client's life; it
+    // never moves when a connection ends or is reset. Any thread.
     long long acknowledged();
     // Hands the bytes of a reply's large base64 value (a picture) back once
     // read: the next reply's picture is decoded into their memory, so a
@@ -343,6 +344,10 @@ private:
     Failure failure_ = Failure::None;
     std::atomic<long long> requestBytes_{0};  // written, over the client's life
     std::atomic<long long> replyBytes_{0};    // read, over the client's life
+    // Under socketMutex_: acknowledged() as last read from a live connection,
+    // and what was written into connections that ended before the server took it.
+    long long acknowledgedSeen_ = 0;
+    long long neverAcknowledged_ = 0;
     // What the looks (and an upload's silences) saw of the attempt in flight.
     struct Looks {
         int silent = 0;                  // looks in a row that found the server silent

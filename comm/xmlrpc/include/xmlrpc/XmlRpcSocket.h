@@ -45,6 +45,9 @@ public:
     // (TCP_INFO), -1 when unknown. Unlike unacknowledged(), it keeps its
     // meaning after a reset: a send queue purged reads as nothing owed.
     static long long bytesAcknowledged(int fd);
+    // True when the connection was reset (by the peer or by abort()): its
+    // send queue is purged, and what it held was never acknowledged.
+    static bool wasReset(int fd);
     // Ends the connection at once with a reset, from any thread: what the
     // kernel still holds to send is dropped (a close would go on sending
     // it), a wait on the socket ends, and the descriptor stays until closed.
