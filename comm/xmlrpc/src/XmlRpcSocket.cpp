@@ -49,6 +49,15 @@ struct TcpInfoWithBytes {
 };
 static_assert(offsetof(TcpInfoWithBytes, pacingRate) == sizeof(tcp_info), "the kernel's layout");
 
+// Reads the kernel's account of a connection (TCP_INFO) into `info`, a
+// tcp_info or a longer layout; the bytes the kernel filled, 0 when none.
+template <class Info>
+std::size_t readTcpInfo(int fd, Info& info) {
+    socklen_t len = sizeof info;
+    if (fd < 0 || getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &len) != 0) return 0;
+    return len;
+}
+
 bool wouldBlock(int err) {
     return err == EAGAIN || err == EWOULDBLOCK || err == EINPROGRESS || err == EINTR;
 }
@@ -142,18 +151,14 @@ long long XmlRpcSocket::unacknowledged(int fd) {
 
 long long XmlRpcSocket::bytesAcknowledged(int fd) {
     TcpInfoWithBytes info{};
-    socklen_t len = sizeof info;
-    if (fd < 0 || getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &len) != 0 ||
-        len < offsetof(TcpInfoWithBytes, bytesAcked) + sizeof info.bytesAcked)
-        return -1;
+    if (readTcpInfo(fd, info) < offsetof(TcpInfoWithBytes, bytesAcked) + sizeof info.bytesAcked) return -1;
     return static_cast<long long>(info.bytesAcked);
 }
 
 bool XmlRpcSocket::wasReset(int fd) {
     constexpr unsigned kClosed = 7;  // the kernel's TCP_CLOSE; linux/tcp.h does not name its states
     tcp_info info{};
-    socklen_t len = sizeof info;
-    return fd >= 0 && getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &len) == 0 && info.tcpi_state == kClosed;
+    return readTcpInfo(fd, info) > 0 && info.tcpi_state == kClosed;
 }
 
 void XmlRpcSocket::abort(int fd) {
@@ -178,10 +183,7 @@ bool XmlRpcSocket::peerClosed(int fd) {
 
 bool XmlRpcSocket::peerAnswers(int fd, PeerAnswers& out) {
     tcp_info info{};
-    socklen_t len = sizeof info;
-    if (fd < 0 || getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &len) != 0 ||
-        len < offsetof(tcp_info, tcpi_segs_out) + sizeof info.tcpi_segs_out)
-        return false;
+    if (readTcpInfo(fd, info) < offsetof(tcp_info, tcpi_segs_out) + sizeof info.tcpi_segs_out) return false;
     out.sinceLastAckMs = info.tcpi_last_ack_recv;
     out.inFlight = info.tcpi_unacked;
     out.unansweredProbes = info.tcpi_probes;
