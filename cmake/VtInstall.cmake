@@ -53,8 +53,8 @@ endfunction()
 # soname, its public headers, an imported target and a pkg-config file.
 function(vt_install_library name include_dir description)
   set_target_properties(${name} PROPERTIES
-    VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}
-    SOVERSION ${PROJECT_VERSION_MAJOR})
+    VERSION ${VT_LIBRARY_VERSION}
+    SOVERSION ${VT_LIBRARY_SOVERSION})
   # The headers use inline variables (C++17: the compile feature here, the
   # pkg-config file's -std); they include varnis_tarvel/ headers, which are
   # installed beside them.
@@ -80,7 +80,7 @@ function(vt_install_package)
   configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/VarnisTarvelConfig.cmake.in
     ${PROJECT_BINARY_DIR}/VarnisTarvelConfig.cmake INSTALL_DESTINATION ${VT_PACKAGE_DIR})
   write_basic_package_version_file(${PROJECT_BINARY_DIR}/VarnisTarvelConfigVersion.cmake
-    COMPATIBILITY SameMajorVersion)
+    VERSION ${VT_LIBRARY_VERSION} COMPATIBILITY SameMajorVersion)
   install(FILES ${PROJECT_BINARY_DIR}/VarnisTarvelConfig.cmake
     ${PROJECT_BINARY_DIR}/VarnisTarvelConfigVersion.cmake DESTINATION ${VT_PACKAGE_DIR})
 endfunction()

@@ -56,6 +56,10 @@ for lib in dravik sonvira keltrov brimsol; do
   soname=$(readelf -d "$libdir/lib$lib.so" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
   [ "$soname" = "lib$lib.so.1" ] || fail "lib$lib.so has the soname '$soname'"
   [ -e "$libdir/pkgconfig/$lib.pc" ] || fail "$lib.pc is missing"
+  # The file's version and the one pkg-config gives are one.
+  file=$(basename "$(realpath "$libdir/lib$lib.so")")
+  pc_version=$(sed -n 's/^Version: //p' "$libdir/pkgconfig/$lib.pc")
+  [ "$file" = "lib$lib.so.$pc_version" ] || fail "lib$lib.so is $file, its pkg-config file says $pc_version"
 done
 loaded=$(ldd "$prefix/bin/varnis-tarvel" | awk '$1 == "libdravik.so.1" { print $3 }')
 [ "$(realpath "$loaded")" = "$(realpath "$libdir/libdravik.so.1")" ] ||

@@ -8,10 +8,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # The arguments are read before anything is installed or built: --help
-# answers at once, and a wrong one stops the command before its long work,
-# as the simulator would stop it at its start (the same options, values
-# and messages; tests/scripts/run_script_test.py holds the two to one table
-# of cases). The simulator stays the last judge when it starts.
+# answers at once, and a wrong one stops the command before its long work
+# with what is wrong, the usage and status 2. It takes the options and
+# values the simulator takes (tests/scripts/run_script_test.py holds the
+# two to one table of cases); the simulator stays the last judge when it
+# starts.
 usage() {
   echo "usage: bash scripts/run.sh [--build-only] [simulator options]"
   echo "Builds the program and the simulator, starts the simulator and the program against it."
@@ -115,7 +116,14 @@ exit 1' "$address") || status=$?
 fi
 
 bash scripts/install-deps.sh
-cmake --preset default >/dev/null
+# A user's build keeps warnings as warnings, so that a newer compiler's
+# warning cannot stop it; a tree the test command configured keeps the
+# -Werror it chose (switching would rebuild the whole tree each time).
+werror=OFF
+if [ -f build/default/CMakeCache.txt ]; then
+  werror=$(sed -n 's/^VT_WERROR:BOOL=//p' build/default/CMakeCache.txt)
+fi
+cmake --preset default -DVT_WERROR="${werror:-OFF}" >/dev/null
 # CMAKE_BUILD_PARALLEL_LEVEL, when set, says how many jobs build at once.
 cmake --build --preset default -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target varnis-tarvel vt_installable
 [ "$build_only" -eq 0 ] || exit 0

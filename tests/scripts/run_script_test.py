@@ -248,6 +248,23 @@ class RunScript(unittest.TestCase):
                     self.assertIn(f.read(), result.stdout)
                 self.assertEqual(self.called(), [])
 
+    def test_a_users_build_leaves_warnings_as_warnings(self):
+        """A fresh tree is configured without -Werror; a tree the test
+        command configured (its cache says ON) keeps it, so that switching
+        between the two commands does not rebuild the whole tree."""
+        cache = os.path.join(os.path.dirname(self.bin), "CMakeCache.txt")
+        for cached, expected in ((None, "OFF"), ("OFF", "OFF"), ("ON", "ON")):
+            with self.subTest(cached=cached):
+                if cached is not None:
+                    with open(cache, "w") as f:
+                        f.write(f"VT_WERROR:BOOL={cached}\n")
+                if os.path.exists(self.calls):
+                    os.remove(self.calls)
+                result = self.run_script("--build-only")
+                self.assertEqual(result.returncode, 0, result.stderr)
+                configure = next(c for c in self.called() if c.startswith("cmake --preset"))
+                self.assertIn(f"-DVT_WERROR={expected}", configure.split())
+
     def test_a_simulator_that_cannot_listen_stops_the_script(self):
         """The hint gives the command back as typed, with the next port in
         place of the taken one (or added, when the default one is taken);
