@@ -94,6 +94,10 @@ std::string replyText(const XmlRpc::XmlRpcValue& result, bool fault) {
     return body;
 }
 
+// endOfFileFirst: the reset comes this long after the end of file, well
+// within the second a client may wait for it.
+constexpr std::chrono::milliseconds kEndOfFileBeforeReset{300};
+
 // The next close of the socket resets the connection: no end of file goes
 // out, whatever is unread.
 void resetOnClose(int fd) {
@@ -526,7 +530,11 @@ void XmlRpcServer::serve(int fd, Connection* self) {
         reader.append(std::string_view(chunk, static_cast<std::size_t>(n)));
     }
     buffered_ -= held;
-    if (ending == AfterCall::Reset) resetOnClose(fd);
+    if (ending == AfterCall::EndOfFileThenReset) {
+        ::shutdown(fd, SHUT_WR);
+        pause(kEndOfFileBeforeReset);
+    }
+    if (ending == AfterCall::Reset || ending == AfterCall::EndOfFileThenReset) resetOnClose(fd);
     ::close(fd);
     self->done = true;
 }
@@ -557,7 +565,8 @@ XmlRpcServer::AfterCall XmlRpcServer::cutOff(RequestReader& reader) {
         auto it = faults_.find(*method);
         if (it == faults_.end() || !(it->second.closeMidRequest || it->second.resetMidRequest))
             return AfterCall::Keep;
-        if (!it->second.closeMidRequest) ending = AfterCall::Reset;
+        if (!it->second.closeMidRequest)
+            ending = it->second.endOfFileFirst ? AfterCall::EndOfFileThenReset : AfterCall::Reset;
         useFaultsLocked(it);
     }
     logUnfinished(
@@ -737,7 +746,8 @@ XmlRpcServer::AfterCall XmlRpcServer::answer(int fd, std::string raw, std::size_
         return AfterCall::Close;
     }
     // Carried out, and no word of it to the client.
-    if (faults.resetAfterRunning) return AfterCall::Reset;
+    if (faults.resetAfterRunning)
+        return faults.endOfFileFirst ? AfterCall::EndOfFileThenReset : AfterCall::Reset;
     if (faults.spoiledBody) body = spoiledBytes(body.size());
     const std::string reply = httpReply(body, faults.closingReply, faults.lengthField);
 

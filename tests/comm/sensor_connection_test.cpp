@@ -144,6 +144,31 @@ TEST_F(SensorConnection, ThatResetsAfterTakingACallIsNotSentItAgain) {
     EXPECT_FALSE(lossReported(window));
 }
 
+// A sensor that takes a call (it reads the request: its kernel acknowledges
+// it), carries it out, then closes and resets within the second: the end
+// of file and the reset of a close that crossed the request, but the
+// request was taken, so it is not sent again. A delete went twice and
+// answered -103; an upload whose sensor took 300 KB went again whole.
+TEST_F(SensorConnection, ThatClosesThenResetsAfterTakingACallIsNotSentItAgain) {
+    ASSERT_EQ(CreateConfig(3, "{A}", 1), COMM_OK);
+    ASSERT_EQ(CloseAndSave(), COMM_OK);
+    server.setFaults(
+        "xmlDeleteConfig",
+        MethodFaults{.delay = 100ms, .resetAfterRunning = true, .endOfFileFirst = true, .times = 1});
+    EXPECT_EQ(DeleteConfig(3, "{A}", 1), COMM_NO_REPLY);
+    EXPECT_FALSE(model.snapshot().slots[3].used);
+    EXPECT_EQ(server.countCalls("xmlDeleteConfig"), 1u) << "sent again";
+
+    int state = -1;
+    ASSERT_EQ(GetState(&state), COMM_OK);  // the upload goes on a kept connection
+    server.setFaults("xmlUploadConfig",
+                     MethodFaults{.resetMidRequest = true, .endOfFileFirst = true, .times = 1});
+    EXPECT_EQ(UploadConfig(2, "Conf3", -1, aFile(600 * 1024).c_str()), COMM_NO_REPLY);
+    EXPECT_EQ(server.countCalls("xmlUploadConfig"), 1u) << "sent again";
+    EXPECT_FALSE(files.get(2).has_value());
+    EXPECT_FALSE(lossReported(window));
+}
+
 // An upload given up while the sensor has stopped reading it (30 s in
 // which the sensor took none of it, shortened here) is never stored: its
 // connection is reset, so nothing the kernel holds of it goes out after.

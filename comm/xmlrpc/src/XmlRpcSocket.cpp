@@ -40,22 +40,19 @@ constexpr unsigned kLeastAnswerMarginMs = 200;
 // How often requestVerdict looks whether the peer acknowledged the request.
 constexpr int kVerdictStepMs = 5;
 
-// glibc's tcp_info ends before the kernel's byte counts; what follows it.
-struct TcpInfoWithBytes {
-    tcp_info info;
-    uint64_t pacingRate;
-    uint64_t maxPacingRate;
-    uint64_t bytesAcked;
-};
-static_assert(offsetof(TcpInfoWithBytes, pacingRate) == sizeof(tcp_info), "the kernel's layout");
-
-// Reads the kernel's account of a connection (TCP_INFO) into `info`, a
-// tcp_info or a longer layout; the bytes the kernel filled, 0 when none.
-template <class Info>
-std::size_t readTcpInfo(int fd, Info& info) {
+// Reads the kernel's account of a connection (TCP_INFO, in linux/tcp.h's
+// layout, whose fields are where the kernel puts them); the bytes the
+// kernel filled, 0 when none. A kernel older than the header fills less
+// than the struct: a field past that length is none of its, and unknown.
+std::size_t readTcpInfo(int fd, tcp_info& info) {
     socklen_t len = sizeof info;
     if (fd < 0 || getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &len) != 0) return 0;
     return len;
+}
+
+// True when the kernel filled `size` bytes at `offset` (readTcpInfo's length).
+constexpr bool filled(std::size_t len, std::size_t offset, std::size_t size) {
+    return len >= offset + size;
 }
 
 bool wouldBlock(int err) {
@@ -150,9 +147,10 @@ long long XmlRpcSocket::unacknowledged(int fd) {
 }
 
 long long XmlRpcSocket::bytesAcknowledged(int fd) {
-    TcpInfoWithBytes info{};
-    if (readTcpInfo(fd, info) < offsetof(TcpInfoWithBytes, bytesAcked) + sizeof info.bytesAcked) return -1;
-    return static_cast<long long>(info.bytesAcked);
+    tcp_info info{};
+    const std::size_t len = readTcpInfo(fd, info);
+    if (!filled(len, offsetof(tcp_info, tcpi_bytes_acked), sizeof info.tcpi_bytes_acked)) return -1;
+    return static_cast<long long>(info.tcpi_bytes_acked);
 }
 
 bool XmlRpcSocket::wasReset(int fd) {
@@ -183,7 +181,8 @@ bool XmlRpcSocket::peerClosed(int fd) {
 
 bool XmlRpcSocket::peerAnswers(int fd, PeerAnswers& out) {
     tcp_info info{};
-    if (readTcpInfo(fd, info) < offsetof(tcp_info, tcpi_segs_out) + sizeof info.tcpi_segs_out) return false;
+    if (!filled(readTcpInfo(fd, info), offsetof(tcp_info, tcpi_segs_out), sizeof info.tcpi_segs_out))
+        return false;
     out.sinceLastAckMs = info.tcpi_last_ack_recv;
     out.inFlight = info.tcpi_unacked;
     out.unansweredProbes = info.tcpi_probes;

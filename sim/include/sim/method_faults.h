@@ -47,6 +47,9 @@ struct MethodFaults {
     bool resetMidRequest = false;                 // as closeMidRequest, but a reset, never a close
     bool resetAfterRunning = false;               // carry the call out, then reset the connection
                                                   // before any byte of the reply
+    bool endOfFileFirst = false;                  // with resetAfterRunning or resetMidRequest: close
+                                                  // first (an end of file, which acknowledges all
+                                                  // read), the reset 300 ms after it
     std::size_t refuseAfter = 0;                  // > 0: once this many bytes of a request are in,
     int refusalStatus = -1;                       // answer [refusalStatus] with "Connection: close"
                                                   // and close, the rest unread (a reset)

@@ -168,7 +168,7 @@ private:
     void acceptLoop();
     void serve(int fd, Connection* self);
     // What becomes of the connection after a call.
-    enum class AfterCall { Keep, Close, CloseAtNextRequest, Reset };
+    enum class AfterCall { Keep, Close, CloseAtNextRequest, Reset, EndOfFileThenReset };
     // decoded: the request's base64 value decoded while it arrived (RequestReader::take).
     AfterCall answer(int fd, std::string raw, std::size_t bodyOffset, DecodedBase64 decoded);
     // Waits until the client sends again (or leaves, or the server stops).

@@ -186,6 +186,50 @@ INSTANTIATE_TEST_SUITE_P(Table, ResetKeptConnection,
                                            ResetCase{"RunUpload", kResetAfterRunning, Kind::Upload, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct TakenCase {
+    const char* name;
+    MethodFaults fault;
+    std::size_t bytes;  // of the request's base64 value; 0: a number
+};
+void PrintTo(const TakenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TakenThenClosed : public ClosingServer, public ::testing::WithParamInterface<TakenCase> {};
+
+// The server takes the request on a kept connection (it reads it all, or
+// 300 KB of an upload), then sends its end of file and resets 300 ms
+// later: the end of file and the reset of a close that crossed the
+// request, but the server acknowledged the bytes it read, so the request
+// reached it and a call that goes once is not sent again (a delete ran
+// twice, an upload went again whole, while the count of acknowledged
+// bytes was read where the kernel puts none).
+TEST_P(TakenThenClosed, IsNotSentAgain) {
+    const TakenCase& c = GetParam();
+    ASSERT_TRUE(call(client(), Kind::Once, 1));
+    server.setFaults("echo", c.fault);
+    XmlRpcValue result;
+    EXPECT_FALSE(c.bytes == 0
+                     ? call(client(), Kind::Once, 2)
+                     : client().executeUpload("echo", XmlRpcValue(std::vector<unsigned char>(c.bytes, 7)),
+                                              result, 5.0, 10.0));
+    // A close or a reset, as it met the request on its way: no reply.
+    EXPECT_TRUE(client().lastFailure() == Failure::ClosedWithoutReply ||
+                client().lastFailure() == Failure::Broken)
+        << "failure " << static_cast<int>(client().lastFailure());
+    EXPECT_EQ(server.countCalls("echo"), 2u) << "sent again";
+    EXPECT_EQ(server.connectionsAccepted(), 1u);
+    EXPECT_TRUE(call(client(), Kind::Once, 3)) << "the next call goes on a fresh connection";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TakenThenClosed,
+    ::testing::Values(TakenCase{"Run", {.resetAfterRunning = true, .endOfFileFirst = true, .times = 1}, 0},
+                      TakenCase{"UploadPartlyRead",
+                                {.resetMidRequest = true, .endOfFileFirst = true, .times = 1},
+                                600 * 1024}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The server closes the kept connection after it read the next request and
 // before it answered: it may have run the call, so a call that goes once is
 // not sent again.

@@ -4,6 +4,7 @@
 // the server takes their bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -142,12 +143,26 @@ protected:
 struct GivenUpCase {
     const char* name;
     std::function<bool(XmlRpcClient&, const XmlRpcValue&)> call;
+    long long seenTaken = 0;  // the acknowledged count the call saw before it was given up
 };
 void PrintTo(const GivenUpCase& c, std::ostream* os) {
     *os << c.name;
 }
 
 class GivenUpCalls : public SmallWindowServer, public ::testing::WithParamInterface<GivenUpCase> {};
+
+// Reads the acknowledged count as a call ends, before its connection is
+// closed: a reset (a cut, the server's) has purged the send queue by then,
+// and a heartbeat round may read the count just so.
+class ClosingClient : public XmlRpcClient {
+public:
+    using XmlRpcClient::XmlRpcClient;
+    void close() override {
+        if (getfd() != -1) acknowledgedAtClose = std::max(acknowledgedAtClose, acknowledged());
+        XmlRpcClient::close();
+    }
+    long long acknowledgedAtClose = -1;
+};
 
 // A call given up while the server has stopped reading its request never
 // reaches the server afterwards: its connection is reset, and what the
@@ -156,11 +171,16 @@ class GivenUpCalls : public SmallWindowServer, public ::testing::WithParamInterf
 // a call (stored an upload) its caller had been told failed.
 TEST_P(GivenUpCalls, NeverReachTheServerWhenItReadsOn) {
     server.setFaults("echo", MethodFaults{.stopReadingAfter = 256 * 1024, .stopReadingFor = 1500ms});
-    XmlRpcClient client(server.address().c_str(), server.port());
+    ClosingClient client(server.address().c_str(), server.port());
     EXPECT_FALSE(GetParam().call(client, file));
     // What the reset dropped was never taken: the count does not jump to
-    // everything written (a heartbeat took that jump for a server at work,
-    // and forgot the broken call it had just counted).
+    // everything written, neither on the reset connection nor after its
+    // close (a heartbeat took that jump for a server at work, and forgot
+    // the broken call it had just counted).
+    EXPECT_LT(client.acknowledgedAtClose, 320 * 1024);
+    // Nor does it fall back: our own reset leaves the kernel's queue
+    // reading more than it held, and a count that moved was taken for life.
+    EXPECT_GE(client.acknowledgedAtClose, GetParam().seenTaken) << "the count fell back";
     EXPECT_LT(client.acknowledged(), 320 * 1024);
     EXPECT_EQ(client.progress(), client.acknowledged());
     // The server reads on after its pause, meets the reset and closes.
@@ -192,7 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
                                       const bool ok = c.executeUpload("echo", file, result, -1.0, 20.0);
                                       cutter.join();
                                       return ok;
-                                  }}),
+                                  },
+                                  256 * 1024}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A server that refuses a request after part of it, answers and closes:

@@ -1,12 +1,17 @@
-// What tells the client a server is gone while a call waits: the rule on
-// the kernel's account of the peer's answers, and the dispatcher's looks,
-// which must leave the silence limit counting as it was.
+// What tells the client a server is gone while a call waits: the kernel's
+// account of a connection as the socket reads it, the rule on the peer's
+// answers, and the dispatcher's looks, which must leave the silence limit
+// counting as it was.
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <string>
+#include <thread>
+
+#include "eventually.h"
+#include "loopback_listener.h"
 
 #include "xmlrpc/XmlRpcDispatch.h"
 #include "xmlrpc/XmlRpcSocket.h"
@@ -17,6 +22,68 @@ using XmlRpc::XmlRpcDispatch;
 using XmlRpc::XmlRpcSocket;
 
 namespace {
+
+// A connection on loopback: the client's socket as the client makes it,
+// and the peer's end.
+struct LoopbackPair {
+    LoopbackPair() {
+        client = XmlRpcSocket::socket();
+        if (!listener.ok() || client < 0 ||
+            !XmlRpcSocket::connect(client, listener.address(), listener.port()))
+            return;
+        peer = ::accept4(listener.fd(), nullptr, nullptr, SOCK_CLOEXEC);
+    }
+    ~LoopbackPair() {
+        if (client >= 0) ::close(client);
+        if (peer >= 0) ::close(peer);
+    }
+    // Closes the peer's end with a reset.
+    void resetPeer() {
+        const linger abortive{1, 0};
+        ::setsockopt(peer, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
+        ::close(peer);
+        peer = -1;
+    }
+    vt::test::LoopbackListener listener;
+    int client = -1;
+    int peer = -1;
+};
+
+// The bytes the peer acknowledged are the kernel's own count: it grows by
+// what the peer took, and a reset by the peer leaves it where it was (the
+// client's verdict on a request compares it across the reset). A count read
+// past the kernel's account stayed 0 whatever the peer took.
+TEST(KernelAccount, CountsTheBytesThePeerTookAndKeepsThemAfterItsReset) {
+    LoopbackPair pair;
+    ASSERT_GE(pair.peer, 0);
+    const long long before = XmlRpcSocket::bytesAcknowledged(pair.client);
+    ASSERT_GE(before, 0) << "the kernel gives no count";
+    constexpr long long kBytes = 100000;
+    std::thread reader([fd = pair.peer] {
+        char buffer[8192];
+        for (long long got = 0; got < kBytes;) {
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) return;
+            got += n;
+        }
+    });
+    const std::string bytes(kBytes, 'x');
+    EXPECT_EQ(::send(pair.client, bytes.data(), bytes.size(), MSG_NOSIGNAL), kBytes);
+    reader.join();
+    EXPECT_TRUE(vt::test::eventually([&] {
+        return XmlRpcSocket::bytesAcknowledged(pair.client) - before >= kBytes;
+    })) << "acknowledged: "
+        << XmlRpcSocket::bytesAcknowledged(pair.client) - before;
+    PeerAnswers answers;
+    ASSERT_TRUE(XmlRpcSocket::peerAnswers(pair.client, answers));
+    EXPECT_EQ(answers.inFlight, 0u);
+    EXPECT_GT(answers.segmentsSent, 0u);
+    EXPECT_FALSE(XmlRpcSocket::wasReset(pair.client));
+
+    pair.resetPeer();
+    EXPECT_TRUE(vt::test::eventually([&] { return XmlRpcSocket::wasReset(pair.client); }));
+    EXPECT_GE(XmlRpcSocket::bytesAcknowledged(pair.client) - before, kBytes) << "lost with the reset";
+}
 
 struct AnswersCase {
     const char* name;

@@ -42,8 +42,9 @@ public:
     // Bytes written that the peer has not acknowledged yet (0 when unknown).
     static long long unacknowledged(int fd);
     // Bytes of the connection the peer has acknowledged since it began
-    // (TCP_INFO), -1 when unknown. Unlike unacknowledged(), it keeps its
-    // meaning after a reset: a send queue purged reads as nothing owed.
+    // (TCP_INFO), -1 when unknown (a kernel that does not fill the count).
+    // Unlike unacknowledged(), it keeps its meaning after the peer's
+    // reset: a send queue purged reads as nothing owed.
     static long long bytesAcknowledged(int fd);
     // True when the connection was reset (by the peer or by abort()): its
     // send queue is purged, and what it held was never acknowledged.
