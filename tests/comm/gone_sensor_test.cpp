@@ -5,7 +5,8 @@
 // within about 10 s, while the call waits for its 50 s limit. So too when
 // the sensor had stopped reading an upload or an update a few seconds
 // before it went (its window closed, the kernel's probes answered until
-// then), and during another library's call (a password check). The
+// then; told at the second probe it leaves unanswered, about 11 s), and
+// during another library's call (a password check). The
 // program runs in a network namespace of its own (root): main()
 // makes it before any thread starts, so every thread lives in it, and an
 // nftables rule drops what goes to the sensor's address. Without either
@@ -139,8 +140,9 @@ protected:
 };
 
 // How far into a paused transfer the sensor goes: its kernel has answered
-// the window probes at about 0.2, 0.6, 1.4 and 3 s; the next comes at about
-// 6.2 s, and finds it gone.
+// the window probes at about 0.2, 0.6, 1.4 and 3 s; the next two, at about
+// 6.2 and 12.6 s, find it gone, and the second tells (one unanswered probe
+// alone may be one lost on the way): about 9 to 11 s after it went.
 constexpr auto kGoneIntoThePause = 4s;
 // The sensor reads no more of the request after this (its window closes soon after).
 constexpr std::size_t kReadBeforeThePause = 128 * 1024;
@@ -209,9 +211,9 @@ TEST_F(GoneSensor, DuringALockCallIsReportedLostWithinAboutTenSeconds) {
 }
 
 // The sensor stops reading an upload, its window closed, and leaves the
-// network a few seconds later: the upload fails as a broken connection
-// (its own rule would wait 30 s for the sensor to take a byte), and the
-// heartbeat confirms the loss.
+// network a few seconds later: the upload fails as a broken connection at
+// the second probe it leaves unanswered (its own rule would wait 30 s for
+// the sensor to take a byte), and the heartbeat confirms the loss.
 TEST_F(GoneSensor, DuringAPausedUploadIsReportedLostWithinAboutTenSeconds) {
     vt::sim::SensorState sensor;
     vt::sim::ConfigFileStore files;
@@ -245,8 +247,8 @@ TEST_F(GoneSensor, DuringAPausedUploadIsReportedLostWithinAboutTenSeconds) {
     EXPECT_TRUE(paused);
     EXPECT_EQ(result, COMM_NO_REPLY);
     EXPECT_TRUE(lost);
-    EXPECT_LT(msSince(gone, ended), 12000) << firstError.text();
-    EXPECT_LT(lostAfter, 14000);
+    EXPECT_LT(msSince(gone, ended), 14000) << firstError.text();
+    EXPECT_LT(lostAfter, 16000);
     report("upload_failed_after_ms", msSince(gone, ended));
     report("lost_after_ms", lostAfter);
 
@@ -287,7 +289,7 @@ TEST_F(GoneSensor, DuringAPausedUpdateIsToldWithinAboutTenSeconds) {
     EXPECT_EQ(lostConnection, 1);
     const auto told = firstError.at();
     ASSERT_NE(told, Clock::time_point{});
-    EXPECT_LT(msSince(gone, told), 12000) << firstError.text();
+    EXPECT_LT(msSince(gone, told), 14000) << firstError.text();
     report("update_call_failed_after_ms", msSince(gone, told));
     report("update_returned_after_ms", msSince(gone, ended));
     server.stop();

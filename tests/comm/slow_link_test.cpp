@@ -8,9 +8,11 @@
 // The delay makes that happen at the first probe, about 8 s into the
 // closed window (at 300 ms each way it came later in a long pause, 29 to
 // 47 s in); each test waits that out on a link that carries a byte only
-// after 1.2 s: about 26 s and 20 s. The program runs in network namespaces
-// of its own (root): main() makes them before any thread starts; without
-// them the tests are skipped.
+// after 1.2 s: about 26 s and 20 s. On the same relay without the delay,
+// one probe or its answer lost on purpose (LossyLink): the call lives, and
+// a sensor gone is told at its second unanswered probe. The program runs
+// in network namespaces of its own (root): main() makes them before any
+// thread starts; without them the tests are skipped.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -28,6 +30,7 @@
 #include "sim/update_methods.h"
 #include "sim/xmlrpc_server.h"
 #include "temp_dir.h"
+#include "xmlrpc/XmlRpcClient.h"
 #include "xmlrpc/XmlRpcUtil.h"
 
 using namespace std::chrono_literals;
@@ -138,6 +141,103 @@ TEST_F(SlowLink, ASensorGoneDuringAPauseIsStillTold) {
     ASSERT_NE(told, Clock::time_point{});
     EXPECT_NE(firstError.text().find("acknowledged nothing"), std::string::npos) << firstError.text();
     EXPECT_LT(vt::test::msSince(gone, told), 13000) << firstError.text();
+    report("told_after_ms", vt::test::msSince(gone, told));
+}
+
+// The same relay without the delay, losing one packet on purpose: the
+// kernel's probes of a closed window go at about 0.2, 0.6, 1.4, 3, 6.2 and
+// 12.6 s into the pause. The probe at 6.2 s (or its answer) is lost, so
+// from 10 s on the sensor has answered nothing for 7 s while that probe
+// waits: a look that took one unanswered probe for a gone sensor ended the
+// call there; the next probe, at 12.6 s, is answered. The sensor reads on
+// at 13 s. Each test about 14 s.
+class LossyLink : public SlowLink {
+protected:
+    void SetUp() override {
+        SlowLink::SetUp();
+        if (IsSkipped()) return;
+        slowLink->setDelay(0ms);
+    }
+    static constexpr auto kPause = 13s;
+    // Between the probes at 3 and 6.2 s into the pause.
+    static constexpr auto kLoseFrom = 4500ms;
+};
+
+TEST_F(LossyLink, AnUpdateWhoseProbeIsLostLives) {
+    server->setFaults(
+        "xmlSWU", vt::sim::MethodFaults{.stopReadingAfter = kReadBeforeThePause, .stopReadingFor = kPause});
+    ASSERT_NO_FATAL_FAILURE(startSensor());
+    int result = -1;
+    int lostConnection = -1;
+    std::thread update([&] {
+        result = Brimsol_update(DelayedLink::kSensorAddress, server->port());
+        lostConnection = Brimsol_lostconnection();
+    });
+    const bool paused = waitForPause();
+    const int lostBefore = slowLink->lost();
+    slowLink->loseOneProbe(DelayedLink::Loss::Probe, kLoseFrom);
+    update.join();
+    EXPECT_TRUE(paused);
+    EXPECT_EQ(slowLink->lost(), lostBefore + 1) << "no probe was lost";
+    EXPECT_EQ(result, BRIMSOL_OK) << firstError.text();
+    EXPECT_EQ(lostConnection, 0);
+    ASSERT_EQ(methods.images().size(), 1u);
+    EXPECT_EQ(methods.images()[0].size(), image.size());
+    EXPECT_EQ(server->countCalls("xmlAfterSWU"), 0u) << "told the sensor the update failed";
+}
+
+// An upload (one attempt, never sent again) whose sensor's answer to a
+// probe is lost: the call waits on, and the sensor takes it all once.
+TEST_F(LossyLink, AnUploadWhoseProbeAnswerIsLostLives) {
+    server->setMethod("xmlUploadConfig", [](const XmlRpc::XmlRpcValue&) { return XmlRpc::XmlRpcValue(0); });
+    server->setFaults("xmlUploadConfig", vt::sim::MethodFaults{.stopReadingAfter = kReadBeforeThePause,
+                                                               .stopReadingFor = kPause});
+    ASSERT_NO_FATAL_FAILURE(startSensor());
+    XmlRpc::XmlRpcValue params;
+    params[0] = XmlRpc::XmlRpcValue(XmlRpc::XmlRpcValue::BinaryData(256 * 1024, 0x55));
+    XmlRpc::XmlRpcValue reply;
+    bool replied = false;
+    std::thread upload([&] {
+        XmlRpc::XmlRpcClient client(DelayedLink::kSensorAddress, server->port());
+        replied = client.executeUpload("xmlUploadConfig", params, reply, 30.0, 60.0);
+    });
+    const bool paused = waitForPause();
+    const int lostBefore = slowLink->lost();
+    slowLink->loseOneProbe(DelayedLink::Loss::Answer, kLoseFrom);
+    upload.join();
+    EXPECT_TRUE(paused);
+    EXPECT_EQ(slowLink->lost(), lostBefore + 1) << "no answer was lost";
+    EXPECT_TRUE(replied) << firstError.text();
+    EXPECT_EQ(server->countCalls("xmlUploadConfig"), 1u);
+}
+
+// The sensor leaves the network 4 s into its pause, after answering the
+// probe at 3 s. The probes at 6.2 and 12.6 s go unanswered: the second
+// tells, once it has been out longer than an answer takes (about 0.2 s)
+// at two looks 0.5 s apart after the one that saw it go, about 9 to 11 s
+// after the sensor went.
+TEST_F(LossyLink, ASensorGoneDuringAPauseIsToldAtItsSecondUnansweredProbe) {
+    server->setFaults("xmlSWU",
+                      vt::sim::MethodFaults{.stopReadingAfter = kReadBeforeThePause, .stopReadingFor = 60s});
+    ASSERT_NO_FATAL_FAILURE(startSensor());
+    int result = -1;
+    int lostConnection = -1;
+    std::thread update([&] {
+        result = Brimsol_update(DelayedLink::kSensorAddress, server->port());
+        lostConnection = Brimsol_lostconnection();
+    });
+    const bool paused = waitForPause();
+    std::this_thread::sleep_for(4s);
+    const auto gone = Clock::now();
+    slowLink->setDropped(true);
+    update.join();
+    EXPECT_TRUE(paused);
+    EXPECT_EQ(result, BRIMSOL_SEND_FAILED);
+    EXPECT_EQ(lostConnection, 1);
+    const auto told = firstError.at();
+    ASSERT_NE(told, Clock::time_point{});
+    EXPECT_NE(firstError.text().find("acknowledged nothing"), std::string::npos) << firstError.text();
+    EXPECT_LT(vt::test::msSince(gone, told), 14000) << firstError.text();
     report("told_after_ms", vt::test::msSince(gone, told));
 }
 

@@ -14,9 +14,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <fstream>
+#include <map>
 #include <vector>
 
 namespace vt::test {
@@ -112,6 +114,49 @@ struct Packet {
     std::vector<char> bytes;
 };
 
+// What the loss mode reads of an IPv4 packet that carries TCP.
+struct Segment {
+    std::uint16_t sourcePort = 0;
+    std::uint16_t destinationPort = 0;
+    std::uint32_t sequence = 0;
+    std::uint32_t acknowledged = 0;
+    bool carriesAck = false;
+    bool control = false;  // SYN, FIN or RST
+    std::size_t dataBytes = 0;
+};
+
+template <class T>
+T networkOrder(const char* at) {
+    T value{};
+    std::memcpy(&value, at, sizeof value);
+    if constexpr (sizeof(T) == 2) return static_cast<T>(ntohs(value));
+    return static_cast<T>(ntohl(value));
+}
+
+bool readSegment(const char* packet, std::size_t size, Segment& out) {
+    constexpr int kTcp = 6;
+    if (size < 40 || (packet[0] >> 4) != 4 || packet[9] != kTcp) return false;
+    const std::size_t ipHeader = static_cast<std::size_t>(packet[0] & 0x0f) * 4;
+    const auto total = networkOrder<std::uint16_t>(packet + 2);
+    if (ipHeader < 20 || size < ipHeader + 20 || total > size) return false;
+    const char* tcp = packet + ipHeader;
+    const std::size_t tcpHeader = static_cast<std::size_t>((tcp[12] >> 4) & 0x0f) * 4;
+    if (total < ipHeader + tcpHeader) return false;
+    const auto flags = static_cast<unsigned char>(tcp[13]);
+    out.sourcePort = networkOrder<std::uint16_t>(tcp);
+    out.destinationPort = networkOrder<std::uint16_t>(tcp + 2);
+    out.sequence = networkOrder<std::uint32_t>(tcp + 4);
+    out.acknowledged = networkOrder<std::uint32_t>(tcp + 8);
+    out.carriesAck = (flags & 0x10) != 0;
+    out.control = (flags & 0x07) != 0;
+    out.dataBytes = total - ipHeader - tcpHeader;
+    return true;
+}
+
+long long steadyMs(Clock::time_point at) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count();
+}
+
 }  // namespace
 
 std::string DelayedLink::make() {
@@ -137,6 +182,11 @@ DelayedLink::~DelayedLink() {
         if (fd >= 0) ::close(fd);
 }
 
+void DelayedLink::loseOneProbe(Loss what, std::chrono::milliseconds from) {
+    lossFromMs_ = steadyMs(Clock::now()) + from.count();
+    loss_ = static_cast<int>(what);
+}
+
 bool DelayedLink::inSensorNamespace(const std::function<void()>& work) {
     if (sensorNamespace_ < 0 || ::setns(sensorNamespace_, CLONE_NEWNET) != 0) return false;
     work();
@@ -148,11 +198,41 @@ void DelayedLink::carry() {
     std::deque<Packet> toSensor;
     std::deque<Packet> toClient;
     std::vector<char> buffer(65536);
+    // For the loss mode: what the sensor last acknowledged on each of the
+    // client's ports, and the port whose next answer is to be lost.
+    std::map<std::uint16_t, std::uint32_t> sensorAcknowledged;
+    int answerToLose = -1;
+    // Whether the packet just read is the one to lose.
+    const auto losesIt = [&](bool fromClient, std::size_t size) {
+        Segment segment;
+        if (!readSegment(buffer.data(), size, segment)) return false;
+        if (!fromClient) {
+            if (segment.destinationPort == answerToLose && segment.dataBytes == 0) {
+                answerToLose = -1;
+                return true;
+            }
+            if (segment.carriesAck) sensorAcknowledged[segment.destinationPort] = segment.acknowledged;
+            return false;
+        }
+        const auto known = sensorAcknowledged.find(segment.sourcePort);
+        const bool probe = segment.dataBytes == 0 && !segment.control && known != sensorAcknowledged.end() &&
+                           segment.sequence + 1 == known->second;
+        const int loss = loss_;
+        if (!probe || loss < 0 || steadyMs(Clock::now()) < lossFromMs_) return false;
+        loss_ = -1;
+        if (loss == static_cast<int>(Loss::Probe)) return true;
+        answerToLose = segment.sourcePort;
+        return false;
+    };
     const auto take = [&](int from, std::deque<Packet>& way) {
         for (;;) {
             const ssize_t n = ::read(from, buffer.data(), buffer.size());
             if (n <= 0) return;
             if (dropped_) continue;
+            if (losesIt(from == clientDevice_, static_cast<std::size_t>(n))) {
+                ++lost_;
+                continue;
+            }
             // Never before the packet sent ahead of it, whatever the delay became.
             auto due = Clock::now() + std::chrono::milliseconds(delayMs_.load());
             if (!way.empty()) due = std::max(due, way.back().due);

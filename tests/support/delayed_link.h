@@ -37,6 +37,15 @@ public:
     // true: the sensor leaves the network, nothing crosses any more either
     // way, also what is on its way; false: it is back.
     void setDropped(bool dropped) { dropped_ = dropped; }
+    // Loses one packet, the first window or keep-alive probe the client
+    // sends `from` now on or later (a segment without data one below what
+    // the sensor has acknowledged), or the sensor's answer to it; everything
+    // else crosses. Deterministic: the kernel's probes back off on a known
+    // schedule, so a test picks the probe by its time.
+    enum class Loss { Probe, Answer };
+    void loseOneProbe(Loss what, std::chrono::milliseconds from);
+    // Packets lost by loseOneProbe so far.
+    int lost() const { return lost_; }
 
 private:
     void carry();
@@ -49,6 +58,10 @@ private:
     std::atomic<int> delayMs_{0};
     std::atomic<bool> dropped_{false};
     std::atomic<bool> stop_{false};
+    // loseOneProbe's order: what to lose (-1 nothing), from when on (steady clock, ms).
+    std::atomic<int> loss_{-1};
+    std::atomic<long long> lossFromMs_{0};
+    std::atomic<int> lost_{0};
     std::thread carrier_;
 };
 

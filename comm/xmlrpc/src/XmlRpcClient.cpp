@@ -25,6 +25,9 @@ constexpr std::size_t kStreamPieceBytes = XmlRpcValue::kBase64LineBytes * 4096;
 // peer is gone when two looks in a row find it silent.
 constexpr double kLookSeconds = 0.5;
 constexpr int kSilentLooks = 2;
+// The kernel's time of the peer's last answer, read again, moves by its
+// tick; a later one by more than this is a new answer.
+constexpr std::chrono::milliseconds kAnswerJitter{20};
 // How long an end of file on a kept connection waits for the verdict on
 // the request (a reset or its acknowledgement): a round trip, and a
 // retransmission at the most.
@@ -335,17 +338,28 @@ bool XmlRpcClient::look() {
         looks_.silent = 0;
         return true;
     }
+    const auto now = Clock::now();
+    // An answer since the last look: whatever went out before this look
+    // may have gone before it, so it counts as answered.
+    const auto answeredAt = now - std::chrono::milliseconds(answers.sinceLastAckMs);
+    const bool answered = !looks_.seen || answeredAt > looks_.answeredAt + kAnswerJitter;
+    if (answered) {
+        looks_.answeredAt = answeredAt;
+        looks_.sendsUnanswered = 0;
+    }
     // Whatever went out since the last look (data, a retransmission, a
     // probe) went out by now: its answer is owed from then on, not before.
-    const auto now = Clock::now();
+    // The kernel's sends after a silence are further apart than the looks,
+    // so each look that finds one counts one send.
     if (!looks_.seen || answers.segmentsSent != looks_.segmentsSent) {
+        if (!answered) ++looks_.sendsUnanswered;
         looks_.seen = true;
         looks_.segmentsSent = answers.segmentsSent;
         looks_.lastSentBy = now;
     }
     const auto lastSentFor = static_cast<unsigned>(
         std::chrono::duration_cast<std::chrono::milliseconds>(now - looks_.lastSentBy).count());
-    if (!XmlRpcSocket::peerSilent(answers, lastSentFor)) {
+    if (!XmlRpcSocket::peerSilent(answers, looks_.sendsUnanswered, lastSentFor)) {
         looks_.silent = 0;
         return true;
     }
@@ -353,9 +367,10 @@ bool XmlRpcClient::look() {
     failure_ = Failure::Broken;
     XmlRpcUtil::error(
         "Error in XmlRpcClient: the server acknowledged nothing for %u ms (%u segments in flight, %u "
-        "probes unanswered, the last sent %u ms ago, an answer due within %u ms): it is gone.",
-        answers.sinceLastAckMs, answers.inFlight, answers.unansweredProbes, lastSentFor,
-        XmlRpcSocket::answerDueMs(answers));
+        "probes and %u sends seen unanswered, the last sent %u ms ago, an answer due within %u ms): it "
+        "is gone.",
+        answers.sinceLastAckMs, answers.inFlight, answers.unansweredProbes, looks_.sendsUnanswered,
+        lastSentFor, XmlRpcSocket::answerDueMs(answers));
     return false;
 }
 

@@ -196,9 +196,11 @@ unsigned XmlRpcSocket::answerDueMs(const PeerAnswers& answers) {
     return answers.roundTripMs + std::max(4 * answers.roundTripDeviationMs, kLeastAnswerMarginMs);
 }
 
-bool XmlRpcSocket::peerSilent(const PeerAnswers& answers, unsigned lastSentForMs) {
+bool XmlRpcSocket::peerSilent(const PeerAnswers& answers, unsigned sendsUnanswered, unsigned lastSentForMs) {
     return answers.sinceLastAckMs >= kSilentPeerMs &&
-           (answers.inFlight > 0 || answers.unansweredProbes > 0) && lastSentForMs >= answerDueMs(answers);
+           (answers.inFlight > 0 || answers.unansweredProbes > 0) &&
+           std::max(sendsUnanswered, answers.unansweredProbes) >= kUnansweredSends &&
+           lastSentForMs >= answerDueMs(answers);
 }
 
 XmlRpcSocket::Verdict XmlRpcSocket::requestVerdict(int fd, int limitMs, long long ackedBefore) {

@@ -88,6 +88,7 @@ TEST(KernelAccount, CountsTheBytesThePeerTookAndKeepsThemAfterItsReset) {
 struct AnswersCase {
     const char* name;
     PeerAnswers answers;
+    unsigned sendsUnanswered;  // as the client's looks counted them
     unsigned lastSentForMs;
     bool silent;
 };
@@ -95,31 +96,41 @@ struct AnswersCase {
 class SilentPeer : public ::testing::TestWithParam<AnswersCase> {};
 
 // Gone: nothing acknowledged for 7 s while the kernel waits for an answer,
-// and the last thing sent has been out longer than an answer takes (the
-// round trip and four times its deviation, at least 200 ms). A live peer
-// that keeps its window closed answers every probe, however long the
-// probes' interval has grown, and has nothing in flight; on a slow link a
-// probe sent late in a pause is out for its round trip with the last
-// answer already 7 s old, and is no loss until its answer is overdue.
-TEST_P(SilentPeer, IsOneThatOwesAnAnswerForSevenSeconds) {
-    EXPECT_EQ(XmlRpcSocket::peerSilent(GetParam().answers, GetParam().lastSentForMs), GetParam().silent);
+// sent to twice since the last answer (the looks' count, or the kernel's
+// count of probes), and the last thing sent has been out longer than an
+// answer takes (the round trip and four times its deviation, at least
+// 200 ms). A live peer that keeps its window closed answers every probe,
+// however long the probes' interval has grown, and has nothing in flight;
+// on a slow link a probe sent late in a pause is out for its round trip
+// with the last answer already 7 s old, and is no loss until its answer
+// is overdue. One probe or answer lost on the way leaves one send
+// unanswered: the kernel's next one tells, whatever the answer's time.
+TEST_P(SilentPeer, IsOneThatLeavesTwoSendsUnansweredForSevenSeconds) {
+    const auto& row = GetParam();
+    EXPECT_EQ(XmlRpcSocket::peerSilent(row.answers, row.sendsUnanswered, row.lastSentForMs), row.silent);
 }
 
-// {since the last ack, in flight, probes unanswered, segments sent, round trip, its deviation}
+// {since the last ack, in flight, probes unanswered, segments sent, round trip, its deviation},
+// sends unanswered, the last sent for, silent
 INSTANTIATE_TEST_SUITE_P(
     Table, SilentPeer,
-    ::testing::Values(AnswersCase{"dataUnacknowledged", {7000, 3, 0}, 7000, true},
-                      AnswersCase{"windowProbeUnanswered", {7000, 0, 1}, 1000, true},
-                      AnswersCase{"keepAliveProbesUnanswered", {9000, 0, 2}, 2000, true},
-                      AnswersCase{"justUnderSevenSeconds", {6999, 3, 1}, 6999, false},
-                      AnswersCase{"closedWindowAllProbesAnswered", {60000, 0, 0}, 60000, false},
-                      AnswersCase{"idleAndAnswered", {2500, 0, 0}, 2500, false},
-                      AnswersCase{"dataInFlightRecentlyAcknowledged", {10, 40, 0}, 10, false},
-                      AnswersCase{"probeJustSent", {7000, 0, 1}, 150, false},
-                      AnswersCase{"retransmissionJustSent", {8000, 3, 0, 90, 1, 0}, 150, false},
-                      AnswersCase{"probeOnItsWayOnASlowLink", {15000, 0, 1, 60, 600, 80}, 900, false},
-                      AnswersCase{"probeOverdueOnASlowLink", {15000, 0, 1, 60, 600, 80}, 920, true},
-                      AnswersCase{"dataOverdueOnASlowLink", {7500, 2, 0, 60, 2400, 100}, 2800, true}),
+    ::testing::Values(AnswersCase{"dataUnacknowledgedTwoSends", {7000, 3, 0}, 2, 7000, true},
+                      AnswersCase{"secondWindowProbeUnanswered", {7000, 0, 2}, 0, 1000, true},
+                      AnswersCase{"keepAliveProbesUnanswered", {9000, 0, 2}, 0, 2000, true},
+                      AnswersCase{"eitherCountTells", {9000, 0, 1}, 2, 1000, true},
+                      AnswersCase{"oneWindowProbeLost", {7000, 0, 1}, 1, 1000, false},
+                      AnswersCase{"oneProbeLostLateInAPause", {14000, 0, 1, 60, 300, 200}, 1, 4500, false},
+                      AnswersCase{"oneRetransmissionLost", {9000, 3, 0}, 1, 5000, false},
+                      AnswersCase{"linkSlowerThanTheKernelLearnt", {14000, 0, 1, 60, 5, 1}, 1, 1500, false},
+                      AnswersCase{"justUnderSevenSeconds", {6999, 3, 2}, 2, 6999, false},
+                      AnswersCase{"closedWindowAllProbesAnswered", {60000, 0, 0}, 0, 60000, false},
+                      AnswersCase{"idleAndAnswered", {2500, 0, 0}, 0, 2500, false},
+                      AnswersCase{"dataInFlightRecentlyAcknowledged", {10, 40, 0}, 0, 10, false},
+                      AnswersCase{"secondProbeJustSent", {7000, 0, 2}, 1, 150, false},
+                      AnswersCase{"retransmissionJustSent", {8000, 3, 0, 90, 1, 0}, 2, 150, false},
+                      AnswersCase{"probeOnItsWayOnASlowLink", {15000, 0, 2, 60, 600, 80}, 2, 900, false},
+                      AnswersCase{"probeOverdueOnASlowLink", {15000, 0, 2, 60, 600, 80}, 2, 920, true},
+                      AnswersCase{"dataOverdueOnASlowLink", {7500, 2, 0, 60, 2400, 100}, 2, 2800, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A socket that never becomes readable, and a look that counts itself and

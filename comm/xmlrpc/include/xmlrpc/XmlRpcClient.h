@@ -190,7 +190,8 @@ public:
     // While a call waits on its connection: false, the call failing as
     // broken, once the server has been silent while it owes an answer
     // (XmlRpcSocket::peerSilent; the last segment counted as sent at the
-    // first look that saw it sent) at two looks in a row; an upload's also
+    // first look that saw it sent, and the sends since the server's last
+    // answer counted one a look) at two looks in a row; an upload's also
     // fails, as timed out, once the server has taken none of its request
     // for its silence limit.
     bool look() override;
@@ -354,6 +355,8 @@ private:
         bool seen = false;               // a look has read the connection's account
         unsigned segmentsSent = 0;       // as that look found it
         Clock::time_point lastSentBy{};  // the latest segment went out by then
+        Clock::time_point answeredAt{};  // the server's last answer, as the kernel told it
+        unsigned sendsUnanswered = 0;    // looks since that answer that found a send
         long long taken = 0;             // request bytes acknowledged, as last seen
         Clock::time_point takenAt{};     // when they were first seen so
     };

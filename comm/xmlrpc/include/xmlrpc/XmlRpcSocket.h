@@ -59,14 +59,19 @@ public:
     static bool peerAnswers(int fd, PeerAnswers& out);
     // A peer is gone when it has acknowledged nothing for this long while
     // the kernel waits for an answer from it (data in flight, or a window
-    // or keep-alive probe unanswered; any acknowledgement resets both), and
-    // the last thing sent to it, `lastSentForMs` ago, has been out longer
-    // than an answer takes on this link (answerDueMs). A live peer that
-    // keeps its window closed answers every probe within its round trip and
-    // has nothing in flight, however long it stops reading and however far
-    // apart the probes have grown.
+    // or keep-alive probe unanswered; any acknowledgement resets both), the
+    // kernel has sent to it at least twice since its last answer
+    // (`sendsUnanswered`, as the caller counted them, or the kernel's own
+    // count of probes), and the last thing sent to it, `lastSentForMs` ago,
+    // has been out longer than an answer takes on this link (answerDueMs).
+    // A live peer that keeps its window closed answers every probe within
+    // its round trip and has nothing in flight, however long it stops
+    // reading and however far apart the probes have grown; one probe or
+    // answer lost on the way leaves one send unanswered, until the kernel's
+    // next probe or retransmission is answered.
     static constexpr unsigned kSilentPeerMs = 7000;
-    static bool peerSilent(const PeerAnswers& answers, unsigned lastSentForMs);
+    static constexpr unsigned kUnansweredSends = 2;
+    static bool peerSilent(const PeerAnswers& answers, unsigned sendsUnanswered, unsigned lastSentForMs);
     // How long an answer may take: the round trip and four times its
     // deviation, at least 200 ms (the kernel's retransmission timeout
     // before it backs off, whose floor is 200 ms too).
