@@ -6,6 +6,7 @@
 
 #include "core/error_codes.h"
 #include "core/sensor_command.h"
+#include "dravik/comm_status.h"
 #include "errors/error_msgs.h"
 #include "services/prompt.h"
 #include "window/main_window.h"
@@ -41,6 +42,13 @@ QString LocalPathOf(int id, const MainDialogState& s) {
 bool ShowFileRoadFailure(CVarnisDatamatrixDlg& dlg, int id, int status) {
     const QString path = LocalPathOf(id, dlg.state());
     if (path.isEmpty()) return false;
+    const bool configurationFile = id == CMD_UPLOAD_CONFIG || id == CMD_DOWNLOAD_CONFIG;
+    if (configurationFile && status == COMM_STATUS_NOT_INT) {
+        // The sensor answered the transfer without a status (a fault): it is
+        // there, nothing was stored, and the overview stays.
+        dlg.errors().ShowTransferAnswer(status, path);
+        return true;
+    }
     if (id == CMD_UPLOAD_CONFIG && status == kSensorRefusedValues) {
         // The sensor judged the file's content; it stays as it was.
         dlg.prompt().message(dlg.messageOwner(), dlg.text(kFileRefused).arg(QDir::toNativeSeparators(path)),

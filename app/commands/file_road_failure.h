@@ -10,5 +10,7 @@ inline constexpr int kSensorRefusedValues = -102;
 // writes a file here and returns true: a code about the file or folder is
 // shown with its path and the connection and the view stay; the sensor's
 // refusal of a configuration file it was sent says that this file was
-// refused. False (nothing shown) for any other command or code.
+// refused; its answer without a status (a fault) to a configuration file's
+// transfer is shown with the path, and the connection stays too. False
+// (nothing shown) for any other command or code.
 bool ShowFileRoadFailure(CVarnisDatamatrixDlg& dlg, int id, int status);

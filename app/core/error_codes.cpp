@@ -97,7 +97,7 @@ bool IsLibraryFileError(int code) {
 }
 
 std::optional<std::string> BuildMessage(int code, const std::function<std::string(int)>& text,
-                                        bool localFile) {
+                                        bool keepsConnection) {
     const Severity severity = SeverityOf(code);
     const std::string own = text(TextId(code));
     const std::string heading = text(HeadingId(severity, OriginOf(code)));
@@ -114,7 +114,7 @@ std::optional<std::string> BuildMessage(int code, const std::function<std::strin
             std::string message = heading + " " + number + " - " + (own.empty() ? text(kNoOwnText) : own);
             // What follows the box, as a sentence of its own; an error about a
             // file here changes nothing on the sensor, and its text says so.
-            if (localFile || IsLocalFileError(code)) return message;
+            if (keepsConnection || IsLocalFileError(code)) return message;
             return message + "\n" + text(TrailingNoteId(severity));
         }
     }

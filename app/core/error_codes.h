@@ -58,8 +58,9 @@ bool IsLibraryFileError(int code);
 // (empty for an id without text); nothing when the code shows no box
 // (information without a text of its own). Errors end with what follows
 // the box on a line of its own (not for local file errors, nor when
-// `localFile` says the code is about a file here).
+// `keepsConnection` says nothing follows: a code about a file here, or the
+// sensor's answer on a configuration file's road).
 std::optional<std::string> BuildMessage(int code, const std::function<std::string(int)>& text,
-                                        bool localFile = false);
+                                        bool keepsConnection = false);
 
 }  // namespace ErrorCodes

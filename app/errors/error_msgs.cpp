@@ -59,10 +59,15 @@ void CErrorMsgs::ShowFileError(int code, const QString& path) {
         code, [this](int id) { return host_.text(id).toStdString(); }, true, path);
 }
 
-void CErrorMsgs::Show(int code, const std::function<std::string(int)>& textOf, bool localFile,
+void CErrorMsgs::ShowTransferAnswer(int code, const QString& path) {
+    Show(
+        Normalise(code), [this](int id) { return host_.text(id).toStdString(); }, true, path);
+}
+
+void CErrorMsgs::Show(int code, const std::function<std::string(int)>& textOf, bool keepsConnection,
                       const QString& path) {
     const Severity severity = SeverityOf(code);
-    const auto message = BuildMessage(code, textOf, localFile);
+    const auto message = BuildMessage(code, textOf, keepsConnection);
     if (!message) return;
     QString text = QString::fromStdString(*message);
     if (!path.isEmpty()) text += '\n' + QDir::toNativeSeparators(path);
@@ -96,7 +101,8 @@ void CErrorMsgs::Show(int code, const std::function<std::string(int)>& textOf, b
         host_.ResetUserInterface();
         return;
     }
-    // An error about a file here says nothing about the sensor: stay connected.
-    if (localFile || IsLocalFileError(code)) return;
+    // An error about a file here says nothing about the sensor, and a sensor
+    // that answered is there: stay connected.
+    if (keepsConnection || IsLocalFileError(code)) return;
     host_.ShowDisconnectNotice();
 }

@@ -27,6 +27,10 @@ public:
     // leaves the connection and the view as they are: this computer's disk
     // says nothing about the sensor. Any other code is shown as ShowError does.
     void ShowFileError(int code, const QString& path);
+    // The sensor's answer to a configuration file's transfer that holds no
+    // status (a fault, COMM_STATUS_NOT_INT): shown with the file's path, and
+    // the connection and the view stay: the sensor answered, it is there.
+    void ShowTransferAnswer(int code, const QString& path);
     // A connection-lost, error or connection-error box is open.
     bool boxOpen() const { return m_bBoxOpen; }
 
@@ -34,8 +38,9 @@ private:
     void ShowConnectionLost(int noReplyCause);
     // A box that tells the loss of the connection stops what goes on behind it first.
     void BeforeBox(int code);
-    // `localFile`: the code is about `path` on this computer, shown beneath it.
-    void Show(int code, const std::function<std::string(int)>& text, bool localFile = false,
+    // `keepsConnection`: nothing follows the box (a code about `path` on this
+    // computer, or the sensor's answer on its road); the path shown beneath.
+    void Show(int code, const std::function<std::string(int)>& text, bool keepsConnection = false,
               const QString& path = {});
     ErrorHost& host_;
     bool m_bBoxOpen = false;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "command_frame.h"
 #include "dravik/dravik.h"
 #include "file_replace.h"
 #include "library_state.h"
@@ -29,16 +30,11 @@ bool badWideArguments(int slot, const char* name, int mode, const char16_t* path
     return name == nullptr || path == nullptr || mode < -1 || slot < 0;
 }
 
-int statusOf(const XmlRpcValue& reply) {
-    const XmlRpcValue& status = reply.asArray()[0];
-    return status.getType() == XmlRpcValue::TypeInt ? status.asInt() : COMM_STATUS_NOT_INT;
-}
-
 int download(XmlRpcClientTimeout& connection, int slot, const char* name, int mode, const std::string& path) {
     XmlRpcValue reply = presetReply();
     connection.execute("xmlDownloadConfig", configParams(slot, name, mode), reply, kTransferBound);
-    if (!hasFirstElement(reply)) return COMM_NO_REPLY;
-    const int status = statusOf(reply);
+    // A fault is the sensor's answer (COMM_STATUS_NOT_INT), not no reply.
+    const int status = readStatus(reply, StatusPattern::A);
     if (status != COMM_OK) return status;
     // A success without the data must not leave an empty file behind.
     if (reply.size() < 2 || reply.asArray()[1].getType() != XmlRpcValue::TypeBase64) return COMM_FAILED;
@@ -55,8 +51,8 @@ int upload(XmlRpcClientTimeout& connection, int slot, const char* name, int mode
     params[3] = XmlRpcValue::BinaryData(bytes.begin(), bytes.end());
     XmlRpcValue reply = presetReply();
     connection.execute("xmlUploadConfig", params, reply, kUploadBound);
-    if (!hasFirstElement(reply)) return COMM_NO_REPLY;
-    return statusOf(reply);
+    // A fault, also one sent before the request's end, is the sensor's answer.
+    return readStatus(reply, StatusPattern::A);
 }
 
 bool isRegularFile(const std::string& path) {

@@ -29,13 +29,25 @@ std::string textAt(const XmlRpcValue& reply, int index) {
     return text != nullptr ? *text : std::string();
 }
 
-// Asks the sensor for one of its compatibility lists; nothing on no reply.
-bool askList(XmlRpcClientTimeout& connection, const char* method, std::vector<std::string>& texts) {
+// Asks the sensor for one of its compatibility lists: COMM_OK and its
+// texts; COMM_NO_CONNECTION on no reply; COMM_STATUS_NOT_INT for a fault or
+// another reply that is no array (the sensor answered).
+int askList(XmlRpcClientTimeout& connection, const char* method, std::vector<std::string>& texts) {
     XmlRpcValue reply = presetReply();
     connection.execute(method, XmlRpcValue(), reply, kCommandBound);
-    if (!hasFirstElement(reply)) return false;
+    if (answeredWithoutArray(reply)) return COMM_STATUS_NOT_INT;
+    if (!hasFirstElement(reply)) return COMM_NO_CONNECTION;
     texts = CCompatibleListAlgorithm::replyTexts(reply);
-    return true;
+    return COMM_OK;
+}
+
+// A Connect that ends without a session: the connection goes, so later
+// calls return COMM_NOT_CONNECTED and dial nothing.
+void dropConnection(LibraryState& state, const std::shared_ptr<XmlRpcClientTimeout>& connection) {
+    connection->StopHeartbeat();
+    connection->retire();
+    std::lock_guard lock(state.mutex);
+    if (state.connection == connection) state.connection.reset();
 }
 
 int checkCompatibility(LibraryState& state, const CCompatibleListAlgorithm& lists,
@@ -48,9 +60,10 @@ int checkCompatibility(LibraryState& state, const CCompatibleListAlgorithm& list
 
     if (!lists.containsListedType(type)) {
         std::vector<std::string> sensorTypes;
-        if (!askList(connection, "xmlGetCompatibleSensorTypes", sensorTypes)) {
+        if (const int asked = askList(connection, "xmlGetCompatibleSensorTypes", sensorTypes);
+            asked != COMM_OK) {
             endSession(state, key.c_str());
-            return COMM_NO_CONNECTION;
+            return asked;
         }
         if (std::none_of(sensorTypes.begin(), sensorTypes.end(),
                          [&](const std::string& t) { return lists.containsListedType(t); })) {
@@ -63,9 +76,10 @@ int checkCompatibility(LibraryState& state, const CCompatibleListAlgorithm& list
     // An older sensor stays connected, so the program can tell the user.
     if (lists.isOlderThanListed(version)) return COMM_SENSOR_TOO_OLD;
     std::vector<std::string> libraryVersions;
-    if (!askList(connection, "xmlGetCompatibleDKVersions", libraryVersions)) {
+    if (const int asked = askList(connection, "xmlGetCompatibleDKVersions", libraryVersions);
+        asked != COMM_OK) {
         endSession(state, key.c_str());
-        return COMM_NO_CONNECTION;
+        return asked;
     }
     if (std::none_of(libraryVersions.begin(), libraryVersions.end(),
                      [&](const std::string& v) { return lists.ownVersion().find(v) != std::string::npos; })) {
@@ -117,14 +131,19 @@ int connect(LibraryState& state, VtWindow window, const std::string& key, const 
     keepFreedBitmaps(true);
 
     // Opens the connection; the reply does not matter. The local address is
-    // that of the connection still open, or of the one the reply came on,
-    // which a sensor that closes after each reply has closed by now.
+    // that of the connection still open, or of the one "help" went on: a
+    // sensor that closes after each reply has closed it by now, and a reply
+    // that dripped past the limit had it reset. None when no connection was
+    // made (refused, unanswered): then the library is not connected.
     XmlRpcValue help;
     connection->execute("help", XmlRpcValue(), help, kHelpLimitSeconds);
 
     const std::string local =
         localAddressSource ? localAddressSource(*connection) : connection->localAddress();
-    if (local.empty() || local == "0.0.0.0") return COMM_NO_CONNECTION;
+    if (local.empty() || local == "0.0.0.0") {
+        dropConnection(state, connection);
+        return COMM_NO_CONNECTION;
+    }
 
     bool inserted = false;
     {
@@ -146,11 +165,11 @@ int connect(LibraryState& state, VtWindow window, const std::string& key, const 
     connection->execute("xmlConnect", params, reply, kConnectCallLimitSeconds);
     if (!reply.valid() || (reply.getType() == XmlRpcValue::TypeArray && reply.size() == 0)) {
         // Nothing came back: no connection, and the key is free again.
-        connection->StopHeartbeat();
-        connection->retire();
-        std::lock_guard lock(state.mutex);
-        if (state.connection == connection) state.connection.reset();
-        if (inserted) state.hostMap.erase(key);
+        dropConnection(state, connection);
+        if (inserted) {
+            std::lock_guard lock(state.mutex);
+            state.hostMap.erase(key);
+        }
         return COMM_NO_CONNECTION;
     }
 

@@ -1,6 +1,7 @@
 // The live image exports: start, stop, the newest frame, and freeing bitmaps.
 #include <new>
 
+#include "command_frame.h"
 #include "dravik/dravik.h"
 #include "library_state.h"
 #include "live_image_pause.h"
@@ -28,6 +29,8 @@ int startLiveImage(LibraryState& state, const char* host, int port) {
 
     XmlRpcValue reply = presetReply();
     connection->execute("xmlStartLiveImage", XmlRpcValue(), reply, kCommandBound);
+    // A fault is the sensor's answer: a refusal, as a status that is no int.
+    if (answeredWithoutArray(reply)) return COMM_LIVE_IMAGE_REFUSED;
     if (!hasFirstElement(reply)) return COMM_NO_REPLY;
     const XmlRpcValue& status = reply.asArray()[0];
     if (status.getType() != XmlRpcValue::TypeInt || status.asInt() != 0) return COMM_LIVE_IMAGE_REFUSED;
@@ -68,9 +71,7 @@ int stopLiveImage(LibraryState& state) {
     }
     XmlRpcValue reply = presetReply();
     connection->execute("xmlStopLiveImage", XmlRpcValue(), reply, kCommandBound);
-    if (!hasFirstElement(reply)) return COMM_NO_REPLY;
-    const XmlRpcValue& status = reply.asArray()[0];
-    return status.getType() == XmlRpcValue::TypeInt ? status.asInt() : COMM_STATUS_NOT_INT;
+    return readStatus(reply, StatusPattern::A);
 }
 
 }  // namespace

@@ -17,6 +17,8 @@ using XmlRpc::XmlRpcValue;
 namespace {
 
 int statusOf(const XmlRpcValue& reply, ImageReplyCodes codes) {
+    // A fault is the sensor's answer: a status that is no int, not no reply.
+    if (answeredWithoutArray(reply)) return codes.notAnInt;
     if (!hasFirstElement(reply)) return codes.noReply;
     const XmlRpcValue& status = reply.asArray()[0];
     return status.getType() == XmlRpcValue::TypeInt ? status.asInt() : codes.notAnInt;

@@ -15,8 +15,8 @@ inline constexpr double kDecodedImageLimitSeconds = 70.0;
 
 // How a caller reads the status element of an image reply.
 struct ImageReplyCodes {
-    int noReply;   // element 0 missing
-    int notAnInt;  // element 0 of another type
+    int noReply;   // no reply, or element 0 missing
+    int notAnInt;  // element 0 of another type, or a reply that is no array (a fault)
 };
 inline constexpr ImageReplyCodes kImageGetterCodes{COMM_NO_REPLY, COMM_STATUS_NOT_INT};
 

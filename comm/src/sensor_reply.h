@@ -23,6 +23,13 @@ inline bool hasFirstElement(const XmlRpc::XmlRpcValue& reply) {
     return reply.getType() == XmlRpc::XmlRpcValue::TypeArray && reply.size() > 0;
 }
 
+// A reply that came and is no array: a fault, or a value of another shape.
+// The sensor answered: it is read as a status that is not an int, never as
+// no reply (which a program takes for a lost sensor).
+inline bool answeredWithoutArray(const XmlRpc::XmlRpcValue& reply) {
+    return reply.valid() && reply.getType() != XmlRpc::XmlRpcValue::TypeArray;
+}
+
 // Element index of an array reply when it is there with that type.
 inline const XmlRpc::XmlRpcValue* elementOf(const XmlRpc::XmlRpcValue& reply, int index,
                                             XmlRpc::XmlRpcValue::Type type) {

@@ -103,7 +103,7 @@ bool XmlRpcClientTimeout::execute(const char* method, const XmlRpc::XmlRpcValue&
         caller_ = {};
         givenUp = isCut() || interrupted_ == std::this_thread::get_id();
     }
-    if (ok || lastFailure() == Failure::BadReply) repliedFrom_ = connectedFrom_;
+    if (connectionMade(lastFailure())) wentFrom_ = connectedFrom_;
     if (ok) {
         countAnswer();
     } else if (!givenUp) {
@@ -301,7 +301,7 @@ void XmlRpcClientTimeout::retire() {
 std::string XmlRpcClientTimeout::localAddress() {
     std::lock_guard lock(section_);
     const std::string open = XmlRpc::XmlRpcSocket::localAddress(getfd());
-    return open.empty() ? repliedFrom_ : open;
+    return open.empty() ? wentFrom_ : open;
 }
 
 void XmlRpcClientTimeout::close() {

@@ -110,9 +110,11 @@ public:
     // every later call, the heartbeat's probes included.)
     void retire();
     // The local IPv4 address of the connection open now; when there is none,
-    // of the connection the last reply came on (a sensor that answers in
-    // HTTP/1.0 or with "Connection: close" closes it after each reply); ""
-    // when neither.
+    // of the connection the last call went on, whatever became of the call:
+    // a sensor that answers in HTTP/1.0 or with "Connection: close" closes it
+    // after each reply, and a call given up (a reply that dripped past its
+    // limit) resets it. "" when neither (no connection was made: refused,
+    // unanswered, not sent).
     std::string localAddress();
 
     void close() override;
@@ -165,9 +167,9 @@ private:
     long long lastProgress_ = 0;  // heartbeat thread only
     bool retired_ = false;        // under section_
     // The local address of the connection opened last, and of the one the
-    // last reply came on; under section_.
+    // last call went on; under section_.
     std::string connectedFrom_;
-    std::string repliedFrom_;
+    std::string wentFrom_;
 
     // Both under the client's socket lock, which an interrupt takes to reach the call's socket.
     std::thread::id caller_;       // the thread inside execute()

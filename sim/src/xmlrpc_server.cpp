@@ -580,18 +580,23 @@ bool XmlRpcServer::refuse(int fd, RequestReader& reader) {
     const auto method = reader.methodName();
     if (!method) return false;
     XmlRpc::XmlRpcValue refusal;
+    bool fault = false;
     {
         std::lock_guard lock(mutex_);
         auto it = faults_.find(*method);
         if (it == faults_.end() || it->second.refuseAfter == 0 || reader.buffered() < it->second.refuseAfter)
             return false;
-        refusal[0] = it->second.refusalStatus;
+        fault = it->second.fault;
+        if (fault)
+            refusal = faultValue(it->second.faultCode, it->second.faultString);
+        else
+            refusal[0] = it->second.refusalStatus;
         useFaultsLocked(it);
     }
     // Refused as it is read, before its turn: the call is never handled.
     logUnfinished(*method, reader.buffer());
     const std::string reply =
-        httpReply(replyText(refusal, false), ClosingReply::ConnectionClose, LengthField::Normal);
+        httpReply(replyText(refusal, fault), ClosingReply::ConnectionClose, LengthField::Normal);
     // Closed with the request's rest unread, the connection is reset, and
     // a reset drops what the kernel has not sent: the refusal goes out
     // first, as the sensor's does.
@@ -755,10 +760,12 @@ XmlRpcServer::AfterCall XmlRpcServer::answer(int fd, std::string raw, std::size_
         sendAll(fd, reply.data(), reply.size() / 2);
         return AfterCall::Close;
     }
-    if (faults.dripBytes > 0) {
-        for (std::size_t sent = 0; sent < reply.size(); sent += faults.dripBytes) {
+    const std::size_t dripBytes =
+        faults.dripPieces > 0 ? (reply.size() + faults.dripPieces - 1) / faults.dripPieces : faults.dripBytes;
+    if (dripBytes > 0) {
+        for (std::size_t sent = 0; sent < reply.size(); sent += dripBytes) {
             if (sent > 0 && !pause(faults.dripInterval)) return AfterCall::Close;
-            const std::size_t n = std::min(faults.dripBytes, reply.size() - sent);
+            const std::size_t n = std::min(dripBytes, reply.size() - sent);
             const bool last = sent + n == reply.size();
             if (!(last ? sendLast(reply.data() + sent, n) : sendAll(fd, reply.data() + sent, n)))
                 return AfterCall::Close;

@@ -160,7 +160,8 @@ TEST_F(ConfigFilesTest, RepliesWithoutAStatus) {
         reply[0] = "busy";
         return reply;
     });
-    EXPECT_EQ(DownloadConfig(1, "n", 0, file.c_str()), COMM_NO_REPLY);
+    // A reply that is no array came: the sensor answered, without a status.
+    EXPECT_EQ(DownloadConfig(1, "n", 0, file.c_str()), COMM_STATUS_NOT_INT);
     EXPECT_FALSE(std::filesystem::exists(file));
     dir.write("c.cfg", "x");
     EXPECT_EQ(UploadConfig(1, "n", 0, file.c_str()), COMM_STATUS_NOT_INT);

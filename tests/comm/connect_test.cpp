@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "compatible_list_algorithm.h"
+#include "dravik/sensor_commands.h"
 #include "dravik_fixture.h"
 #include "short_limits.h"
 #include "xmlrpc/array_of.h"
@@ -98,13 +99,47 @@ TEST_F(DravikFixture, ConnectSendsItsLocalAddressAndDisconnectEndsTheSession) {
     EXPECT_EQ(server.calls().back().params[0], XmlRpcValue("127.0.0.1"));
 }
 
-TEST_F(DravikFixture, NothingListeningGivesNoConnectionQuickly) {
+// A Connect refused (nothing listens) leaves the library not connected: a
+// later call returns COMM_NOT_CONNECTED and dials nothing, not even once a
+// sensor listens there (Connect kept its connection, GetState gave 11, and
+// every call dialled the port again).
+TEST_F(DravikFixture, NothingListeningGivesNoConnectionQuicklyAndNoSession) {
+    const std::string address = server.address();
+    const uint16_t port = server.port();
     server.stop();
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(connect(), COMM_NO_CONNECTION);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 60s);  // against a hang only
+    int state = -1;
+    EXPECT_EQ(GetState(&state), COMM_NOT_CONNECTED);
+    vt::sim::XmlRpcServer listening{address, port};
+    ASSERT_TRUE(listening.start()) << listening.error();
+    EXPECT_EQ(GetState(&state), COMM_NOT_CONNECTED);
+    EXPECT_EQ(listening.connectionsAccepted(), 0u) << "a call dialled the sensor";
 }
 
+// A sensor whose "help" reply trickles in past the call's limit (four
+// pieces, the last after it): help's reply does not matter, and the address
+// of the connection it went on is known, so Connect connects and sends it
+// (once the given-up call's connection was reset, Connect gave -38).
+TEST_F(DravikFixture, AHelpThatDripsPastItsLimitStillConnects) {
+    vt::test::ShortLimits limits{0.2};  // "help" 0.6 s; its last piece comes at 0.9 s
+    server.setFaults("help", vt::sim::MethodFaults{.dripPieces = 4, .dripInterval = 300ms});
+    ASSERT_EQ(connect("k"), COMM_OK);
+    EXPECT_EQ(std::string(type), sensor.identity().sensorType);
+    ASSERT_EQ(server.countCalls("xmlConnect"), 1u);
+    for (const auto& call : server.calls()) {
+        if (call.method == "xmlConnect") {
+            EXPECT_EQ(call.params[0], XmlRpcValue("127.0.0.1"));
+        }
+    }
+    EXPECT_NE(dravik::leaseConnection(), nullptr);
+}
+
+// A status that is no int, and a fault, to "xmlConnect" or to a
+// compatibility request are the sensor's answer: COMM_STATUS_NOT_INT, not
+// the no reply (-38) a fault to a compatibility request gave. A failed
+// compatibility request ends the session as a failed check does.
 TEST_F(DravikFixture, NotAStatusIntGivesStatusNotInt) {
     server.setMethod("xmlConnect", [](const XmlRpcValue&) {
         XmlRpcValue r;
@@ -116,6 +151,30 @@ TEST_F(DravikFixture, NotAStatusIntGivesStatusNotInt) {
     fault.fault = true;
     server.setFaults("xmlConnect", fault);
     EXPECT_EQ(connect(), COMM_STATUS_NOT_INT);
+    server.clearFaults("xmlConnect");
+    vt::sim::addConnectionMethods(server, sensor);
+
+    struct ListCase {
+        const char* method;
+        std::function<void(SensorState::Identity&)> sensor;
+    };
+    const ListCase lists[] = {
+        {"xmlGetCompatibleSensorTypes", [](auto& id) { id.sensorType = "K7M-9X"; }},
+        {"xmlGetCompatibleDKVersions", [](auto& id) { id.softwareVersion = "3200"; }},
+    };
+    for (const ListCase& c : lists) {
+        SCOPED_TRACE(c.method);
+        Disconnect(nullptr);
+        sensor.setIdentity(SensorState::Identity{});
+        setIdentity(c.sensor);
+        server.clearCalls();
+        server.setFaults(c.method, fault);
+        EXPECT_EQ(connect(), COMM_STATUS_NOT_INT);
+        EXPECT_EQ(server.countCalls(c.method), 1u);
+        EXPECT_EQ(server.countCalls("xmlDisconnect"), 1u);
+        EXPECT_EQ(dravik::leaseConnection(), nullptr);
+        server.clearFaults(c.method);
+    }
 }
 
 TEST_F(DravikFixture, LongSensorTextsAreCutToTheBuffer) {

@@ -137,6 +137,9 @@ TEST_F(LiveImageExports, SensorRepliesToStartAndStop) {
     const Case cases[] = {
         {"refused", [&] { replying("xmlStartLiveImage", 3); }, COMM_LIVE_IMAGE_REFUSED},
         {"status not a number", [&] { replying("xmlStartLiveImage", "0"); }, COMM_LIVE_IMAGE_REFUSED},
+        // A fault is the sensor's answer, its refusal, not no reply.
+        {"a fault", [&] { server.setFaults("xmlStartLiveImage", vt::sim::MethodFaults{.fault = true}); },
+         COMM_LIVE_IMAGE_REFUSED},
         {"no reply",
          [&] {
              vt::sim::MethodFaults drop;
@@ -158,6 +161,11 @@ TEST_F(LiveImageExports, SensorRepliesToStartAndStop) {
     ASSERT_EQ(start(), COMM_OK);
     replying("xmlStopLiveImage", 7);
     EXPECT_EQ(StopLiveImageTransmission(), 7);
+    // A fault to the stop is its answer too: a status that is no int.
+    ASSERT_EQ(start(), COMM_OK);
+    server.setFaults("xmlStopLiveImage", vt::sim::MethodFaults{.fault = true});
+    EXPECT_EQ(StopLiveImageTransmission(), COMM_STATUS_NOT_INT);
+    EXPECT_EQ(GetLastCallFailure(), COMM_CALL_REPLIED);
 }
 
 TEST_F(LiveImageExports, AReceiverThatCannotStartIsNotReportedAsRunning) {

@@ -11,6 +11,7 @@
 
 #include "command_fixture.h"
 #include "dravik/files.h"
+#include "dravik/sensor_images.h"
 #include "eventually.h"
 #include "short_limits.h"
 #include "sim/config_file_methods.h"
@@ -207,6 +208,65 @@ TEST_F(SensorConnection, ThatRefusesAnUploadOnTheWayTellsItsStatus) {
     EXPECT_EQ(UploadConfig(2, "Conf3", -1, file.c_str()), -30);
     EXPECT_EQ(server.countCalls("xmlUploadConfig"), 1u);
     EXPECT_FALSE(files.get(2).has_value());
+    EXPECT_FALSE(lossReported(window));
+}
+
+// A sensor that answers a transfer with an XML-RPC fault has answered:
+// each call that reads its reply with its own code returns what a command
+// returns for a fault (COMM_STATUS_NOT_INT, or the call's own code for a
+// status that is no int), its cause is "replied", it goes once, nothing is
+// stored or written, and the connection serves on. A fault to an upload or
+// a download read as no reply (11), which the program takes for a lost
+// sensor. An upload's fault comes after the whole request, or early, after
+// 256 KB of it, with the close.
+TEST_F(SensorConnection, AFaultToATransferIsItsReplyNotALoss) {
+    const std::string upload = aFile(2 * 1024 * 1024).string();
+    const std::string download = (dir.path() / "download.cfg").string();
+    const MethodFaults fault{.fault = true, .times = 1};
+    struct Case {
+        const char* what;
+        const char* method;
+        MethodFaults faults;
+        std::function<int()> call;
+        int status;
+    };
+    const Case cases[] = {
+        {"an upload, after the request", "xmlUploadConfig", fault,
+         [&] { return UploadConfig(2, "Conf3", -1, upload.c_str()); }, COMM_STATUS_NOT_INT},
+        {"an upload, after 256 KB of it", "xmlUploadConfig",
+         MethodFaults{.refuseAfter = 256 * 1024, .fault = true, .times = 1},
+         [&] { return UploadConfig(2, "Conf3", -1, upload.c_str()); }, COMM_STATUS_NOT_INT},
+        {"a download", "xmlDownloadConfig", fault,
+         [&] { return DownloadConfig(2, "Conf3", -1, download.c_str()); }, COMM_STATUS_NOT_INT},
+        {"a current image", "xmlGetCurrentImage", fault,
+         [] {
+             SensorBitmap* bitmap = nullptr;
+             return GetCurrentImage(&bitmap);
+         },
+         COMM_STATUS_NOT_INT},
+        {"a decoded image", "xmlGetDecodedImage", fault,
+         [] {
+             SensorBitmap* bitmap = nullptr;
+             return GetDecodeImage(&bitmap);
+         },
+         COMM_STATUS_NOT_INT},
+        {"a current image saved", "xmlGetCurrentImage", fault, [] { return GetAndSaveCurrentImage(nullptr); },
+         COMM_STATUS_NOT_INT},
+        {"a decoded image saved", "xmlGetDecodedImage", fault, [] { return GetAndSaveDecodedImage(nullptr); },
+         COMM_DECODED_IMAGE_STATUS_NOT_INT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t calls = server.countCalls(c.method);
+        server.setFaults(c.method, c.faults);
+        EXPECT_EQ(c.call(), c.status);
+        EXPECT_EQ(GetLastCallFailure(), COMM_CALL_REPLIED);
+        EXPECT_EQ(server.countCalls(c.method), calls + 1) << "sent again";
+        server.clearFaults(c.method);
+    }
+    EXPECT_FALSE(files.get(2).has_value());
+    EXPECT_FALSE(std::filesystem::exists(download));
+    EXPECT_EQ(getStates(2), "0 0");
     EXPECT_FALSE(lossReported(window));
 }
 

@@ -42,6 +42,17 @@ struct ConfigRoads : ConfigWindowTest {
         tree()->scrollToItem(item);
         QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, At(item));
     }
+    // Upload from device of configuration `number` into `file`: the file's
+    // bytes afterwards (none when it was not written).
+    QByteArray UploadFromDevice(int number, const QString& file) {
+        prompt.setFileAnswer(file);
+        const int uploads = Count(CMD_DOWNLOAD_CONFIG);
+        ClickItem(Config(number));
+        ClickBar(1054);
+        if (!WaitHandled(CMD_DOWNLOAD_CONFIG, uploads + 1) || !Idle()) return {};
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
     // Button and menu item of command i (0..12) as "button/menu": "1/1", "0/0".
     std::string Command(int i) {
         const bool button = manager->buttons()->button(kFirstConfigButton + i)->isEnabled();
@@ -508,14 +519,7 @@ TEST_F(ConfigRoads, UploadFromDeviceIntoAFolderThatCannotBeWrittenKeepsTheConnec
 TEST_F(ConfigRoads, DownloadToDeviceSendsNoFileTooSmallOrTooLargeAndARefusedOneKeepsTheConnection) {
     QTemporaryDir dir;
     const QString good = QDir(dir.path()).filePath("good.vtc");
-    prompt.setFileAnswer(good);
-    ClickItem(Config(5));
-    ClickBar(1054);
-    ASSERT_TRUE(WaitHandled(CMD_DOWNLOAD_CONFIG));
-    ASSERT_TRUE(Idle());
-    QFile goodFile(good);
-    ASSERT_TRUE(goodFile.open(QIODevice::ReadOnly));
-    const QByteArray configuration = goodFile.readAll();
+    const QByteArray configuration = UploadFromDevice(5, good);
     ASSERT_TRUE(configuration.startsWith("VTCFG1"));
     const auto write = [&](const QString& name, const QByteArray& bytes) {
         const QString path = QDir(dir.path()).filePath(name);
@@ -588,6 +592,92 @@ TEST_F(ConfigRoads, DownloadToDeviceSendsNoFileTooSmallOrTooLargeAndARefusedOneK
     const vt::sim::SensorData d = sensor.model.snapshot();
     ASSERT_TRUE(d.slots[30].used);
     EXPECT_EQ(d.slots[30].data.parameters.configData.toXml(), d.slots[4].data.parameters.configData.toXml());
+}
+
+// A sensor that answers a configuration file's transfer with an XML-RPC
+// fault: Download to device (the fault after the whole file, or early,
+// after 256 KB of it) and Upload from device. The sensor answered: the box
+// says its answer could not be read, names the file and nothing follows;
+// the connection, the overview and the selection's commands stay, nothing
+// is stored or written, and the next Download to device loads. The fault
+// was told as a lost sensor ("did not answer in time") and the window went
+// to Not connected.
+TEST_F(ConfigRoads, ATransferAnsweredWithAFaultKeepsTheConnection) {
+    QTemporaryDir dir;
+    const QString good = QDir(dir.path()).filePath("good.vtc");
+    const QByteArray configuration = UploadFromDevice(5, good);
+    ASSERT_TRUE(configuration.startsWith("VTCFG1"));
+    const QString large = QDir(dir.path()).filePath("large.vtc");
+    {
+        QFile f(large);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(configuration + QByteArray(1024 * 1024, 'x'));
+    }
+    const QString fetched = QDir(dir.path()).filePath("fetched.vtc");
+    const vt::sim::MethodFaults fault{.fault = true, .times = 1};
+    struct Case {
+        const char* what;
+        const char* method;
+        vt::sim::MethodFaults faults;
+        QString file;
+        int command;
+    };
+    const std::vector<Case> cases = {
+        {"Download to device, after the file", "xmlUploadConfig", fault, good, CMD_UPLOAD_CONFIG},
+        {"Download to device, after 256 KB of it", "xmlUploadConfig",
+         vt::sim::MethodFaults{.refuseAfter = 256 * 1024, .fault = true, .times = 1}, large,
+         CMD_UPLOAD_CONFIG},
+        {"Upload from device", "xmlDownloadConfig", fault, fetched, CMD_DOWNLOAD_CONFIG},
+    };
+    const std::string table = SlotTable();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompt.clear();
+        prompt.setFileAnswer(c.file);
+        sensor.server.setFaults(c.method, c.faults);
+        const std::size_t calls = sensor.server.countCalls(c.method);
+        const int handled = Count(c.command);
+        if (c.command == CMD_UPLOAD_CONFIG) {
+            ClickItem(Root());
+            AnswerNameDialog("Loaded", 31);
+            ClickBar(1055);
+            prompt.setDialogHandler({});  // the name's dialog only
+        } else {
+            ClickItem(Config(5));
+            ClickBar(1054);
+        }
+        ASSERT_TRUE(WaitHandled(c.command, handled + 1));
+        ASSERT_TRUE(Idle());
+        EXPECT_EQ(Messages().join('|').toStdString(),
+                  (window->text(40528) + " [-39] - " + window->text(65497) + "\n" +
+                   QDir::toNativeSeparators(c.file))
+                      .toStdString());
+        EXPECT_EQ(prompt.messages().value(0).icon, QMessageBox::Critical);
+        EXPECT_EQ(sensor.server.countCalls(c.method), calls + 1) << "sent again";
+        ASSERT_TRUE(state().m_bConnected) << "the window disconnected";
+        EXPECT_EQ(Count(CMD_DISCONNECT), 0);
+        EXPECT_EQ(window->statusPane(1)->text(), window->text(1004));
+        EXPECT_TRUE(manager->tree()->isVisible());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(state().m_bDownloadToDevice, 0);
+        EXPECT_EQ(SlotTable(), table);
+        EXPECT_TRUE(TreeMatchesSensor());
+        sensor.server.clearFaults(c.method);
+    }
+    EXPECT_FALSE(QFileInfo::exists(fetched));
+    // What the operator does next works: the file loads.
+    prompt.clear();
+    prompt.setFileAnswer(good);
+    ClickItem(Root());
+    AnswerNameDialog("Loaded", 31);
+    const int uploads = Count(CMD_UPLOAD_CONFIG);
+    ClickBar(1055);
+    ASSERT_TRUE(WaitHandled(CMD_UPLOAD_CONFIG, uploads + 1));
+    ASSERT_TRUE(Idle());
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join("|").toStdString();
+    EXPECT_TRUE(sensor.model.snapshot().slots[30].used);
+    EXPECT_TRUE(state().m_bConnected);
+    EXPECT_TRUE(TreeMatchesSensor());
 }
 
 // With nothing selected (a drop of a configuration onto itself, a click on

@@ -66,18 +66,22 @@ enum SensorNotification : int {
 // bytes (either may be null); on COMM_OK they receive the sensor's software
 // version and type texts, otherwise they are left as they were.
 // Results: COMM_OK; COMM_FAILED (no connection object, or the request could
-// not be sent); COMM_NO_CONNECTION (no local address, no reply to
-// "xmlConnect" or to a compatibility request); COMM_KEY_MAPPED_ELSEWHERE (the
-// key is in use from another local address); COMM_STATUS_NOT_INT;
-// COMM_OTHER_FAMILY; COMM_UNKNOWN_SENSOR_TYPE; COMM_SENSOR_TOO_OLD;
+// not be sent); COMM_NO_CONNECTION (no connection could be made, so no
+// local address; no reply to "xmlConnect" or to a compatibility request);
+// COMM_KEY_MAPPED_ELSEWHERE (the key is in use from another local
+// address); COMM_STATUS_NOT_INT (a status that is no int, or a fault, to
+// "xmlConnect" or to a compatibility request); COMM_OTHER_FAMILY;
+// COMM_UNKNOWN_SENSOR_TYPE; COMM_SENSOR_TOO_OLD;
 // COMM_LIBRARY_VERSION_NOT_LISTED; or the sensor's own non-zero status.
 // Time: "help" 3 s and "xmlConnect" 60 s, each sent once more on a fresh
 // connection when the sensor said nothing within it; the two compatibility
-// lists 30 s each, sent once.
-// After COMM_OK, a sensor status, COMM_STATUS_NOT_INT, COMM_SENSOR_TOO_OLD,
-// COMM_KEY_MAPPED_ELSEWHERE or COMM_NO_CONNECTION for want of a local
-// address the connection stays in place for the Disconnect that follows;
-// after the others the library is not connected.
+// lists 30 s each, sent once. "help"'s reply does not matter: one that
+// fails (silent, or dripping past its limit) on a connection that was made
+// still gives its local address.
+// After COMM_OK, a sensor status, COMM_STATUS_NOT_INT from "xmlConnect",
+// COMM_SENSOR_TOO_OLD or COMM_KEY_MAPPED_ELSEWHERE the connection stays in
+// place for the Disconnect that follows; after the others the library is
+// not connected (later calls return COMM_NOT_CONNECTED, nothing dialled).
 DRAVIK_API int Connect(VtWindow window, const char* key, const char* host, int port, char* outVersion,
                        char* outType);
 
@@ -88,9 +92,10 @@ DRAVIK_API int Connect(VtWindow window, const char* key, const char* host, int p
 DRAVIK_API int Disconnect(const char* key);
 
 // Gives the connection up at once, without a word to the sensor: the call in
-// flight on it fails now, whichever thread makes it (its socket is shut
-// down), result polling, the live image and the heartbeat stop, and later
-// calls return COMM_NOT_CONNECTED until the next Connect; a Connect running
+// flight on it fails now, whichever thread makes it (its connection is
+// reset, so nothing the kernel still holds of its request goes out),
+// result polling, the live image and the heartbeat stop, and later calls
+// return COMM_NOT_CONNECTED until the next Connect; a Connect running
 // meanwhile fails. For a program that must not wait for a sensor that has
 // stopped answering (leaving, or a lost connection). Any thread; it waits
 // only for the cut calls to return. Always COMM_OK.
@@ -138,11 +143,12 @@ DRAVIK_API int GetLastCallFailure(void);
 // with WM_SENSORNOTIFY, wParam SN_LIVE_IMAGE_FRAME, lParam the image number
 // (0 to 65535), until StopLiveImageTransmission or Disconnect.
 // Results: COMM_OK; COMM_NOT_CONNECTED; COMM_LIVE_IMAGE_ALREADY_RUNNING;
-// COMM_NO_REPLY (no status in the reply); COMM_LIVE_IMAGE_REFUSED (a status
-// other than 0); COMM_FAILED (out of memory); COMM_LIVE_IMAGE_SOCKET_FAILED
-// (host or port unusable, or the receiver could not start; the sensor may
-// then be streaming, and StopLiveImageTransmission answers
-// COMM_LIVE_IMAGE_NOT_RUNNING). The call: 30 s in all, sent once.
+// COMM_NO_REPLY (no reply, or one without a status element);
+// COMM_LIVE_IMAGE_REFUSED (a status other than 0, or a fault); COMM_FAILED
+// (out of memory); COMM_LIVE_IMAGE_SOCKET_FAILED (host or port unusable, or
+// the receiver could not start; the sensor may then be streaming, and
+// StopLiveImageTransmission answers COMM_LIVE_IMAGE_NOT_RUNNING). The call:
+// 30 s in all, sent once.
 DRAVIK_API int StartLiveImageTransmission(const char* host, int port);
 
 // Stops receiving (returns once the receiver's thread has ended) and asks the
@@ -150,7 +156,8 @@ DRAVIK_API int StartLiveImageTransmission(const char* host, int port);
 // be taken afterwards.
 // Results: the sensor's status (COMM_OK when it agreed); COMM_NOT_CONNECTED;
 // COMM_LIVE_IMAGE_NOT_RUNNING (nothing sent); COMM_NO_REPLY;
-// COMM_STATUS_NOT_INT. The call: 30 s in all, sent once.
+// COMM_STATUS_NOT_INT (a status that is no int, or a fault). The call: 30 s
+// in all, sent once.
 DRAVIK_API int StopLiveImageTransmission();
 
 // The newest whole live frame while the live image runs: on COMM_OK *out is

@@ -16,7 +16,9 @@
 // while the connection lives (a sensor gone from the network fails it
 // about 7 s after its last answer); 5 minutes at most. An upload that
 // fails never reaches the sensor afterwards (its connection is reset);
-// one the sensor refuses on the way returns the sensor's status.
+// one the sensor refuses on the way returns the sensor's status (or
+// COMM_STATUS_NOT_INT for a fault). A fault, or any reply that is no
+// array, is the sensor's answer: COMM_STATUS_NOT_INT, never COMM_NO_REPLY.
 #pragma once
 
 #include "dravik/comm_status.h"

@@ -18,8 +18,9 @@
 // stays valid and stays the caller's).
 // Results: COMM_OK; COMM_INVALID_ARGUMENT (out is null, nothing sent);
 // COMM_NO_REPLY; COMM_STATUS_NOT_INT (the status, or the picture element,
-// is missing or of another type); COMM_FAILED (the picture is not 307200
-// bytes, or no memory); or the sensor's non-zero status.
+// is missing or of another type, or the reply is a fault); COMM_FAILED
+// (the picture is not 307200 bytes, or no memory); or the sensor's non-zero
+// status.
 DRAVIK_API int GetCurrentImage(SensorBitmap** out);
 DRAVIK_API int GetDecodeImage(SensorBitmap** out);
 
@@ -33,7 +34,8 @@ DRAVIK_API int GetDecodeImage(SensorBitmap** out);
 // COMM_FILE_ERROR (the file could not be written completely); or the
 // sensor's non-zero status.
 // The decoded-image savers: the same, except COMM_NO_REPLY when there is no
-// reply and COMM_DECODED_IMAGE_STATUS_NOT_INT when the status is no int.
+// reply and COMM_DECODED_IMAGE_STATUS_NOT_INT when the status is no int or
+// the reply is a fault.
 DRAVIK_API int GetAndSaveCurrentImage(const char* path);
 DRAVIK_API int GetAndSaveCurrentImageW(const char16_t* path);
 DRAVIK_API int GetAndSaveDecodedImage(const char* path);

@@ -29,6 +29,7 @@ struct MethodFaults {
                                                 // (a minute at the most, so a test fails rather than hangs)
     bool silence = false;                       // read the request and never answer
     std::size_t dripBytes = 0;                  // > 0: send the reply this many bytes at a time ...
+    std::size_t dripPieces = 0;                 // ... or, > 0, in this many pieces of about one size ...
     std::chrono::milliseconds dripInterval{0};  // ... with this pause between the pieces
     bool closeMidReply = false;                 // send half the reply, then close
     bool closeWithoutReply = false;             // close as soon as the request is read
@@ -51,8 +52,9 @@ struct MethodFaults {
                                                   // first (an end of file, which acknowledges all
                                                   // read), the reset 300 ms after it
     std::size_t refuseAfter = 0;                  // > 0: once this many bytes of a request are in,
-    int refusalStatus = -1;                       // answer [refusalStatus] with "Connection: close"
-                                                  // and close, the rest unread (a reset)
+    int refusalStatus = -1;                       // answer [refusalStatus] (with `fault`: the fault)
+                                                  // with "Connection: close" and close, the rest
+                                                  // unread (a reset)
     bool fault = false;                           // answer with a fault instead of the method's reply
     int faultCode = 1;
     std::string faultString = "simulated fault";

@@ -101,6 +101,12 @@ public:
         return f == Failure::Refused || f == Failure::ConnectUnanswered || f == Failure::Broken ||
                f == Failure::ClosedWithoutReply;
     }
+    // The call's connection was made (its connect completed), whatever
+    // became of the call: every outcome but a request that went nowhere and
+    // a connect refused or unanswered.
+    static bool connectionMade(Failure f) {
+        return f != Failure::NotSent && f != Failure::Refused && f != Failure::ConnectUnanswered;
+    }
 
     enum ClientConnectionState {
         NO_CONNECTION = 0,
