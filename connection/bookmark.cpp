@@ -507,16 +507,20 @@ void CBookmark::OnPick() {
 void CBookmark::OnClose() {
     if (Busy() || !dlg_) return;
     MainDialogState& s = dlg_->state();
-    const bool known = !s.m_strConnectAddress.empty() || !dlg_->lastConnection().isEmpty();
+    ClearOctets();
+    grid_->ClearSelection();
+    const bool selected = SelectConnection(dlg_->lastConnection());
+    // The toolbar's connect with the panel closed takes the last address,
+    // else the saved connection used last, selected again here: the status
+    // bar names that one, as at the start.
+    const bool known = !s.m_strConnectAddress.empty() || selected;
+    if (selected && s.m_strConnectAddress.empty()) NameConnectionInStatusBar(dlg_->lastConnection());
     SetConnectCommand(known);
     connect_->setEnabled(known);
     s.m_bImageVisible = 1;
     if (auto& view = dlg_->panels().imageView) view->ShowDefaultImage();
-    ClearOctets();
     s.m_nWizardStep = 0;
     s.m_nPageTitle = 0;
-    grid_->ClearSelection();
-    SelectConnection(dlg_->lastConnection());
     ShowPort();
     hide();
     dlg_->dialogControl().SetConnectionPanelShown(false);

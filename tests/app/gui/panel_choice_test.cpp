@@ -159,6 +159,35 @@ TEST_F(PanelChoiceTest, AfterADeleteConnectIsOffAndCloseBringsTheLastConnectionB
     }
 }
 
+// A save that replaces the connection the status bar names (the same
+// address under a new name) leaves no name of a connection that is gone;
+// Close selects the new one, used last, names it, and the toolbar's Connect
+// reaches it.
+TEST_F(PanelChoiceTest, TheStatusBarNamesNoReplacedConnectionAndCloseNamesTheOneSelected) {
+    ASSERT_EQ(panel().SaveConnection(Other()), 0);
+    ASSERT_EQ(panel().SaveConnection(Bench()), 0);
+    ASSERT_NO_FATAL_FAILURE(StartWindow());
+    ASSERT_EQ(StatusPart(2), Label("Bench"));
+
+    window->action(MenuIds::kIpAddress)->trigger();
+    SavedConnection renamed = Bench();
+    renamed.name = "Line 2";
+    ASSERT_EQ(panel().SaveConnection(renamed), 0);  // replaces "Bench", answered Yes
+    ASSERT_EQ(NameRowOf(panel(), "Bench"), -1);
+    EXPECT_NE(StatusPart(2), Label("Bench"));
+    EXPECT_TRUE(StatusPart(2).isEmpty()) << StatusPart(2).toStdString();
+
+    ClickAt(*PanelButton(1016));  // Close
+    ASSERT_NE(panel().SelectedConnection(), nullptr);
+    EXPECT_EQ(panel().SelectedConnection()->name, "Line 2");
+    EXPECT_EQ(StatusPart(2), Label("Line 2"));
+    ASSERT_TRUE(ToolbarConnectOn());
+    ClickAt(*ToolButton(kConnect));
+    ASSERT_NO_FATAL_FAILURE(ConnectedToOverview(1));
+    EXPECT_EQ(Connected(), Address());
+    EXPECT_EQ(StatusPart(2), Label("Line 2"));
+}
+
 // The port of a picked saved connection is read-only and looks it: no
 // focus, no typing, a face that is not the editable field's, and a hint
 // that says how to use another port; a typed address's port is editable.
