@@ -513,7 +513,7 @@ void CBookmark::OnClose() {
     // The toolbar's connect with the panel closed takes the last address,
     // else the saved connection used last, selected again here: the status
     // bar names that one, as at the start.
-    const bool known = !s.m_strConnectAddress.empty() || selected;
+    const bool known = !s.m_strConnectAddress.empty() || !dlg_->lastConnection().isEmpty();
     if (selected && s.m_strConnectAddress.empty()) NameConnectionInStatusBar(dlg_->lastConnection());
     SetConnectCommand(known);
     connect_->setEnabled(known);

@@ -1,8 +1,8 @@
 #pragma once
 // CBookmark: the connection panel. The user types an address (four octets and
-// a port) or picks a saved connection in the grid (four rows each; the port
-// field then shows its port), connects, deletes a saved connection, or opens
-// the network scan.
+// a port) or picks a saved connection in the grid (four rows each; a pick
+// empties the octets and the port field shows its port, read-only), connects,
+// deletes a saved connection, or opens the network scan.
 #include <QPointer>
 #include <QWidget>
 #include <array>

@@ -137,6 +137,7 @@ TEST_F(PanelChoiceTest, AfterADeleteConnectIsOffAndCloseBringsTheLastConnectionB
         EXPECT_FALSE(ToolbarConnectOn());
         EXPECT_FALSE(PanelButton(1173)->isEnabled());
         EXPECT_FALSE(StatusPart(2).contains(c.deleted)) << StatusPart(2).toStdString();
+        SaveScreenshot(*window, "connection_panel_after_delete");
         const int connects = Count(CMD_CONNECT);
         ClickAt(*ToolButton(kConnect));
         EXPECT_EQ(Count(CMD_CONNECT), connects);
@@ -215,6 +216,9 @@ TEST_F(PanelChoiceTest, TheSavedConnectionsPortIsReadOnlyAndSaysHowToTypeAnother
     EXPECT_NE(QApplication::focusWidget(), port);
     EXPECT_TRUE(QToolTip::isVisible()) << "a click on it says why it takes nothing";
     EXPECT_EQ(QToolTip::text(), window->text(8718));
+    for (QWidget* tip : QApplication::topLevelWidgets())
+        if (tip->inherits("QTipLabel") && tip->isVisible())
+            SaveScreenshot(*tip, "connection_panel_port_hint");
     PressKeys("9");
     EXPECT_EQ(port->text(), Port());
     SaveScreenshot(panel(), "connection_panel_saved_port_read_only");
