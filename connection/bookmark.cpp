@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QToolTip>
 
 #include "connection/connect_netscan.h"
 #include "connection/mac_lookup.h"
@@ -30,6 +31,8 @@ constexpr int kToolbarConnect = 5000;
 constexpr int kErrorOctet = -14210;
 constexpr int kErrorPort = -14213;
 constexpr int kErrorAddress = -19015;
+// The read-only port's hint: how to connect on another port.
+constexpr int kSavedPortHint = 8718;
 
 QString idName(int id) {
     return QStringLiteral("id%1").arg(id);
@@ -149,19 +152,32 @@ void CBookmark::Attach(CVarnisDatamatrixDlg& dlg) {
 void CBookmark::OnReset() {
     CloseScanDialog();
     ClearOctets();
-    UpdateConnectButton();
+    FollowChoice();
 }
 
 void CBookmark::OnConnectEnded() {
-    UpdateConnectButton();
+    FollowChoice();
 }
 
-// Connect is on while the fields hold something to connect to: four typed
-// octets, or none typed and a saved connection selected.
-void CBookmark::UpdateConnectButton() {
-    const std::array<QString, 4> typed = octetTexts();
-    const bool all = std::none_of(typed.begin(), typed.end(), [](const QString& o) { return o.isEmpty(); });
-    connect_->setEnabled(all || (NoOctetTyped() && SelectedConnection() != nullptr));
+void CBookmark::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Opened again, the panel's buttons and the toolbar's connect are the
+    // selection's (Close left them as the last address allows).
+    if (!event->spontaneous()) FollowChoice();
+}
+
+// Connect (the panel's, and the toolbar's while the panel is shown: it
+// connects what the panel holds) is on while the panel holds something to
+// connect to: four typed octets, or none typed and a saved connection
+// selected. Delete is on for a selected saved connection that no typed
+// octet overrides. The port field follows as well.
+void CBookmark::FollowChoice() {
+    const bool saved = SavedConnectionChosen();
+    const bool any = saved || AllOctetsTyped();
+    connect_->setEnabled(any);
+    delete_->setEnabled(saved);
+    if (isVisible()) SetConnectCommand(any);
+    ShowPort();
 }
 
 bool CBookmark::NoOctetTyped() const {
@@ -169,17 +185,38 @@ bool CBookmark::NoOctetTyped() const {
                        [](const QLineEdit* o) { return o->text().isEmpty(); });
 }
 
+bool CBookmark::AllOctetsTyped() const {
+    return std::none_of(octets_.begin(), octets_.end(),
+                        [](const QLineEdit* o) { return o->text().isEmpty(); });
+}
+
+bool CBookmark::SavedConnectionChosen() const {
+    return NoOctetTyped() && SelectedConnection() != nullptr;
+}
+
 // The port field shows the port Connect takes: with no octet typed, the
 // selected saved connection's, read-only (Connect would not take an edit of
 // it); else the one typed for the typed address, 8080 until one is.
 void CBookmark::ShowPort() {
-    const bool saved = NoOctetTyped() && SelectedConnection() != nullptr;
+    const bool saved = SavedConnectionChosen();
     const int savedPort = SelectedConnectionPort();
     const QString shown =
         saved ? QString::number(savedPort != 0 ? savedPort : kDefaultSensorPort) : typedPort_;
-    port_->setReadOnly(saved);
     // An unchanged text is left alone: the operator's cursor stays where it is.
     if (port_->text() != shown) port_->setText(shown);
+    if (port_->isReadOnly() == saved && port_->toolTip().isEmpty() != saved) return;
+    // Read-only, it looks it (the panel's face, no cursor, out of the Tab
+    // order) and says how to type another port.
+    port_->setReadOnly(saved);
+    port_->setFocusPolicy(saved ? Qt::NoFocus : Qt::StrongFocus);
+    if (saved && port_->hasFocus()) port_->clearFocus();
+    QPalette face;
+    if (saved) {
+        face = palette();
+        face.setColor(QPalette::Base, face.color(QPalette::Window));
+    }
+    port_->setPalette(face);
+    port_->setToolTip(saved && dlg_ ? dlg_->text(kSavedPortHint) : QString());
 }
 
 void CBookmark::ReloadTexts() {
@@ -197,6 +234,7 @@ void CBookmark::ReloadTexts() {
     header.setWeight(QFont::Bold);
     grid_->SetCellFont(0, 0, header);
     grid_->SetCellText(0, 0, dlg_->text(8706));
+    if (port_->isReadOnly()) port_->setToolTip(dlg_->text(kSavedPortHint));
     if (scan_) scan_->ReloadTexts();
     RefreshList();
 }
@@ -207,8 +245,7 @@ void CBookmark::OnSettingsLoaded() {
     const QString& last = dlg_->lastConnection();
     if (!last.isEmpty() && SelectConnection(last)) {
         NameConnectionInStatusBar(last);
-        connect_->setEnabled(true);
-        delete_->setEnabled(true);
+        FollowChoice();
         SetConnectCommand(true);
     }
 }
@@ -223,9 +260,13 @@ void CBookmark::NameConnectionInStatusBar(const QString& name) {
     if (control) control->Apply();
 }
 
-void CBookmark::ForgetConnectionLabel(const QString& deleted) {
+void CBookmark::ForgetUnlistedConnectionLabel() {
     MainDialogState& s = dlg_->state();
-    if (s.m_bConnected || QString::fromStdU16String(s.m_strConnectionName) != deleted) return;
+    const QString named = QString::fromStdU16String(s.m_strConnectionName);
+    if (s.m_bConnected || named.isEmpty() ||
+        std::any_of(listed_.begin(), listed_.end(),
+                    [&](const SavedConnection& c) { return c.name == named; }))
+        return;
     s.m_strConnectionName.clear();
     s.m_strConnectionLabel.clear();
     if (CDialogControl* control = dlg_->dialogControlIfMade()) control->Apply();
@@ -272,18 +313,13 @@ void CBookmark::OnOctetChanged(int index) {
     const QString text = octets_[std::size_t(index)]->text();
     if (!text.isEmpty() && !CMisc::IsValidOctet(text.toStdU16String())) {
         RefuseOctet(index, kErrorOctet);
+        FollowChoice();
         return;
     }
-    if (!text.isEmpty()) {
-        // A typed address is no saved connection.
-        current_ = SavedConnection{};
-        delete_->setEnabled(false);
-    }
+    // A typed address is no saved connection.
+    if (!text.isEmpty()) current_ = SavedConnection{};
     if (text.size() == 3 && index < 3) MoveToOctet(index + 1, true);
-    bool all = true;
-    for (QLineEdit* o : octets_) all = all && !o->text().isEmpty();
-    connect_->setEnabled(all);
-    SetConnectCommand(all);
+    FollowChoice();
 }
 
 void CBookmark::MoveToOctet(int index, bool automatic) {
@@ -371,7 +407,9 @@ void CBookmark::OnConnect() {
         s.m_bBusy = 0;
         s.m_bConnectFromScan = 0;
     };
-    if (address.isEmpty()) return sendNothing();
+    // Half an address typed is nothing to connect to: never the saved
+    // connection's address with the port typed for another one.
+    if (address.isEmpty() || (!allOctets && !NoOctetTyped() && !s.m_bConnectFromScan)) return sendNothing();
     if (allOctets && !s.m_bConnectFromScan) {
         if (!CheckAddressAndPort()) return;
         port = port_->text().toInt();
@@ -434,29 +472,20 @@ void CBookmark::OnGridNotify(const GridNotifyRecord& n) {
                 for (int r = 1; r < grid_->GetRowCount(); ++r) grid_->SetCellState(r, 0, 0);
                 grid_->SetCellState(n.row, 0, CellStateFlags::kSelected);
                 grid_->Refresh();
-                ShowPort();
+                OnPick();
             }
             break;
-        case GridNotifyCode::kClick: {
+        case GridNotifyCode::kClick:
             grid_->setFocus();
-            const bool selected = SelectedConnection() != nullptr;
-            delete_->setEnabled(selected);
-            connect_->setEnabled(selected);
-            SetConnectCommand(selected);
-            ShowPort();
+            OnPick();
             break;
-        }
         case GridNotifyCode::kDoubleClick: {
             if (grid_->GetSelectedRow() != n.row || !SelectedConnection()) {
-                delete_->setEnabled(false);
-                connect_->setEnabled(false);
-                SetConnectCommand(false);
+                FollowChoice();
                 return;
             }
-            delete_->setEnabled(true);
-            connect_->setEnabled(true);
-            SetConnectCommand(true);
             ClearOctets();
+            FollowChoice();
             OnConnect();
             break;
         }
@@ -465,21 +494,33 @@ void CBookmark::OnGridNotify(const GridNotifyRecord& n) {
     }
 }
 
+// A saved connection picked is the operator's choice over what was typed:
+// the octets are emptied, so the panel shows that connection alone with its
+// port, and Connect goes there (never to its address with a typed port).
+void CBookmark::OnPick() {
+    if (SelectedConnection()) ClearOctets();
+    FollowChoice();
+}
+
 // --- Close and the scan dialog ---
 
 void CBookmark::OnClose() {
     if (Busy() || !dlg_) return;
     MainDialogState& s = dlg_->state();
+    ClearOctets();
+    grid_->ClearSelection();
+    const bool selected = SelectConnection(dlg_->lastConnection());
+    // The toolbar's connect with the panel closed takes the last address,
+    // else the saved connection used last, selected again here: the status
+    // bar names that one, as at the start.
     const bool known = !s.m_strConnectAddress.empty() || !dlg_->lastConnection().isEmpty();
+    if (selected && s.m_strConnectAddress.empty()) NameConnectionInStatusBar(dlg_->lastConnection());
     SetConnectCommand(known);
     connect_->setEnabled(known);
     s.m_bImageVisible = 1;
     if (auto& view = dlg_->panels().imageView) view->ShowDefaultImage();
-    ClearOctets();
     s.m_nWizardStep = 0;
     s.m_nPageTitle = 0;
-    grid_->ClearSelection();
-    SelectConnection(dlg_->lastConnection());
     ShowPort();
     hide();
     dlg_->dialogControl().SetConnectionPanelShown(false);
@@ -497,6 +538,17 @@ void CBookmark::CloseScanDialog() {
 
 bool CBookmark::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut && watched == autoMovedTo_) autoMovedTo_ = nullptr;
+    // A click on the read-only port says at once why it takes nothing (as
+    // the button comes up: a tooltip goes at any press or release).
+    const bool click = event->type() == QEvent::MouseButtonPress ||
+                       event->type() == QEvent::MouseButtonRelease ||
+                       event->type() == QEvent::MouseButtonDblClick;
+    if (click && watched == port_ && port_->isReadOnly()) {
+        if (event->type() == QEvent::MouseButtonRelease)
+            QToolTip::showText(port_->mapToGlobal(static_cast<QMouseEvent*>(event)->position().toPoint()),
+                               port_->toolTip(), port_);
+        return true;
+    }
     if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     if (auto* octet = qobject_cast<QLineEdit*>(watched);

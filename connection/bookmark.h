@@ -1,8 +1,8 @@
 #pragma once
 // CBookmark: the connection panel. The user types an address (four octets and
-// a port) or picks a saved connection in the grid (four rows each; the port
-// field then shows its port), connects, deletes a saved connection, or opens
-// the network scan.
+// a port) or picks a saved connection in the grid (four rows each; a pick
+// empties the octets and the port field shows its port, read-only), connects,
+// deletes a saved connection, or opens the network scan.
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -70,12 +70,17 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void CreateControls();
     // The reset: the scan dialog closed, the octets emptied.
     void OnReset();
-    void UpdateConnectButton();
+    // Connect (panel and, while shown, toolbar), Delete and the port field as
+    // the panel's choice allows.
+    void FollowChoice();
+    // A saved connection clicked or reached by an arrow key.
+    void OnPick();
     void SetupGrid();
     void AddConnectionRows(const SavedConnection& c);
     void OnOctetChanged(int index);
@@ -83,15 +88,19 @@ private:
     bool OnOctetKey(QLineEdit* octet, QKeyEvent* key);
     void OnPortChanged();
     bool NoOctetTyped() const;
+    bool AllOctetsTyped() const;
+    // No octet typed and a saved connection selected: Connect takes it.
+    bool SavedConnectionChosen() const;
     // The port field after anything that changes which port Connect takes.
     void ShowPort();
     void OnGridNotify(const GridNotifyRecord& n);
     // The main window's connect command and menu entry, as the panel's state allows.
     void SetConnectCommand(bool enabled);
     // The status bar's connection label (part 2) and the connection name:
-    // the saved connection Connect reaches, or none once it is deleted.
+    // the saved connection Connect reaches, or none once it is no longer
+    // listed (deleted, or replaced by a save).
     void NameConnectionInStatusBar(const QString& name);
-    void ForgetConnectionLabel(const QString& deleted);
+    void ForgetUnlistedConnectionLabel();
     bool CheckAddressAndPort();
     void RefuseOctet(int index, int code);
     void RefusePort();

@@ -84,8 +84,10 @@ void CBookmark::RefreshList() {
         if (!Given(c.macAddress) && !Given(c.ipAddress)) continue;
         AddConnectionRows(c);
     }
-    // The selected row may now stand for another connection.
-    ShowPort();
+    // The selected row may now stand for another connection, and a replaced
+    // one is named no more.
+    FollowChoice();
+    ForgetUnlistedConnectionLabel();
 }
 
 const SavedConnection* CBookmark::SelectedConnection() const {
@@ -163,8 +165,6 @@ void CBookmark::DeleteSelectedConnection() {
     reg.ReadLastConnection(last);
     if (last == name) {
         stored = reg.WriteLastConnection(QString()) == 0 && stored;
-        connect_->setEnabled(false);
-        SetConnectCommand(false);
         dlg_->setLastConnection(QString());
         dlg_->state().m_strConnectAddress.clear();
     }
@@ -178,10 +178,10 @@ void CBookmark::DeleteSelectedConnection() {
     }
     listed_.erase(listed_.begin() + index);
     grid_->ClearSelection();
-    delete_->setEnabled(false);
     grid_->Refresh();
-    ShowPort();
-    ForgetConnectionLabel(name);
+    // Nothing is selected now: Connect is off unless an address is typed.
+    FollowChoice();
+    ForgetUnlistedConnectionLabel();
     if (!stored) dlg_->WarnSettingsNotSaved();
 }
 

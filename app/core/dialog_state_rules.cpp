@@ -131,7 +131,9 @@ DialogControls ComputeDialogControls(const MainDialogState& s, const ControlRequ
     const bool lockEntry = c.passwordMenu && !monitorLockOnly;
     const bool loginEntry = c.passwordMenu && s.m_bSensorLocked;
     c.menu[0] = {kMenuConnect, !connectOff, connected ? 520 : 310};
-    c.menu[1] = {kMenuIpAddress, !connected && !connectOff, 0};
+    // "IP Address..." opens the panel even when it holds nothing to connect
+    // to (after its last saved connection was deleted): the way to type one.
+    c.menu[1] = {kMenuIpAddress, !connected && !r.connecting && !s.m_bUpdatePending, 0};
     c.menu[2] = {kMenuLock, lockEntry, s.m_bSensorLocked ? 530 : 420};
     c.menu[3] = {kMenuLogin, loginEntry, s.m_bLoggedIn ? 540 : 425};
     c.menu[4] = {kMenuUpdate, c.configMenu, 0};

@@ -21,6 +21,7 @@ struct ControlRequests {
     int zoomTool = 0;          // pressed zoom tool while in zoom mode: 0 none, 1 zoom in, 2 zoom out
     bool wizardButtons = false;     // EnableWizardButtons
     bool connectButtonOff = false;  // SetConnectButton(true): the panel holds nothing complete to connect to
+                                    // (Connect off, "IP Address..." on)
     bool connecting = false;        // a connect is posted and its reply not handled
     bool connectionPanel = false;   // the connection panel is shown
     // The loss of the connection is being told: the status bar says so

@@ -52,6 +52,8 @@ inline std::vector<DialogSituation> DialogSituations() {
         r.connectionPanel = true;
         r.connectButtonOff = true;
     });
+    // Closed with nothing to connect to (its last saved connection deleted).
+    add("nothing to connect to", [](MainDialogState&, ControlRequests& r) { r.connectButtonOff = true; });
     add("monitor", [&](MainDialogState& s, ControlRequests&) {
         connected(s, 1, 1);
         s.m_bMonitorView = 1;

@@ -75,8 +75,11 @@ const Expected kTable[] = {
     {"connection panel", "1000000001", "11000", 310, 420, 425, false, false, false, 0, "1005 L - - - 1006 - ",
      StatusIcon::Sensor, StatusIcon::None, 2002},
     // Typing is no connect: no "Connecting ..." (1018).
-    {"connection panel, half an address", "0000000001", "00000", 310, 420, 425, false, false, false, 0,
+    {"connection panel, half an address", "0000000001", "01000", 310, 420, 425, false, false, false, 0,
      "1005 L - - - 1006 - ", StatusIcon::Sensor, StatusIcon::None, 2002},
+    // Connect is off, "IP Address..." opens the panel to type an address.
+    {"nothing to connect to", "0000000001", "01000", 310, 420, 425, false, false, false, 0,
+     "1005 L - - - - - ", StatusIcon::Sensor, StatusIcon::None, 0},
     {"monitor", "0100000001", "10000", 520, 420, 425, false, false, false, kModeMonitor,
      "1004 L I k - 1015 R ", StatusIcon::Sensor, StatusIcon::Unlocked, 2000},
     // Only the status bar changes: the box in front resets the rest.

@@ -246,7 +246,6 @@ TEST_F(ConnectionPanel, ThePortFieldShowsThePortConnectTakes) {
     PressKey(Qt::Key_Backspace);
     PressKey(Qt::Key_Backspace);
     shows("8091", true);
-    ClickConnection(panel(), "Press");  // Connect went grey with the octet
     ClickAt(*button(1015));
     ASSERT_EQ(posted, std::vector<int>{CMD_CONNECT});
     EXPECT_EQ(state().m_nConnectPort, 8091);
@@ -275,6 +274,22 @@ TEST_F(ConnectionPanel, ThePortFieldShowsThePortConnectTakes) {
     ClickAt(*button(1015));
     ASSERT_EQ(posted, std::vector<int>{CMD_CONNECT});
     EXPECT_EQ(state().m_nConnectPort, 9000);
+}
+
+// The main window's connect hands over to the panel whatever its state:
+// half an address typed over a selected saved connection is nothing to
+// connect to, never that connection's address with the typed port.
+TEST_F(ConnectionPanel, HalfAnAddressOverASelectedConnectionConnectsNothing) {
+    store(SavedConnection{"Gate", "Hall", "00:0A:3C:00:00:01", "127.0.0.5", "", "OFF", "8090", ""});
+    panel().RefreshList();
+    ASSERT_NO_FATAL_FAILURE(ClickConnection(panel(), "Gate"));
+    ClickAt(*edit(1009));
+    PressKeys("1");
+    ASSERT_FALSE(button(1015)->isEnabled());
+    panel().ConnectSelected();
+    EXPECT_TRUE(posted.empty());
+    EXPECT_EQ(state().m_bBusy, 0);
+    EXPECT_TRUE(window->statusPane(7)->text().isEmpty());
 }
 
 TEST_F(ConnectionPanel, ADhcpConnectionIsFoundByItsMacAtConnect) {

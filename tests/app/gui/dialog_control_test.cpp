@@ -126,6 +126,10 @@ struct DialogControlTest : ::testing::Test {
             window->action(kMenuIpAddress)->trigger();
             return;
         }
+        if (name == "nothing to connect to") {
+            control().SetConnectButton(true);  // as the panel's Close leaves it then
+            return;
+        }
         if (name == "connection panel, half an address") {
             window->action(kMenuIpAddress)->trigger();
             control().SetConnectButton(true);  // as the panel does while its octets are incomplete
