@@ -54,6 +54,15 @@ QRect ImageView::WoiRect(int id) const {
     return QRect(QPoint(woi->x1(), woi->y1()), QPoint(woi->x2(), woi->y2()));
 }
 
+QRect ImageView::WoiDragStart(int id, int hitCode) const {
+    if (hitCode != WOI_HIT_CENTRE) return WoiRect(id);
+    int kind = -1;
+    COverlay* overlay = nullptr;
+    if (!view_ || view_->FindOverlay(id, &kind, &overlay) != 0 || kind != 0) return {};
+    const ImageRect held = static_cast<const CWOI*>(overlay)->Held();
+    return QRect(QPoint(held.x1, held.y1), QPoint(held.x2, held.y2));
+}
+
 int ImageView::DragWoi(int id, int hitCode, QRect start, QPoint delta) {
     int kind = -1;
     COverlay* overlay = nullptr;

@@ -48,6 +48,7 @@ public:
     }
     void ShowScrollBars(bool shown) override;
     QRect WoiRect(int id) const override;
+    QRect WoiDragStart(int id, int hitCode) const override;
     int DragWoi(int id, int hitCode, QRect start, QPoint delta) override;
     int ResultRegionAt(QPoint imagePoint) const override;
 

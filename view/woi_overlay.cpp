@@ -110,53 +110,63 @@ int CWOI::SetShown(int x1, int y1, int x2, int y2) {
 }
 
 int CWOI::Move(int x1, int y1, int x2, int y2, int startWidth) {
+    // The configuration's border: left and top 0, right and bottom 639 and 479.
     const int w = startWidth >= 0 ? startWidth : x2 - x1;
     const auto keepInsideHorizontally = [&] {
-        if (x1 < 1) {
-            x1 = 1;
-            x2 = w + 1;
+        if (x1 < 0) {
+            x1 = 0;
+            x2 = w;
         }
         if (x2 > 639) {
             x2 = 639;
             x1 = 639 - w;
         }
     };
-    if (y1 < 1 && y2 < 479) {
-        y2 += 1 - y1;
-        y1 = 1;
+    if (y1 < 0 && y2 < 479) {
+        y2 -= y1;
+        y1 = 0;
         keepInsideHorizontally();
-    } else if (y2 > 479 && y1 >= 2) {
+    } else if (y2 > 479 && y1 >= 1) {
         y1 -= y2 - 479;
         y2 = 479;
         keepInsideHorizontally();
-    } else if (x1 < 1 && x2 < 639) {
-        x2 += 1 - x1;
-        x1 = 1;
-    } else if (x2 > 639 && x1 >= 2) {
+    } else if (x1 < 0 && x2 < 639) {
+        x2 -= x1;
+        x1 = 0;
+    } else if (x2 > 639 && x1 >= 1) {
         x1 -= x2 - 639;
         x2 = 639;
     }
-    if (!IsValid(x1, y1, x2, y2)) return kErrWoiMoveInvalid;
-    StoreDragged(x1, y1, x2, y2);
+    if (x1 < 0 || y1 < 0 || x2 > 639 || y2 > 479 || x2 - x1 < m_nMinWidth || y2 - y1 < m_nMinHeight)
+        return kErrWoiMoveInvalid;
+    // Drawn as a configured window is, its left and top border inside the picture.
+    Store(std::max(x1, 1), std::max(y1, 1), x2, y2, false);
+    if (env_.state) env_.state->m_rcWoi = ImageRect{x1, y1, x2, y2};
     return 0;
 }
 
-void CWOI::StoreDragged(int x1, int y1, int x2, int y2) {
-    // The border as the configuration has it: left and top 0 (drawn at 1,
-    // inside the picture), right and bottom 639 and 479.
-    ImageRect kept{x1 == 1 ? 0 : x1, y1 == 1 ? 0 : y1, x2, y2};
-    MainDialogState* state = env_.state;
-    if (state) {
-        // The configured edge shows clamped into the picture; unmoved, it is
-        // sent back as the configuration has it, not as drawn.
+ImageRect CWOI::Held() const {
+    ImageRect held{m_x1 == 1 ? 0 : m_x1, m_y1 == 1 ? 0 : m_y1, m_x2, m_y2};
+    if (const MainDialogState* state = env_.state) {
+        // The configured edge shows clamped into the picture.
         const ImageRect& configured = state->m_rcWoi;
-        if (x1 == m_x1 && std::max(configured.x1, 1) == m_x1) kept.x1 = configured.x1;
-        if (y1 == m_y1 && std::max(configured.y1, 1) == m_y1) kept.y1 = configured.y1;
-        if (x2 == m_x2 && std::min(configured.x2, 639) == m_x2) kept.x2 = configured.x2;
-        if (y2 == m_y2 && std::min(configured.y2, 479) == m_y2) kept.y2 = configured.y2;
+        if (std::max(configured.x1, 1) == m_x1) held.x1 = configured.x1;
+        if (std::max(configured.y1, 1) == m_y1) held.y1 = configured.y1;
+        if (std::min(configured.x2, 639) == m_x2) held.x2 = configured.x2;
+        if (std::min(configured.y2, 479) == m_y2) held.y2 = configured.y2;
     }
+    return held;
+}
+
+void CWOI::StoreDragged(int x1, int y1, int x2, int y2) {
+    // An edge the step left where it is drawn stays as held; a moved one is
+    // taken as drawn, at the left or top border (drawn at 1) the border, 0.
+    const ImageRect before = Held();
+    const ImageRect kept{x1 == m_x1 ? before.x1 : (x1 == 1 ? 0 : x1),
+                         y1 == m_y1 ? before.y1 : (y1 == 1 ? 0 : y1), x2 == m_x2 ? before.x2 : x2,
+                         y2 == m_y2 ? before.y2 : y2};
     Store(x1, y1, x2, y2, false);
-    if (state) state->m_rcWoi = kept;
+    if (env_.state) env_.state->m_rcWoi = kept;
 }
 
 void CWOI::Store(int x1, int y1, int x2, int y2, bool mirror) {

@@ -5,6 +5,8 @@
 // sends to the sensor.
 #include "overlay.h"
 
+struct ImageRect;
+
 // Hit codes of the window of interest: its corners, edges and centre handle.
 enum WoiHit {
     WOI_HIT_LEFT = 10,
@@ -42,11 +44,19 @@ public:
     // As Set, for a reading's search window: shown, never taken into m_rcWoi
     // (the configured window stays what the configuration holds).
     int SetShown(int x1, int y1, int x2, int y2);
-    // The dragged rectangle pushed back inside the picture, keeping its size,
-    // into m_rcWoi as Resize does; 0, or -14092 when the result is not valid
-    // (nothing stored). startWidth is the width when the drag started (-1:
-    // the dragged rectangle's width).
+    // The dragged rectangle, as the configuration holds it (start with
+    // Held()), pushed back inside the configuration's 0..639 x 0..479
+    // keeping its size, into m_rcWoi; drawn as a configured window is (a
+    // left or top edge at 0 at 1). 0, or -14092 when the result is outside
+    // or below the minimum size (nothing stored). startWidth is the width
+    // when the drag started (-1: the dragged rectangle's width).
     int Move(int x1, int y1, int x2, int y2, int startWidth = -1);
+    // The window as the configuration holds it: an edge that m_rcWoi's edge
+    // shows clamped into the picture has m_rcWoi's value (a left edge drawn
+    // at 1 may be 0 or -5), any other its drawn one, at the left or top
+    // border (drawn at 1) the border, 0. What a move starts from, so the
+    // configuration's size is the one kept.
+    ImageRect Held() const;
 
     void SetLabelShown(bool shown) { m_bLabelShown = shown; }
     bool labelShown() const { return m_bLabelShown; }
@@ -58,11 +68,11 @@ public:
 
 private:
     void Store(int x1, int y1, int x2, int y2, bool mirror);
-    // A drag's step: shown as given; into m_rcWoi an edge at the picture's
+    // A resize's step: shown as given; into m_rcWoi an edge at the picture's
     // left or top border (drawn at 1) as 0, the border, as right and bottom
     // are 639 and 479 there, and an edge the step left where it is shown as
-    // the configured value it shows clamped (a left edge at 0 stays 0 while
-    // the top moves, one at -5 stays -5).
+    // Held() has it (a left edge at 0 stays 0 while the top moves, one at -5
+    // stays -5).
     void StoreDragged(int x1, int y1, int x2, int y2);
 
     bool m_bLabelShown = false;

@@ -145,7 +145,7 @@ void CImageMouse::Press(QPoint at) {
     dragging_ = true;
     dragId_ = id;
     dragCode_ = code;
-    dragStart_ = view->WoiRect(id);
+    dragStart_ = view->WoiDragStart(id, code);
     pressImage_ = p;
 }
 
@@ -157,8 +157,13 @@ void CImageMouse::Move(QPoint at, bool buttonDown) {
         // Out past the whole picture's border, the edge or window goes to
         // that border (the pointer's last place inside may lie short of it).
         if (dragged && !zoomed) DragTo(at);
-        // Leaving the picture ends the drag; a failed write waits for the mouse-up.
-        if (dragMarked_ && !writeFailed_) WriteDrag();
+        // Leaving the picture ends the drag: written once, the window stays
+        // where it was written, and later moves (outside or back inside)
+        // drag nothing. A failed write keeps the drag for the mouse-up.
+        if (dragMarked_ && !writeFailed_ && !writing_) {
+            WriteDrag();
+            if (!dragMarked_) dragging_ = false;
+        }
         return;
     }
     if (!dragging_) ShowCursorAt(at);

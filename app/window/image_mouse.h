@@ -1,8 +1,10 @@
 #pragma once
 // The mouse over the picture and the zoom buttons: zoom clicks with the
 // zoom tools, the window of interest dragged and resized through the image
-// view's overlay, the configuration written once when a drag ends, and the
-// right-click menus of the code-definition and process-interface pages.
+// view's overlay, the configuration written once when a drag ends (the
+// mouse-up, or the pointer leaving the picture: the window stays where it
+// was written, later moves drag nothing), and the right-click menus of the
+// code-definition and process-interface pages.
 // A command that goes out during a drag (the window turns busy) ends it:
 // the window of interest is drawn back where the configuration has it and
 // nothing is written, so what is drawn is what the sensor works with (the

@@ -1,5 +1,8 @@
 // The window of interest: validity, clamping, hit codes, moves, and m_rcWoi.
 #include "view/woi_overlay.h"
+
+#include <algorithm>
+
 #include "image_view_fixture.h"
 #include "view/image_view_codes.h"
 
@@ -86,19 +89,23 @@ TEST_F(WoiTest, HitCodesWithTheirEdgeBands) {
     }
 }
 
+// A move works on the window as the configuration holds it, whose left and
+// top border is 0 (drawn at 1): pushed back inside, it keeps its size in
+// m_rcWoi (pushed against the left or top border it used to grow by one).
 TEST_F(WoiTest, MovePushesTheDraggedRectangleBackInsideKeepingItsSize) {
     struct Row {
         ImageRect dragged;
         int result;
-        ImageRect stored;
+        ImageRect configured;
     };
     const Row rows[] = {
-        {{50, -10, 150, 90}, 0, {50, 1, 150, 101}},       // shifted down, x unchanged
-        {{-20, -10, 80, 90}, 0, {1, 1, 101, 101}},        // up-left corner: both
-        {{580, -5, 680, 95}, 0, {539, 1, 639, 101}},      // up-right corner
+        {{50, -10, 150, 90}, 0, {50, 0, 150, 100}},       // shifted down, x unchanged
+        {{-20, -10, 80, 90}, 0, {0, 0, 100, 100}},        // up-left corner: both
+        {{580, -5, 680, 95}, 0, {539, 0, 639, 100}},      // up-right corner
         {{50, 400, 150, 500}, 0, {50, 379, 150, 479}},    // shifted up
-        {{-30, 200, 70, 300}, 0, {1, 200, 101, 300}},     // shifted right
+        {{-30, 200, 70, 300}, 0, {0, 200, 100, 300}},     // shifted right
         {{600, 200, 700, 300}, 0, {539, 200, 639, 300}},  // shifted left
+        {{0, 0, 100, 100}, 0, {0, 0, 100, 100}},          // at the border: taken as it is
         {{100, 100, 200, 200}, 0, {100, 100, 200, 200}},  // inside: taken as it is
         {{-10, -10, 700, 100}, kErrWoiMoveInvalid, {}},   // wider than the picture
         {{100, -5, 120, 40}, kErrWoiMoveInvalid, {}},     // too narrow
@@ -108,11 +115,33 @@ TEST_F(WoiTest, MovePushesTheDraggedRectangleBackInsideKeepingItsSize) {
         ASSERT_EQ(woi->Set(200, 200, 300, 300), 0);
         state.m_rcWoi = {7, 7, 7, 7};
         EXPECT_EQ(woi->Move(row.dragged.x1, row.dragged.y1, row.dragged.x2, row.dragged.y2), row.result);
-        EXPECT_EQ(rect(), (row.result == 0 ? row.stored : ImageRect{200, 200, 300, 300}));
-        // The picture's left and top border, drawn at 1, is 0 in the configuration.
-        const ImageRect configured{row.stored.x1 == 1 ? 0 : row.stored.x1,
-                                   row.stored.y1 == 1 ? 0 : row.stored.y1, row.stored.x2, row.stored.y2};
-        EXPECT_EQ(state.m_rcWoi, (row.result == 0 ? configured : ImageRect{7, 7, 7, 7}));
+        // Drawn as a configured window is: the left and top border at 1.
+        const ImageRect drawn{std::max(row.configured.x1, 1), std::max(row.configured.y1, 1),
+                              row.configured.x2, row.configured.y2};
+        EXPECT_EQ(rect(), (row.result == 0 ? drawn : ImageRect{200, 200, 300, 300}));
+        EXPECT_EQ(state.m_rcWoi, (row.result == 0 ? row.configured : ImageRect{7, 7, 7, 7}));
+    }
+}
+
+// What a move starts from: each edge as m_rcWoi has it where m_rcWoi shows
+// clamped there, else as drawn, the left and top border 0.
+TEST_F(WoiTest, HeldIsTheWindowAsTheConfigurationHoldsIt) {
+    struct Row {
+        ImageRect configured;
+        ImageRect drawn;
+        ImageRect held;
+    };
+    const Row rows[] = {
+        {{0, 0, 639, 479}, {1, 1, 639, 479}, {0, 0, 639, 479}},
+        {{-5, 20, 700, 300}, {1, 20, 639, 300}, {-5, 20, 700, 300}},
+        {{1, 1, 100, 100}, {1, 1, 100, 100}, {1, 1, 100, 100}},
+        {{100, 100, 200, 200}, {1, 1, 150, 150}, {0, 0, 150, 150}},  // another window drawn: as drawn
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.configured.x1 << "," << row.configured.y1);
+        woi->SetClamped(row.drawn.x1, row.drawn.y1, row.drawn.x2, row.drawn.y2);
+        state.m_rcWoi = row.configured;
+        EXPECT_EQ(woi->Held(), row.held);
     }
 }
 

@@ -315,8 +315,9 @@ TEST_F(ImageMouseTest, ACommandEndsADragAndTheConfiguredWindowIsDrawnAgain) {
 // window moved along or out past the border, or an edge dragged out past
 // it, writes the border there (left and top were written as 1, where the
 // window is drawn, and an edge let go outside the picture stayed at the
-// pointer's last place inside). Control points: 3 control pixels are 4
-// picture pixels; outside the control the pointer is past the border.
+// pointer's last place inside); a moved window keeps its size as the
+// configuration has it. Control points: 3 control pixels are 4 picture
+// pixels; outside the control the pointer is past the border.
 TEST_F(ImageMouseTest, AWindowOrEdgeAtThePicturesBorderWritesTheBorder) {
     constexpr ImageRect kAtTopLeft{0, 0, 300, 200};
     constexpr ImageRect kInside{100, 100, 400, 300};
@@ -328,13 +329,13 @@ TEST_F(ImageMouseTest, AWindowOrEdgeAtThePicturesBorderWritesTheBorder) {
         ImageRect written;
     };
     const Row rows[] = {
-        {"whole window along the top border", kAtTopLeft, At(150, 100), {At(190, 100)}, {41, 0, 340, 200}},
-        {"whole window down the left border", kAtTopLeft, At(150, 100), {At(150, 140)}, {0, 41, 300, 240}},
+        {"whole window along the top border", kAtTopLeft, At(150, 100), {At(190, 100)}, {40, 0, 340, 200}},
+        {"whole window down the left border", kAtTopLeft, At(150, 100), {At(150, 140)}, {0, 40, 300, 240}},
         {"whole window out past the top left",
          {100, 100, 300, 250},
          At(200, 175),
          {At(100, 80), {-20, -20}},
-         {0, 0, 201, 151}},
+         {0, 0, 200, 150}},
         {"whole window out past the bottom right",
          {100, 100, 300, 250},
          At(200, 175),
