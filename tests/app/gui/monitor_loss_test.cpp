@@ -175,7 +175,12 @@ protected:
 
 // File > Exit, and while its question is open the sensor stops: its loss
 // waits for the answer (no box over the question). Yes ends the program,
-// and the loss is not told: the operator is leaving.
+// and the loss is not told: the operator is leaving. With a fetch
+// outstanding the loss comes twice: the fetch's connection closes at once
+// (its failure waits for the answer), the heartbeat's word a round or two
+// later, after the Yes. Each is awaited before the boxes are counted: the
+// heartbeat's used to show its box (-10080) after the Yes, and the count
+// came before it but under load.
 TEST_P(ExitDuringLossTest, ExitChosenWhileTheLossIsHandledEndsTheProgram) {
     ASSERT_NO_FATAL_FAILURE(ConnectInMonitorAsTheCaseHasIt());
     const QString question = window->text(6041);
@@ -189,7 +194,13 @@ TEST_P(ExitDuringLossTest, ExitChosenWhileTheLossIsHandledEndsTheProgram) {
     prompt.setMessageHook({});
 
     ASSERT_TRUE(lossHeld) << "the loss never came";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return notify->heldForAnswer() == 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return Count(SN_CONNECTION_LOST) > 0 && notify->heldForAnswer() == 0 &&
+                   state().m_nOutstandingCommands == 0;
+        },
+        10000))
+        << "the heartbeat's loss never reached the window";
     const QList<RecordingPrompt::Request> said = prompt.messages();
     ASSERT_EQ(said.size(), 1) << said.value(1).text.toStdString();
     EXPECT_EQ(said[0].text, question);
