@@ -112,6 +112,7 @@ TEST_P(LeaveWithAnOpenEdit, AsksToLeaveTheEditUnsavedFirst) {
     const int kept = params().scrollBar()->value();
     EXPECT_EQ(StoredExposure(), Exposure(kept));
     EXPECT_TRUE(FileMenuOpens()) << "the window is not free";
+    SaveScreenshot(*window, "leave_edit_no_keeps_the_editor");  // what the operator sees after No
 
     prompt.clear();
     FiveArrowSteps();
