@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/program_arguments.h"
+#include "platform/end_signals.h"
 #include "program/program_window.h"
 #include "services/recording_prompt.h"
 #include "startup/single_instance.h"
@@ -15,6 +16,9 @@ int main(int argc, char** argv) {
     // ends without a word, before the toolkit needs a display (without one
     // it would abort).
     if (!OnlyToolkitOptions(argc, argv)) return 0;
+    // Ended by a signal (the run command's SIGTERM, Ctrl+C), the program
+    // sends nothing more: a call in flight is reset, not finished by the kernel.
+    vt::ResetConnectionsWhenASignalEnds();
     StartupReport::Step("main");
     QApplication app(argc, argv);
     StartupReport::Step("application");

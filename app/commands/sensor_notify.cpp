@@ -216,6 +216,13 @@ void CSensorNotify::OnReply(CommandReply reply) {
 // out (the window stays busy), and is handled in its order after the
 // answer; an answer that ends the program drops it.
 bool CSensorNotify::HoldForAnswer(int id, int status, CommandReply* reply) {
+    // The program is ending (Exit's Yes closed the window): what comes now
+    // is dropped untold, as what waited for that answer was. A loss the
+    // heartbeat reports after the Yes used to show its box before the end.
+    if (dlg_.closed()) {
+        DropUntold(id, status, reply);
+        return true;
+    }
     // What comes while a loss that waited is told goes on at once (the
     // disconnect notice waits for its reply); what waited before it waits on.
     if (!dlg_.questionOpen() && (held_.empty() || tellingHeldLoss_)) return false;
@@ -244,7 +251,8 @@ void CSensorNotify::HandleHeldLater() {
 void CSensorNotify::HandleHeld() {
     heldQueued_ = false;
     if (dlg_.closed()) {
-        held_.clear();
+        for (Held& held : std::exchange(held_, {}))
+            DropUntold(held.id, held.status, held.reply ? &*held.reply : nullptr);
         return;
     }
     // Asked again meanwhile, or a waited loss still being told: the next answer goes on.
@@ -268,6 +276,15 @@ void CSensorNotify::HandleHeld() {
         HandleReply(std::move(*next.reply));
     else
         OnSensorNotify(next.id, next.status);
+}
+
+void CSensorNotify::DropUntold(int id, int status, const CommandReply* reply) {
+    if (reply) {
+        MainDialogState& s = dlg_.state();
+        if (s.m_nOutstandingCommands > 0) --s.m_nOutstandingCommands;
+        backgroundOut_.erase(reply->serial);
+    }
+    emit notified(id, status);
 }
 
 void CSensorNotify::HandleReply(CommandReply reply) {

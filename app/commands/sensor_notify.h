@@ -53,7 +53,7 @@ public:
     std::size_t heldForAnswer() const { return held_.size(); }
 
 signals:
-    // Each reply or event once handled (tests wait on it).
+    // Each reply or event once handled, or dropped after the window closed (tests wait on it).
     void notified(int id, int status);
 
 private:
@@ -64,6 +64,8 @@ private:
     bool HoldForAnswer(int id, int status, CommandReply* reply);
     void HandleHeldLater();
     void HandleHeld();
+    // After the window closed: a reply counted off, nothing handled or told.
+    void DropUntold(int id, int status, const CommandReply* reply);
     void HandleReply(CommandReply reply);
     // noReplyCause: why a call of the connect got no reply (CommandReply::noReplyCause).
     void OnConnectReply(int status, const std::optional<LockSessionStart>& lock, int noReplyCause);

@@ -621,8 +621,7 @@ bool CVarnisDatamatrixDlg::ConfirmExit() {
     m_exitAsked = true;
     for (;;) {
         const int resets = m_resets;
-        if (m_prompt.message(messageOwner(), text(6041), m_strMsgTitle, QMessageBox::Question,
-                             QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
+        if (AskToLeave()) {
             m_exitAsked = false;
             return true;
         }
@@ -634,6 +633,17 @@ bool CVarnisDatamatrixDlg::ConfirmExit() {
     m_exitAsked = false;
     m_state.m_bLeaving = 0;
     return false;
+}
+
+// An edit open on an editor page ends with the program unsaved (the sensor
+// drops it with the session): that is what the operator is asked, as Escape
+// and Back ask it, No the default. Otherwise Exit's own question. Asked
+// again after a reset, the edit is gone and so is its question.
+bool CVarnisDatamatrixDlg::AskToLeave() {
+    if (IsEditorStep(m_state.m_nWizardStep))
+        return ConfirmDestructiveStep(m_prompt, messageOwner(), text(6006), m_strMsgTitle);
+    return m_prompt.message(messageOwner(), text(6041), m_strMsgTitle, QMessageBox::Question,
+                            QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 // The close the window system asks for (the close box, Alt+F4 where the

@@ -228,9 +228,10 @@ private:
     void SaveLanguage(Farewell how);
     void ReleaseResources(Farewell farewell);
     void OnExit();
-    // Exit's question (6041) until the operator answers it: true for Yes;
-    // No clears m_bLeaving.
+    // Exit's question (6041, or 6006 with an edit open) until the operator
+    // answers it: true for Yes; No clears m_bLeaving.
     bool ConfirmExit();
+    bool AskToLeave();
     void OnAbout();
     void OnHelp();
     void addAction(int command, QMenu* menu);

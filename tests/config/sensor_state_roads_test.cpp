@@ -224,8 +224,9 @@ TEST_F(SensorStateRoads, DisconnectOrExitWithTheEditorOpenThenNewWorks) {
             ASSERT_TRUE(SlotUsed(1));
             prompt.clear();
             window->action(MenuIds::kExit)->trigger();  // answered Yes
+            // The edit is open: the question is whether to leave it unsaved.
             ASSERT_EQ(prompt.messages().size(), 1);
-            EXPECT_EQ(prompt.messages()[0].text, window->text(6041));
+            EXPECT_EQ(prompt.messages()[0].text, window->text(6006));
             // The program ends: its notifications go, then the window; it starts again.
             StartWindow();
             // Its disconnect ends the sensor's session and with it the edit;

@@ -307,8 +307,9 @@ TEST_P(ExitWhileWaiting, EndsTheProgramsLoopSoon) {
     EXPECT_TRUE(seen.roadEnded);
     EXPECT_LT(seen.ms, 10000) << "the program waited for the call's own limit";
     if (fromTheMenu) {
+        // Exit's question with the edit open: leave it unsaved? (answered Yes)
         ASSERT_EQ(prompt.messages().size(), 1);
-        EXPECT_EQ(prompt.messages()[0].text, window->text(6041));
+        EXPECT_EQ(prompt.messages()[0].text, window->text(6006));
         EXPECT_FALSE(window->isVisible());
     } else {
         EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.messages().value(0).text.toStdString();
@@ -335,7 +336,7 @@ TEST_F(SilentEditorTest, ExitDuringALightingChangeSendsNothing) {
     EXPECT_EQ(state().m_nOutstandingCommands, 0);
     EXPECT_EQ(sensor.server.countCalls("xmlSetConfigData"), writes) << "the change was sent";
     ASSERT_EQ(prompt.messages().size(), 1);
-    EXPECT_EQ(prompt.messages()[0].text, window->text(6041));
+    EXPECT_EQ(prompt.messages()[0].text, window->text(6006));  // the edit open: leave it unsaved?
 }
 
 INSTANTIATE_TEST_SUITE_P(ByExitOrQuit, ExitWhileWaiting, ::testing::Bool(),

@@ -97,6 +97,7 @@ public:
             const pid_t ended = ::waitpid(pid_, &status, WNOHANG);
             if (ended == pid_ || (ended < 0 && errno != EINTR)) {
                 pid_ = -1;
+                endSignal_ = ended > 0 && WIFSIGNALED(status) ? WTERMSIG(status) : 0;
                 return ended > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
             }
             if (std::chrono::steady_clock::now() >= deadline) return kStillRunning;
@@ -110,11 +111,16 @@ public:
         int status = 0;
         ::waitpid(pid_, &status, 0);
         pid_ = -1;
+        endSignal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    // The signal that ended the child (0: it exited, or has not ended).
+    int endSignal() const { return endSignal_; }
+
 private:
     pid_t pid_ = -1;
+    int endSignal_ = 0;
     std::FILE* out_ = nullptr;
 };
 

@@ -123,11 +123,17 @@ void PrintTo(const LossCase& loss, std::ostream* os) {
 class ExitDuringLossTest : public vt::test::WindowRoadsFixture,
                            public ::testing::WithParamInterface<LossCase> {
 protected:
-    // In the monitor; a reading's fetch held on the sensor when the case says so.
-    void ConnectInMonitorAsTheCaseHasIt() {
+    // In the monitor; a reading's fetch held on the sensor when the case
+    // says so: unanswered, or, with `breaksOnRelease`, until
+    // BreakTheFetch() (half a reply, then the close).
+    void ConnectInMonitorAsTheCaseHasIt(bool breaksOnRelease = false) {
         ASSERT_NO_FATAL_FAILURE(ConnectInMonitor());
         if (!GetParam().readingHeld) return;
-        Silence("xmlGetResult");
+        if (breaksOnRelease)
+            sensor.server.setFaults("xmlGetResult",
+                                    vt::sim::MethodFaults{.hold = true, .closeMidReply = true});
+        else
+            Silence("xmlGetResult");
         ASSERT_TRUE(sensor.readings.takeReading());
         ASSERT_TRUE(WaitForCall("xmlGetResult"));
         ASSERT_GT(state().m_nOutstandingCommands, 0);
@@ -143,6 +149,16 @@ protected:
         }
         sensor.Stop();  // the sensor's process ends: its connections close
         return QTest::qWaitFor([&] { return notify->heldForAnswer() > waiting; }, 15000);
+    }
+    // The held fetch's connection breaks (its call, sent again once, too)
+    // while the sensor lives on: true once its failure waits for the answer.
+    bool BreakTheFetch() {
+        return QTest::qWaitFor(
+            [&] {
+                sensor.server.releaseHeld();
+                return notify->heldForAnswer() > 0;
+            },
+            15000);
     }
     // The box that tells the loss. With a fetch outstanding, the fetch's
     // connection closing ends it at once with no reply (11), told as what
@@ -175,21 +191,36 @@ protected:
 
 // File > Exit, and while its question is open the sensor stops: its loss
 // waits for the answer (no box over the question). Yes ends the program,
-// and the loss is not told: the operator is leaving.
+// and the loss is not told: the operator is leaving, also when part of it
+// comes after the Yes. With a fetch outstanding the loss comes twice: the
+// fetch's connection breaks at once, the heartbeat's word a round or two
+// later. Here the fetch breaks under the question while the sensor still
+// answers the heartbeat, and the sensor stops after the Yes: the
+// heartbeat's loss used to show its box then (-10080 or -11060), before
+// the program ended. It is awaited before the boxes are counted.
 TEST_P(ExitDuringLossTest, ExitChosenWhileTheLossIsHandledEndsTheProgram) {
-    ASSERT_NO_FATAL_FAILURE(ConnectInMonitorAsTheCaseHasIt());
+    const bool fetchBreaksFirst = GetParam().readingHeld;
+    ASSERT_NO_FATAL_FAILURE(ConnectInMonitorAsTheCaseHasIt(fetchBreaksFirst));
     const QString question = window->text(6041);
     bool lossHeld = false;
     prompt.setMessageHook([&](const RecordingPrompt::Request& box) {
         if (box.text != question) return;
-        lossHeld = StopUnderTheQuestion();
+        lossHeld = fetchBreaksFirst ? BreakTheFetch() : StopUnderTheQuestion();
     });
     QSignalSpy ended(window.get(), &CVarnisDatamatrixDlg::endRequested);
     ChooseFromFileMenu(MenuIds::kExit);
     prompt.setMessageHook({});
-
     ASSERT_TRUE(lossHeld) << "the loss never came";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return notify->heldForAnswer() == 0; }, 10000));
+    ASSERT_EQ(ended.count(), 1);
+    if (fetchBreaksFirst) sensor.Stop();
+
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return Count(SN_CONNECTION_LOST) > 0 && notify->heldForAnswer() == 0 &&
+                   state().m_nOutstandingCommands == 0;
+        },
+        15000))
+        << "the heartbeat's loss never reached the window";
     const QList<RecordingPrompt::Request> said = prompt.messages();
     ASSERT_EQ(said.size(), 1) << said.value(1).text.toStdString();
     EXPECT_EQ(said[0].text, question);

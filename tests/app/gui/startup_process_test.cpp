@@ -1,12 +1,14 @@
 // The program's start driven as processes: arguments, one instance per
 // user, missing resource files.
 #include <gtest/gtest.h>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <csignal>
 
 #include "gui_test_support.h"
 #include "startup/single_instance.h"
@@ -54,6 +56,15 @@ struct StartupProcessTest : ::testing::Test {
 
     LibCopy lib;  // settings in a folder of their own
     QString instanceName;
+    // The signals a process has handlers for (SigCgt of /proc/<pid>/status).
+    static unsigned long long CaughtSignals(qint64 pid) {
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!status.open(QIODevice::ReadOnly)) return 0;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("SigCgt:")) return line.mid(7).trimmed().toULongLong(nullptr, 16);
+        return 0;
+    }
+
     QProcessEnvironment env;
     std::vector<std::unique_ptr<QProcess>> running;
 };
@@ -102,12 +113,19 @@ TEST_F(StartupProcessTest, TheToolkitsOwnOptionsStartTheWindow) {
 }
 
 // SIGTERM, how scripts/run.sh ends the program, ends it at once: the
-// window's close asks Exit's question, the signal asks nothing.
+// window's close asks Exit's question, the signal asks nothing. The program
+// catches it (and SIGINT and SIGHUP) only to reset its connections first
+// (tests/comm/signal_end_test.cpp): the signal still ends it.
 TEST_F(StartupProcessTest, SigtermEndsTheProgramWithoutAQuestion) {
     QProcess& p = start();
     ASSERT_TRUE(waitForLine(p, "shown"));
+    // (SIGINT and SIGHUP are left out here: a test run in the background
+    // may hand them on ignored, and an ignored one stays so.)
+    EXPECT_NE(CaughtSignals(p.processId()) & (1ull << (SIGTERM - 1)), 0u)
+        << "SIGTERM ends the program with its connections closed gracefully";
     p.terminate();
     ASSERT_TRUE(p.waitForFinished(5000));
+    EXPECT_EQ(p.exitStatus(), QProcess::CrashExit) << "not ended by the signal";
     EXPECT_FALSE(p.readAllStandardError().contains("|")) << "a box was shown";
 }
 
