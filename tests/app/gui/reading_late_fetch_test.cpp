@@ -1,6 +1,7 @@
 // A monitor reading whose fetch waits longer than the sensor takes to read
 // again: the sensor's lock answered late, a Reset statistics before it
-// answered late, or the Exit question open while the reading is reported.
+// answered late, or the Exit question (answered No) or configuration mode's
+// (answered Cancel) open while the reading is reported.
 // The fetch takes the sensor's newest reading, so the one reported is never
 // shown, and the next poll reports the newest, the one shown: its second
 // fetch shows and logs nothing again. The next reading is shown as ever, and
@@ -19,7 +20,7 @@ namespace {
 using namespace std::chrono_literals;
 using vt::sim::SimReading;
 
-enum class Wait { LockAnsweredLate, ResetAnsweredLate, ExitQuestionOpen };
+enum class Wait { LockAnsweredLate, ResetAnsweredLate, ExitQuestionOpen, ConfigurationQuestionOpen };
 
 struct LateFetch {
     const char* name;
@@ -67,16 +68,21 @@ struct ReadingLateFetch : vt::test::WindowRoadsFixture, ::testing::WithParamInte
             newest = Take();
             sensor.server.releaseHeld();
         } else {
-            // The poll's event waits for the question's answer, No.
-            const QString question = window->text(6041);
+            // The poll's event waits for the question's answer: No to Exit,
+            // Cancel to configuration mode.
+            const bool exit = wait == Wait::ExitQuestionOpen;
+            const QString question = window->text(exit ? 6041 : 6000);
             prompt.setMessageHook([&](const RecordingPrompt::Request& box) {
                 if (box.text != question) return;
                 Take();
                 EXPECT_TRUE(QTest::qWaitFor([&] { return notify->heldForAnswer() > 0; }, 10000));
                 newest = Take();
             });
-            prompt.queueAnswer(QMessageBox::No);
-            ChooseFromFileMenu(MenuIds::kExit);
+            prompt.queueAnswer(exit ? QMessageBox::No : QMessageBox::Cancel);
+            if (exit)
+                ChooseFromFileMenu(MenuIds::kExit);
+            else
+                ClickMode(DialogIds::kModeConfiguration);
             prompt.setMessageHook({});
             EXPECT_EQ(prompt.messages().size(), 1);
             prompt.clear();
@@ -119,12 +125,12 @@ TEST_P(ReadingLateFetch, TheNewestIsShownOnceAndTheNextAfterIt) {
     ExpectTableState();
 }
 
-INSTANTIATE_TEST_SUITE_P(Monitor, ReadingLateFetch,
-                         ::testing::Values(LateFetch{"LockAnsweredLate", Wait::LockAnsweredLate},
-                                           LateFetch{"ResetAnsweredLate", Wait::ResetAnsweredLate},
-                                           LateFetch{"ExitQuestionOpen", Wait::ExitQuestionOpen}),
-                         [](const ::testing::TestParamInfo<LateFetch>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Monitor, ReadingLateFetch,
+    ::testing::Values(LateFetch{"LockAnsweredLate", Wait::LockAnsweredLate},
+                      LateFetch{"ResetAnsweredLate", Wait::ResetAnsweredLate},
+                      LateFetch{"ExitQuestionOpen", Wait::ExitQuestionOpen},
+                      LateFetch{"ConfigurationQuestionOpen", Wait::ConfigurationQuestionOpen}),
+    [](const ::testing::TestParamInfo<LateFetch>& info) { return std::string(info.param.name); });
 
 }  // namespace
