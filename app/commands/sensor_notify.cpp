@@ -384,8 +384,10 @@ void CSensorNotify::OnSensorNotify(int id, int status, CommandReply* reply) {
             else if (s.m_bTestRunning)
                 // Also while a Reset statistics is on its way: queued behind
                 // it, the fetch runs once the reset is done. The poller waits
-                // for this fetch alone (nothing else resumes it), so the
-                // sensor's newest reading is still the one it reported.
+                // for this fetch alone (nothing else resumes it). The fetch
+                // takes the sensor's newest reading: when it waited past the
+                // next reading, that one is shown, the one reported skipped,
+                // and the next poll's report of it finds it shown already.
                 PostInBackground(FetchOf(id));
             error = false;
             endsAtOnce = true;
@@ -647,11 +649,15 @@ void CSensorNotify::UpdateTeachButton() {
 // path and polling resumes.
 bool CSensorNotify::OnReading(int id, CommandReply* reply) {
     readError_ = 0;
-    const bool ended = ReadReading(id, reply);
-    // Released (and polling resumed) once this thread has read what it
-    // needs, before an error box can lead to a disconnect.
     static const ReadingFetch kNothingFetched;
     const ReadingFetch& fetched = reply ? reply->reading : kNothingFetched;
+    // The reading shown last, fetched again (its fetch waited past the next
+    // poll's report): nothing of it is shown or logged a second time.
+    const bool ended = !fetched.alreadyShown && ReadReading(id, reply);
+    if (id == CMD_GET_RESULT_WITH_IMAGE && !fetched.codes.empty() && fetched.codes[0].resultId)
+        dlg_.state().m_nShownResultId = fetched.codes[0].resultId;
+    // Released (and polling resumed) once this thread has read what it
+    // needs, before an error box can lead to a disconnect.
     PostReleaseOf(fetched);
     if (readError_ == 0) readError_ = fetched.releaseStatus;
     if (readError_ != 0) dlg_.errors().ShowError(readError_, NoReplyCauseOf(reply));

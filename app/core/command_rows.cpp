@@ -117,8 +117,9 @@ int ResultWithImage(const ReadingArgs& a, CommandReply& reply, bool release) {
     // over (a "no result" answer also reads as 0, with nothing locked).
     const bool held = status == 0 && bitmap != nullptr;
     reply.readCount = status == 0 ? count : 0;
-    TakeImage(bitmap, reply);
     if (status == 0) FetchReading(a, count, true, reply.reading);
+    // The picture of a reading the window shows already is not sent again.
+    TakeImage(bitmap, reply, !reply.reading.alreadyShown);
     if (held && release) {
         // A polled reading is let go here, once everything of it is read:
         // nothing the operator sends meanwhile (a Reset, a trigger, a mode's

@@ -122,6 +122,9 @@ struct MainDialogState {
     int m_nDetectedCodeType = 0;
     int m_nDetectedValue = 0;
     int m_nReadCount = 0;
+    // The sensor's number of the polled reading shown last (none since the
+    // mode began): a fetch that locks it again shows nothing.
+    std::optional<int> m_nShownResultId;
     std::u16string m_strRegexResult;
     int m_nRegexResult = 0;
     std::u16string m_strSoftwareVersion = u" ";

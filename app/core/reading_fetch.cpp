@@ -6,6 +6,7 @@
 #include "dravik/dravik.h"
 #include "dravik/results.h"
 #include "dravik/sensor_commands.h"
+#include "records/parameter_items.h"
 #include "records/results.h"
 #include "text/text_codecs.h"
 
@@ -13,6 +14,7 @@ namespace {
 
 constexpr int kMonitorConfigId = 2;
 constexpr int kConfigTemplate = 1017;
+constexpr int kResultIdItem = 0;  // the general result's number of the reading
 
 // A list call: its list is left empty when it fails, so nothing of it is shown.
 template <class Call>
@@ -63,6 +65,8 @@ bool FetchGeneralResult(int k, const ReadingArgs& args, CodeFetch& code, int& st
     if (status != 0) return false;
     const auto slot = static_cast<std::size_t>(k);
     code.codeType = slot < args.codeTypes.size() ? args.codeTypes[slot] : 0;
+    if (std::int32_t id = 0; ParameterItems::ReadInt(code.result, kResultIdItem, &id) == ParameterItems::kOk)
+        code.resultId = id;
     if (!code.result.empty()) {
         ReadResultRecord general;
         CResults::GetInstance()->Extract(code.result, general);
@@ -95,6 +99,13 @@ void FetchReading(const ReadingArgs& args, int count, bool statistics, ReadingFe
     for (int k = 0; k < count && k < kMaxCodesPerReading; ++k) {
         CodeFetch code;
         if (!FetchGeneralResult(k, args, code, out.failure)) return;
+        // The reading shown last, locked again: the sensor's newest had not
+        // moved on when this fetch came. It is let go unshown.
+        if (k == 0 && code.resultId && code.resultId == args.shownResultId) {
+            out.alreadyShown = true;
+            out.codes.push_back(std::move(code));
+            return;
+        }
         out.failure = FetchDetail(k, args.extended, code);
         out.codes.push_back(std::move(code));
         if (out.failure != 0) return;

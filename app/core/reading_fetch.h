@@ -8,7 +8,9 @@
 // quality where the code's family has them and its text is readable
 // (bar-code quality only with the extended configuration, readable or not);
 // the first failing call ends the fetch. With statistics, the sensor's
-// statistics after a whole reading.
+// statistics after a whole reading. A reading whose first general result
+// names args.shownResultId is the one the window shows already: the fetch
+// ends there (out.alreadyShown).
 void FetchReading(const ReadingArgs& args, int count, bool statistics, ReadingFetch& out);
 
 // The bytes of a code as the log and the result views show them: each byte

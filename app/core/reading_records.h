@@ -4,6 +4,7 @@
 // turns the lists into the window's tables (CReadResults) and never calls
 // the library for a reading, so a silent sensor cannot freeze the window.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ struct ReadingArgs {
     // The slots' code types so far: a code whose general result came back
     // empty keeps its slot's, as the window's table does.
     std::vector<int> codeTypes;
+    // A polled reading's fetch: the sensor's number of the reading the
+    // window showed last. The fetch locks the sensor's newest reading, which
+    // is that one again when the fetch waited past the next poll's report.
+    std::optional<int> shownResultId;
 };
 
 // One code of the reading whose general result came, as the sensor sent it.
@@ -28,6 +33,8 @@ struct CodeFetch {
     std::string text;      // the code's bytes as shown: UTF-8, control characters escaped
     ParameterList detail;  // the family's code result
     ParameterList quality;
+    // The sensor's number of the reading: the general result's first item.
+    std::optional<int> resultId;
 };
 
 struct ReadingFetch {
@@ -46,4 +53,7 @@ struct ReadingFetch {
     // release was sent, with this status.
     bool released = false;
     int releaseStatus = 0;
+    // The reading is the one the window showed last (ReadingArgs::shownResultId):
+    // nothing more of it was asked, and the window shows none of it.
+    bool alreadyShown = false;
 };

@@ -42,7 +42,16 @@ ResultArgs Results(const MainDialogState& s) {
 
 // A reading's fetch: the result to lock and how its codes are read.
 ReadingArgs Reading(const MainDialogState& s, int first, int second) {
-    return ReadingArgs{first, second, s.m_nSensorState == 2, s.m_bExtendedConfig != 0, s.m_ResultCodeTypes};
+    return ReadingArgs{first, second, s.m_nSensorState == 2, s.m_bExtendedConfig != 0, s.m_ResultCodeTypes,
+                       {}};
+}
+
+// A polled reading's fetch also knows the reading shown last, so that the
+// sensor's newest, when it is that one again, is not shown twice.
+ReadingArgs PolledReading(const MainDialogState& s) {
+    ReadingArgs a = Reading(s, -1, 0);
+    a.shownResultId = s.m_nShownResultId;
+    return a;
 }
 
 ConnectArgs Address(const MainDialogState& s, int port) {
@@ -157,6 +166,7 @@ CommandArgs CaptureCommandArgs(const MainDialogState& s, int id) {
         case CMD_SAVE_CURRENT_RESULT:
             return Results(s);
         case CMD_GET_RESULT_WITH_IMAGE:
+            return PolledReading(s);
         case CMD_GET_READ_CODE:
             return Reading(s, -1, 0);
         case CMD_REFRESH_RESULT:
@@ -173,6 +183,8 @@ uint64_t PostSensorCommand(MainDialogState& s, CommandEngine& engine, int id,
         case CMD_TEST_TRIGGER_ON:
         case CMD_MONITOR_ON:
             s.m_bTestRunning = true;
+            // A new mode's readings are its own: the sensor may number them afresh.
+            s.m_nShownResultId.reset();
             break;
         case CMD_TEST_CONFIG_OFF:
         case CMD_TEST_TRIGGER_OFF:
