@@ -1,5 +1,6 @@
 #include "xml_rpc_client_timeout.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "dravik/dravik.h"
@@ -104,6 +105,7 @@ bool XmlRpcClientTimeout::execute(const char* method, const XmlRpc::XmlRpcValue&
         givenUp = isCut() || interrupted_ == std::this_thread::get_id();
     }
     if (connectionMade(lastFailure())) wentFrom_ = connectedFrom_;
+    if (connectAccepted()) forgiveBrokenCalls();
     if (ok) {
         countAnswer();
     } else if (!givenUp) {
@@ -118,13 +120,30 @@ void XmlRpcClientTimeout::noteFailure() {
 
 void XmlRpcClientTimeout::countAnswer() {
     answered_ = true;
+    clearFailures();
+}
+
+void XmlRpcClientTimeout::clearFailures() {
     failures_ = 0;
+    brokenCalls_ = 0;
+}
+
+void XmlRpcClientTimeout::forgiveBrokenCalls() {
+    // A sensor that ran a call and reset its connection, then took the next
+    // one, is there: two such calls in a row were told as a loss whenever
+    // the heartbeat's round fell before a probe could answer.
+    const int forgiven = brokenCalls_.exchange(0);
+    int failures = failures_.load();
+    while (!failures_.compare_exchange_weak(failures, std::max(0, failures - forgiven))) {
+    }
 }
 
 void XmlRpcClientTimeout::countBrokenConnection() {
     // The sensor may be gone: counted as a failed probe, and the heartbeat
-    // confirms at once with its own probe (or the next broken call).
+    // confirms at once with its own probe (or the next broken call, unless
+    // the sensor accepted that call's connection).
     answered_ = false;
+    ++brokenCalls_;
     ++failures_;
     signal();
 }
@@ -252,7 +271,7 @@ int XmlRpcClientTimeout::Probe() {
 void XmlRpcClientTimeout::HeartbeatThread() {
     // Not SCHED_IDLE: under load a starved probe would report a live sensor lost.
     vt::setCurrentThreadIdlePriority();
-    failures_ = 0;
+    clearFailures();
     lastProgress_ = XmlRpcClient::progress();
     while (!stop_) {
         {
@@ -281,12 +300,12 @@ void XmlRpcClientTimeout::HeartbeatThread() {
                 // Any answer, one we cannot use included, shows the sensor is
                 // there; so do a held call's bytes. Ending here would leave a
                 // later loss unreported.
-                failures_ = 0;
+                clearFailures();
         }
         if (failures_ >= failureLimit_) {
             PostConnectionLost();
             stop_ = true;
-            failures_ = 0;
+            clearFailures();
         }
     }
     threadEnded_ = true;

@@ -43,7 +43,9 @@ public:
     // a silence limit within kTransferGuardSeconds, an upload's goes on
     // while the sensor takes its bytes (call_limit.h). A call whose
     // connection broke, was refused or went unanswered counts as a failed
-    // probe and wakes the heartbeat, which confirms.
+    // probe and wakes the heartbeat, which confirms. A call whose fresh
+    // connection the sensor accepted first takes back the broken calls
+    // counted before it (see forgiveBrokenCalls).
     // `why` (optional) receives why the call failed.
     bool execute(const char* method, const XmlRpc::XmlRpcValue& params, XmlRpc::XmlRpcValue& result,
                  CallLimit limit, Failure* why = nullptr);
@@ -148,6 +150,11 @@ private:
     void countAnswer();
     // A connection that broke: a failed probe, and the heartbeat confirms at once.
     void countBrokenConnection();
+    // The sensor accepted a fresh connection for a call: the broken calls
+    // counted before it are no sign of a sensor gone (a gone one refuses or
+    // leaves the connect unanswered); failed probes stay counted.
+    void forgiveBrokenCalls();
+    void clearFailures();
     void signal();
 
     const VtWindow window_;
@@ -164,6 +171,8 @@ private:
     std::atomic<bool> answered_{false};
     // Failed probes and broken calls in a row; an answer resets it.
     std::atomic<int> failures_{0};
+    // Of those, the ones counted for broken calls (see forgiveBrokenCalls).
+    std::atomic<int> brokenCalls_{0};
     long long lastProgress_ = 0;  // heartbeat thread only
     bool retired_ = false;        // under section_
     // The local address of the connection opened last, and of the one the

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "command_fixture.h"
 #include "dravik/files.h"
@@ -143,6 +144,39 @@ TEST_F(SensorConnection, ThatResetsAfterTakingACallIsNotSentItAgain) {
     EXPECT_EQ(server.countCalls("xmlUploadConfig"), 1u) << "sent again";
     EXPECT_FALSE(files.get(2).has_value());
     EXPECT_FALSE(lossReported(window));
+}
+
+// A sensor that runs calls and resets their connections, each call after
+// the first on a fresh connection it accepted, is there: not lost. Two such
+// calls in a row were counted as two failed probes and told as a loss
+// whenever the heartbeat's round fell while it could not probe (a third
+// call holding the connection). Another library's call out keeps it from
+// probing here, and its rounds come only when a broken call wakes it, each
+// after the call has ended: nothing but the broken calls is left for them.
+TEST_F(SensorConnection, ThatResetsCallsInARowAfterRunningThemIsNotLost) {
+    {
+        std::lock_guard lock(dravik::libraryState().mutex);
+        dravik::libraryState().heartbeat = {5000, 0.2, 2};
+    }
+    reconnectWith(window);
+    ASSERT_EQ(CreateConfig(3, "{A}", 1), COMM_OK);
+    const int outsideCall = SensorCallBegins(server.address().c_str(), server.port());
+    ASSERT_NE(outsideCall, 0);
+    const auto thenARound = [] { std::this_thread::sleep_for(300ms); };
+    server.setFaults("xmlCloseAndSave", MethodFaults{.resetAfterRunning = true, .times = 1});
+    EXPECT_EQ(CloseAndSave(), COMM_NO_REPLY);
+    thenARound();  // the round takes the answers before it as life
+    server.setFaults("xmlDeleteConfig", MethodFaults{.resetAfterRunning = true, .times = 1});
+    EXPECT_EQ(DeleteConfig(3, "{A}", 1), COMM_NO_REPLY);
+    thenARound();
+    server.setFaults("xmlCreateConfig", MethodFaults{.resetAfterRunning = true, .times = 1});
+    EXPECT_EQ(CreateConfig(4, "{B}", 1), COMM_NO_REPLY);
+    thenARound();
+    EXPECT_FALSE(lossReported(window));
+    EXPECT_EQ(server.countCalls("xmlDeleteConfig") + server.countCalls("xmlCreateConfig"), 3u);
+    SensorCallEnds(outsideCall, VT_SENSOR_CALL_ENDED);
+    int state = -1;
+    EXPECT_EQ(GetState(&state), COMM_OK);
 }
 
 // A sensor that takes a call (it reads the request: its kernel acknowledges

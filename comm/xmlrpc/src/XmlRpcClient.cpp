@@ -209,6 +209,7 @@ long long XmlRpcClient::progress() {
 bool XmlRpcClient::call(const char* method, const XmlRpcValue& params, XmlRpcValue& result,
                         double silenceSeconds, double deadlineSeconds, Deadline deadlineKind) {
     failure_ = Failure::NotSent;
+    connectAccepted_ = false;
     if (method == nullptr) return false;
     XmlRpcUtil::log(1, "XmlRpcClient::execute: method %s (_connectionState %d).", method, connectionState_);
     if (executing_) return false;
@@ -431,6 +432,7 @@ unsigned XmlRpcClient::handleEvent(unsigned eventType) {
             return 0;
         }
         connectPending_ = false;
+        connectAccepted_ = true;
         armTimeLimit();
     }
 

@@ -159,6 +159,9 @@ public:
     int port() const { return port_; }
     // Why the last call failed (None after a reply that was read).
     Failure lastFailure() const { return failure_; }
+    // The server accepted a fresh connection during the last call (its
+    // connect completed): it listens, whatever became of the call after.
+    bool connectAccepted() const { return connectAccepted_; }
     // Grows while the server shows it works on the call in flight: request
     // bytes it acknowledged, reply bytes read. Any thread.
     long long progress();
@@ -343,6 +346,7 @@ private:
     double minimumDeadline_ = kMinimumCallDeadlineSeconds;
     double unlimitedDeadline_ = kUnlimitedCallDeadlineSeconds;
     bool connectPending_ = false;
+    bool connectAccepted_ = false;         // see connectAccepted()
     bool reused_ = false;                  // the attempt goes on a connection kept from an earlier call
     long long ackedBefore_ = -1;           // then: bytes the server had acknowledged before it (or -1)
     bool requestWhole_ = true;             // the request of the attempt went out whole
