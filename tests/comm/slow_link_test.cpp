@@ -81,6 +81,33 @@ protected:
             std::this_thread::sleep_for(10ms);
         return server->bytesBuffered() >= kReadBeforeThePause;
     }
+    // An update whose sensor stops reading for a minute, then leaves the
+    // network `goneAfter` into the pause: it fails as a lost connection,
+    // told by the look within `bound` of the sensor's going.
+    void expectGoneToldWithin(std::chrono::milliseconds goneAfter, long long boundMs) {
+        server->setFaults(
+            "xmlSWU", vt::sim::MethodFaults{.stopReadingAfter = kReadBeforeThePause, .stopReadingFor = 60s});
+        ASSERT_NO_FATAL_FAILURE(startSensor());
+        int result = -1;
+        int lostConnection = -1;
+        std::thread update([&] {
+            result = Brimsol_update(DelayedLink::kSensorAddress, server->port());
+            lostConnection = Brimsol_lostconnection();
+        });
+        const bool paused = waitForPause();
+        std::this_thread::sleep_for(goneAfter);
+        const auto gone = Clock::now();
+        slowLink->setDropped(true);
+        update.join();
+        EXPECT_TRUE(paused);
+        EXPECT_EQ(result, BRIMSOL_SEND_FAILED);
+        EXPECT_EQ(lostConnection, 1);
+        const auto told = firstError.at();
+        ASSERT_NE(told, Clock::time_point{});
+        EXPECT_NE(firstError.text().find("acknowledged nothing"), std::string::npos) << firstError.text();
+        EXPECT_LT(vt::test::msSince(gone, told), boundMs) << firstError.text();
+        report("told_after_ms", vt::test::msSince(gone, told));
+    }
     static void report(const char* what, long long ms) {
         ::testing::Test::RecordProperty(what, static_cast<int>(ms));
         std::printf("%s: %lld ms\n", what, ms);
@@ -120,28 +147,7 @@ TEST_F(SlowLink, ASensorThatStopsTakingAnUpdateIsWaitedFor) {
 // (its round trip and deviation, about 2.5 s): within about 7 s of the
 // last answer and that time.
 TEST_F(SlowLink, ASensorGoneDuringAPauseIsStillTold) {
-    server->setFaults("xmlSWU",
-                      vt::sim::MethodFaults{.stopReadingAfter = kReadBeforeThePause, .stopReadingFor = 60s});
-    ASSERT_NO_FATAL_FAILURE(startSensor());
-    int result = -1;
-    int lostConnection = -1;
-    std::thread update([&] {
-        result = Brimsol_update(DelayedLink::kSensorAddress, server->port());
-        lostConnection = Brimsol_lostconnection();
-    });
-    const bool paused = waitForPause();
-    std::this_thread::sleep_for(2s);
-    const auto gone = Clock::now();
-    slowLink->setDropped(true);
-    update.join();
-    EXPECT_TRUE(paused);
-    EXPECT_EQ(result, BRIMSOL_SEND_FAILED);
-    EXPECT_EQ(lostConnection, 1);
-    const auto told = firstError.at();
-    ASSERT_NE(told, Clock::time_point{});
-    EXPECT_NE(firstError.text().find("acknowledged nothing"), std::string::npos) << firstError.text();
-    EXPECT_LT(vt::test::msSince(gone, told), 13000) << firstError.text();
-    report("told_after_ms", vt::test::msSince(gone, told));
+    expectGoneToldWithin(2s, 13000);
 }
 
 // The same relay without the delay, losing one packet on purpose: the
@@ -215,30 +221,13 @@ TEST_F(LossyLink, AnUploadWhoseProbeAnswerIsLostLives) {
 // probe at 3 s. The probes at 6.2 and 12.6 s go unanswered: the second
 // tells, once it has been out longer than an answer takes (about 0.2 s)
 // at two looks 0.5 s apart after the one that saw it go, about 9 to 11 s
-// after the sensor went.
+// after the sensor went. On a loaded machine the relay's thread carries
+// packets late, the kernel learns a longer round trip and spaces its
+// probes further (told 17.8 s after once, beside the whole suite and a
+// build): the bound tells a loss told at the second probe from one told
+// only when the kernel gives up (114 s without the looks' own count).
 TEST_F(LossyLink, ASensorGoneDuringAPauseIsToldAtItsSecondUnansweredProbe) {
-    server->setFaults("xmlSWU",
-                      vt::sim::MethodFaults{.stopReadingAfter = kReadBeforeThePause, .stopReadingFor = 60s});
-    ASSERT_NO_FATAL_FAILURE(startSensor());
-    int result = -1;
-    int lostConnection = -1;
-    std::thread update([&] {
-        result = Brimsol_update(DelayedLink::kSensorAddress, server->port());
-        lostConnection = Brimsol_lostconnection();
-    });
-    const bool paused = waitForPause();
-    std::this_thread::sleep_for(4s);
-    const auto gone = Clock::now();
-    slowLink->setDropped(true);
-    update.join();
-    EXPECT_TRUE(paused);
-    EXPECT_EQ(result, BRIMSOL_SEND_FAILED);
-    EXPECT_EQ(lostConnection, 1);
-    const auto told = firstError.at();
-    ASSERT_NE(told, Clock::time_point{});
-    EXPECT_NE(firstError.text().find("acknowledged nothing"), std::string::npos) << firstError.text();
-    EXPECT_LT(vt::test::msSince(gone, told), 14000) << firstError.text();
-    report("told_after_ms", vt::test::msSince(gone, told));
+    expectGoneToldWithin(4s, 25000);
 }
 
 }  // namespace
