@@ -65,7 +65,9 @@ bool FetchGeneralResult(int k, const ReadingArgs& args, CodeFetch& code, int& st
     if (status != 0) return false;
     const auto slot = static_cast<std::size_t>(k);
     code.codeType = slot < args.codeTypes.size() ? args.codeTypes[slot] : 0;
-    if (std::int32_t id = 0; ParameterItems::ReadInt(code.result, kResultIdItem, &id) == ParameterItems::kOk)
+    // 0 numbers nothing: a sensor that leaves it so has every reading shown.
+    if (std::int32_t id = 0;
+        ParameterItems::ReadInt(code.result, kResultIdItem, &id) == ParameterItems::kOk && id != 0)
         code.resultId = id;
     if (!code.result.empty()) {
         ReadResultRecord general;
