@@ -665,6 +665,17 @@ XmlRpcServer::AfterCall XmlRpcServer::answer(int fd, std::string raw, std::size_
     if (faults.closingReply == ClosingReply::None) faults.closingReply = closingReplies_;
     const std::string method = call.method;
     const bool oneAtATime = limits_.oneCallAtATime;
+    // The listener hears of the request before the log has it, so whoever
+    // waits for the call in the log finds the session knowing of it, and of
+    // its end on every way out.
+    struct Heard {
+        const CallListener& listener;
+        const std::string& method;
+        ~Heard() {
+            if (listener) listener(method, false);
+        }
+    } heard{callListener_, method};
+    if (callListener_) callListener_(method, true);
     // A release once the call is in the log lets its hold go, even while it
     // waits for its turn.
     const uint64_t releasesBefore = faults.hold ? releases() : 0;
@@ -681,16 +692,6 @@ XmlRpcServer::AfterCall XmlRpcServer::answer(int fd, std::string raw, std::size_
     // Traced once it has its place in the line: a call sent after this line
     // is answered after this one.
     XmlRpc::XmlRpcUtil::log(2, "XmlRpcServer: method %s received.", method.c_str());
-    // The listener hears of the request now and of its end on every way out.
-    struct Heard {
-        const CallListener& listener;
-        const std::string& method;
-        ~Heard() {
-            if (listener) listener(method, false);
-        }
-    } heard{callListener_, method};
-    if (callListener_) callListener_(method, true);
-
     // Ends the call's handling on every way out: its end is logged, and the
     // next call gets the turn.
     struct Handling {
