@@ -49,6 +49,11 @@ void ReadingModel::setNextText(std::string text) {
     nextText_ = std::move(text);
 }
 
+void ReadingModel::setNumbered(bool numbered) {
+    std::lock_guard lock(mutex_);
+    numbered_ = numbered;
+}
+
 void ReadingModel::setExpectedCodes(int codes) {
     std::lock_guard lock(mutex_);
     expectedCodes_ = std::max(codes, 1);
@@ -169,6 +174,7 @@ void ReadingModel::record(const SensorData& sensor, int kind, bool count, std::u
     {
         std::lock_guard lock(mutex_);
         reading.number = nextNumber_++;
+        reading.numbered = numbered_;
         reading.codeType = codeType_ ? *codeType_ : configuredCodeType(sensor);
         reading.text = nextText_ ? *nextText_ : "VT-READING-" + std::to_string(reading.number);
         nextText_.reset();

@@ -86,7 +86,7 @@ XmlRpcValue ResultReply(const SimReading& r, int index) {
     append(reply, XmlRpcValue::BinaryData(text.begin(), text.end()));
     const PaintedCode& c = r.code;
     const int found = r.codesFound();
-    append(reply, r.number);                                           // 0 result id
+    append(reply, r.numbered ? r.number : 0);                          // 0 result id
     append(reply, r.passed ? 1 : 0);                                   // 1 verdict
     append(reply, r.codeType);                                         // 2 code type
     append(reply, 3);                                                  // 3 verdict selector

@@ -35,9 +35,10 @@ enum ReadingStatus : int {
 };
 
 struct SimReading {
-    int number = 0;  // counts from 1
-    int kind = 0;    // what a poll reports: 1 trigger test, 2 configuration test, 3 monitor
-    int state = 0;   // the sensor state it was taken in
+    int number = 0;        // counts from 1
+    bool numbered = true;  // its results carry the number as their result id, else 0
+    int kind = 0;          // what a poll reports: 1 trigger test, 2 configuration test, 3 monitor
+    int state = 0;         // the sensor state it was taken in
     int codeType = 0;
     std::string text;     // the code's text; empty when nothing was read
     bool passed = false;  // every expected code was read
@@ -89,6 +90,9 @@ public:
     void setCodeType(int codeType);
     // The text of the next reading; afterwards "VT-READING-<number>" again.
     void setNextText(std::string text);
+    // Whether the following readings' results carry their number as the
+    // result id (as unless set here), or 0, as a sensor that numbers none.
+    void setNumbered(bool numbered);
     // How many codes each following reading expects (at least 1); a reading
     // that finds fewer fails.
     void setExpectedCodes(int codes);
@@ -158,6 +162,7 @@ private:
     int rateGeneration_ = 0;  // a new rate ends the loop of the old one
     bool shutdown_ = false;
     int nextNumber_ = 1;
+    bool numbered_ = true;
     std::optional<SimReading> latest_;
     bool latestReported_ = true;
     std::uint64_t latestStates_ = 0;  // the sensor's state changes when latest_ was taken

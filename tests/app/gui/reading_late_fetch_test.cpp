@@ -30,7 +30,8 @@ void PrintTo(const LateFetch& late, std::ostream* out) {
     *out << late.name;
 }
 
-struct ReadingLateFetch : vt::test::WindowRoadsFixture, ::testing::WithParamInterface<LateFetch> {
+// In the monitor, each fetch's reply watched.
+struct MonitorReadings : vt::test::WindowRoadsFixture {
     void SetUp() override {
         WindowRoadsFixture::SetUp();
         ASSERT_NO_FATAL_FAILURE(ConnectInMonitor());
@@ -41,6 +42,11 @@ struct ReadingLateFetch : vt::test::WindowRoadsFixture, ::testing::WithParamInte
         EXPECT_TRUE(sensor.readings.takeReading());
         return *sensor.readings.latest();
     }
+
+    vt::test::ShownReadings shown;
+};
+
+struct ReadingLateFetch : MonitorReadings, ::testing::WithParamInterface<LateFetch> {
     // A reading reported, and another taken before the reported one's fetch
     // locks: the newest, which the fetch then finds.
     SimReading ReadTwiceWhileTheFetchWaits(Wait wait) {
@@ -89,8 +95,6 @@ struct ReadingLateFetch : vt::test::WindowRoadsFixture, ::testing::WithParamInte
         }
         return newest;
     }
-
-    vt::test::ShownReadings shown;
 };
 
 TEST_P(ReadingLateFetch, TheNewestIsShownOnceAndTheNextAfterIt) {
@@ -132,5 +136,28 @@ INSTANTIATE_TEST_SUITE_P(
                       LateFetch{"ExitQuestionOpen", Wait::ExitQuestionOpen},
                       LateFetch{"ConfigurationQuestionOpen", Wait::ConfigurationQuestionOpen}),
     [](const ::testing::TestParamInfo<LateFetch>& info) { return std::string(info.param.name); });
+
+// A sensor that numbers no result leaves the result id 0: that tells no
+// reading from another, so each one reported is shown.
+using UnnumberedReadings = MonitorReadings;
+
+TEST_F(UnnumberedReadings, AreEachShown) {
+    sensor.readings.setNumbered(false);
+    std::vector<SimReading> taken;
+    for (std::size_t i = 1; i <= 3; ++i) {
+        taken.push_back(Take());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown.fetched.size() >= i; }, 10000)) << i;
+    }
+    ASSERT_TRUE(StopReadings());
+
+    EXPECT_TRUE(prompt.messages().isEmpty()) << prompt.messages().value(0).text.toStdString();
+    ASSERT_EQ(shown.fetched.size(), 3u);
+    for (std::size_t i = 0; i < taken.size(); ++i)
+        EXPECT_TRUE(shown.fetched[i].drawn && shown.fetched[i].logWritten)
+            << "reading " << i + 1 << " not shown";
+    // The log holds the reading shown last.
+    EXPECT_TRUE(window->log().GetMarkedText().contains(vt::test::ShownReadings::TextOf(taken.back().number)));
+    vt::test::ExpectReleasedOnce(sensor.readings, sensor.server);
+}
 
 }  // namespace
