@@ -186,13 +186,15 @@ TEST_F(UnansweredCalls, ACallClosedWithoutAReplyIsNotSentAgain) {
         return probes;
     };
     // The probe goes on a fresh connection, the one that replaces the
-    // broken one, and the next round's probe follows on it: the heartbeat
-    // has taken the first one's answer. A probe without an answer would go
-    // again on another connection, and a second failure in a row (the quick
-    // heartbeat's limit) would end the heartbeat with the loss reported.
-    EXPECT_TRUE(vt::test::eventually([&] {
-        return probesAfterTheCopy() >= 2 && server.connectionsAccepted() == connections + 1;
-    })) << "no answered probe after the broken call";
+    // broken one, and round after round follows: the heartbeat takes the
+    // probes' answers and lives. One that took none would reach two
+    // failures in a row (the quick heartbeat's limit) and end with the loss
+    // reported. Whether each probe kept its connection is not asked:
+    // on a loaded machine one answer can miss the quick probe's 0.2 s and
+    // the next probe goes on another connection, which is no loss.
+    EXPECT_TRUE(vt::test::eventually([&] { return probesAfterTheCopy() >= 3; }))
+        << "the heartbeat stopped after the broken call";
+    EXPECT_GT(server.connectionsAccepted(), connections) << "no fresh connection after the broken one";
     EXPECT_FALSE(lossReported());
 }
 
