@@ -75,6 +75,19 @@ protected:
         ASSERT_TRUE(slowLink->inSensorNamespace([&] { started = server->start(); }));
         ASSERT_TRUE(started) << server->error();
     }
+    // An update to the sensor on a thread of its own; its result and
+    // whether it ended as a lost connection are read after the join.
+    struct UpdateRun {
+        int result = -1;
+        int lostConnection = -1;
+        std::thread thread;
+    };
+    void startUpdate(UpdateRun& run) {
+        run.thread = std::thread([this, &run] {
+            run.result = Brimsol_update(DelayedLink::kSensorAddress, server->port());
+            run.lostConnection = Brimsol_lostconnection();
+        });
+    }
     // Waits until the sensor holds the bytes it reads before its pause.
     bool waitForPause() {
         for (int i = 0; i < 3000 && server->bytesBuffered() < kReadBeforeThePause; ++i)
@@ -88,20 +101,16 @@ protected:
         server->setFaults(
             "xmlSWU", vt::sim::MethodFaults{.stopReadingAfter = kReadBeforeThePause, .stopReadingFor = 60s});
         ASSERT_NO_FATAL_FAILURE(startSensor());
-        int result = -1;
-        int lostConnection = -1;
-        std::thread update([&] {
-            result = Brimsol_update(DelayedLink::kSensorAddress, server->port());
-            lostConnection = Brimsol_lostconnection();
-        });
+        UpdateRun update;
+        startUpdate(update);
         const bool paused = waitForPause();
         std::this_thread::sleep_for(goneAfter);
         const auto gone = Clock::now();
         slowLink->setDropped(true);
-        update.join();
+        update.thread.join();
         EXPECT_TRUE(paused);
-        EXPECT_EQ(result, BRIMSOL_SEND_FAILED);
-        EXPECT_EQ(lostConnection, 1);
+        EXPECT_EQ(update.result, BRIMSOL_SEND_FAILED);
+        EXPECT_EQ(update.lostConnection, 1);
         const auto told = firstError.at();
         ASSERT_NE(told, Clock::time_point{});
         EXPECT_NE(firstError.text().find("acknowledged nothing"), std::string::npos) << firstError.text();
@@ -173,20 +182,16 @@ TEST_F(LossyLink, AnUpdateWhoseProbeIsLostLives) {
     server->setFaults(
         "xmlSWU", vt::sim::MethodFaults{.stopReadingAfter = kReadBeforeThePause, .stopReadingFor = kPause});
     ASSERT_NO_FATAL_FAILURE(startSensor());
-    int result = -1;
-    int lostConnection = -1;
-    std::thread update([&] {
-        result = Brimsol_update(DelayedLink::kSensorAddress, server->port());
-        lostConnection = Brimsol_lostconnection();
-    });
+    UpdateRun update;
+    startUpdate(update);
     const bool paused = waitForPause();
     const int lostBefore = slowLink->lost();
     slowLink->loseOneProbe(DelayedLink::Loss::Probe, kLoseFrom);
-    update.join();
+    update.thread.join();
     EXPECT_TRUE(paused);
     EXPECT_EQ(slowLink->lost(), lostBefore + 1) << "no probe was lost";
-    EXPECT_EQ(result, BRIMSOL_OK) << firstError.text();
-    EXPECT_EQ(lostConnection, 0);
+    EXPECT_EQ(update.result, BRIMSOL_OK) << firstError.text();
+    EXPECT_EQ(update.lostConnection, 0);
     ASSERT_EQ(methods.images().size(), 1u);
     EXPECT_EQ(methods.images()[0].size(), image.size());
     EXPECT_EQ(server->countCalls("xmlAfterSWU"), 0u) << "told the sensor the update failed";
